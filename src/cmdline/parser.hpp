@@ -1,0 +1,34 @@
+// Reading an argument vector against a command tree, and rendering help.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "cmdline/definition.hpp"
+#include "cmdline/error.hpp"
+#include "cmdline/matches.hpp"
+
+namespace cmdline {
+
+// Reads `args` (element 0 is the program name) against `root`.
+// Never throws for bad input, never prints, never exits. Every failure is
+// completed against the command at which it arose. The MatchSet refers to
+// `args` and to the definitions' static data.
+std::variant<MatchSet, Error> parse(const Command& root, std::span<const std::string> args);
+
+// The file-name part of a program path ("/usr/bin/quorl" gives "quorl").
+std::string_view program_name(std::string_view argv0);
+
+// Rendered texts. `path` is how the command is reached, e.g. "quorl live".
+std::string render_help(const Command& command, std::string_view path);
+std::string render_usage(const Command& command, std::string_view path);  // without "Usage: "
+std::string render_version(const Command& command);
+
+// Checks a value word against a value type; on success stores the number
+// (for integer types) in `number`.
+enum class ValueCheck : std::uint8_t { ok, invalid_text, empty_path, rejected };
+ValueCheck check_value(ValueType type, std::string_view word, std::uint64_t& number);
+
+}  // namespace cmdline

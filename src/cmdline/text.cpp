@@ -1,0 +1,108 @@
+#include "cmdline/text.hpp"
+
+#include <utf8proc.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <vector>
+
+namespace cmdline::text {
+
+namespace {
+
+bool is_ascii(std::string_view word) {
+  for (const char c : word) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+void append_hex_byte(std::string& out, unsigned char byte) {
+  static constexpr std::string_view digits = "0123456789abcdef";
+  out += "\\x";
+  out += digits[byte >> 4U];
+  out += digits[byte & 0xFU];
+}
+
+}  // namespace
+
+bool is_valid_utf8(std::string_view word) {
+  if (is_ascii(word)) return true;
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(word.data());
+  auto remaining = static_cast<utf8proc_ssize_t>(word.size());
+  while (remaining > 0) {
+    utf8proc_int32_t code_point = 0;
+    const utf8proc_ssize_t length = utf8proc_iterate(bytes, remaining, &code_point);
+    if (length <= 0 || code_point < 0) return false;
+    bytes += length;
+    remaining -= length;
+  }
+  return true;
+}
+
+std::size_t columns(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text) {
+    if ((static_cast<unsigned char>(c) & 0xC0U) != 0x80U) ++count;
+  }
+  return count;
+}
+
+std::string shown(std::string_view word) {
+  std::string out;
+  out.reserve(word.size());
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(word.data());
+  auto remaining = static_cast<utf8proc_ssize_t>(word.size());
+  while (remaining > 0) {
+    utf8proc_int32_t code_point = 0;
+    const utf8proc_ssize_t length = utf8proc_iterate(bytes, remaining, &code_point);
+    if (length <= 0 || code_point < 0) {
+      append_hex_byte(out, *bytes);
+      ++bytes;
+      --remaining;
+      continue;
+    }
+    if (utf8proc_category(code_point) == UTF8PROC_CATEGORY_CC) {
+      std::array<char, 16> buffer{};
+      std::snprintf(buffer.data(), buffer.size(), "\\u{%x}", static_cast<unsigned>(code_point));
+      out += buffer.data();
+    } else {
+      out.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+    }
+    bytes += length;
+    remaining -= length;
+  }
+  return out;
+}
+
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+  // Three rolling rows of the dynamic-programming table.
+  std::vector<std::size_t> before(b.size() + 1);
+  std::vector<std::size_t> previous(b.size() + 1);
+  std::vector<std::size_t> current(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    current[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        current[j] = std::min(current[j], before[j - 2] + 1);
+      }
+    }
+    std::swap(before, previous);
+    std::swap(previous, current);
+  }
+  return previous[b.size()];
+}
+
+bool is_similar(std::string_view typed, std::string_view candidate) {
+  const std::size_t allowed = std::max<std::size_t>(1, candidate.size() / 3);
+  const std::size_t longer = std::max(typed.size(), candidate.size());
+  const std::size_t shorter = std::min(typed.size(), candidate.size());
+  if (longer - shorter > allowed) return false;
+  return edit_distance(typed, candidate) <= allowed;
+}
+
+}  // namespace cmdline::text
