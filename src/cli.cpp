@@ -1,0 +1,193 @@
+// Parsing entry, conversion of parse results into records, and the
+// diagnostic form of records. Conversion and rendering are written once
+// against each record's field list.
+#include "cli.hpp"
+
+#include <type_traits>
+#include <utility>
+
+#include "cmdline/parser.hpp"
+#include "diagnostic.hpp"
+
+namespace quorl {
+
+namespace {
+
+template <class T>
+struct is_variant : std::false_type {};
+template <class... Ts>
+struct is_variant<std::variant<Ts...>> : std::true_type {};
+
+template <class T>
+struct is_optional : std::false_type {};
+template <class T>
+struct is_optional<std::optional<T>> : std::true_type {};
+
+ParseError missing_argument(std::string_view id) {
+  return ParseError{
+      .kind = ParseErrorKind::RequiredArgumentMissing,
+      .message = "the following required argument was not provided: " + std::string(id)};
+}
+
+template <class Variant>
+std::variant<Variant, ParseError> records_from_matches(MatchSet& matches);
+
+// Fills one field from `matches`; returns a failure for a missing value.
+template <class T>
+std::optional<ParseError> fill(T& target, std::string_view id, MatchSet& matches) {
+  if constexpr (is_variant<T>::value) {
+    auto inner = records_from_matches<T>(matches);
+    if (auto* error = std::get_if<ParseError>(&inner)) return std::move(*error);
+    target = std::get<T>(std::move(inner));
+  } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+    target = matches.get_many(id).value_or(std::vector<std::string>{});
+  } else if constexpr (is_optional<T>::value) {
+    target = matches.get_one<typename T::value_type>(id);
+  } else {
+    auto value = matches.get_one<T>(id);
+    if (!value) return missing_argument(id);
+    target = *std::move(value);
+  }
+  return std::nullopt;
+}
+
+template <class Record>
+std::variant<Record, ParseError> record_from_matches(MatchSet& matches) {
+  Record record{};
+  std::optional<ParseError> failure;
+  std::apply(
+      [&](const auto&... fields) {
+        // Stops at the first field that fails.
+        ((failure =
+              failure ? std::move(failure) : fill(record.*fields.member, fields.name, matches)),
+         ...);
+      },
+      Record::fields());
+  if (failure) return *std::move(failure);
+  return record;
+}
+
+// Picks the alternative whose command name equals `name`, in declaration order.
+template <class Variant, std::size_t... I>
+std::variant<Variant, ParseError> convert_named(std::string_view name, MatchSet& matches,
+                                                std::index_sequence<I...>) {
+  std::optional<std::variant<Variant, ParseError>> result;
+  (void)((name == std::variant_alternative_t<I, Variant>::command_name &&
+          (result.emplace([&]() -> std::variant<Variant, ParseError> {
+            auto record = record_from_matches<std::variant_alternative_t<I, Variant>>(matches);
+            if (auto* error = std::get_if<ParseError>(&record)) return std::move(*error);
+            return Variant(std::in_place_index<I>,
+                           std::get<std::variant_alternative_t<I, Variant>>(std::move(record)));
+          }()),
+           true)) ||
+         ...);
+  if (result) return *std::move(result);
+  return ParseError{.kind = ParseErrorKind::UnknownCommand,
+                    .message = "the subcommand '" + std::string(name) + "' wasn't recognized"};
+}
+
+template <class Variant>
+std::variant<Variant, ParseError> records_from_matches(MatchSet& matches) {
+  auto chosen = matches.take_subcommand();
+  if (!chosen) {
+    return ParseError{.kind = ParseErrorKind::CommandMissing,
+                      .message = "a subcommand is required but one was not provided"};
+  }
+  return convert_named<Variant>(chosen->name, chosen->matches,
+                                std::make_index_sequence<std::variant_size_v<Variant>>{});
+}
+
+template <class Variant, std::size_t... I>
+bool names_alternative(std::string_view name, std::index_sequence<I...>) {
+  return ((name == std::variant_alternative_t<I, Variant>::command_name) || ...);
+}
+
+// ---- diagnostic form ----
+
+template <class T>
+void append_form(std::string& out, const T& value);
+
+template <class Record>
+void append_record(std::string& out, const Record& record) {
+  out += Record::variant_name;
+  std::apply(
+      [&](const auto&... fields) {
+        if constexpr (sizeof...(fields) > 0) {
+          out += " { ";
+          bool first = true;
+          ((out += first ? "" : ", ", first = false, out += fields.name, out += ": ",
+            append_form(out, record.*fields.member)),
+           ...);
+          out += " }";
+        }
+      },
+      Record::fields());
+}
+
+template <class T>
+void append_form(std::string& out, const T& value) {
+  if constexpr (is_variant<T>::value) {
+    std::visit([&](const auto& record) { append_record(out, record); }, value);
+  } else {
+    append_value(out, value);
+  }
+}
+
+}  // namespace
+
+bool is_command_name(std::string_view name) {
+  return names_alternative<Commands>(name,
+                                     std::make_index_sequence<std::variant_size_v<Commands>>{});
+}
+
+std::variant<Commands, ParseError> commands_from_matches(MatchSet& matches) {
+  return records_from_matches<Commands>(matches);
+}
+
+std::variant<LiveCommands, ParseError> live_commands_from_matches(MatchSet& matches) {
+  return records_from_matches<LiveCommands>(matches);
+}
+
+std::variant<Cli, ParseError> cli_from_matches(MatchSet& matches) {
+  const auto name = matches.subcommand_name();
+  if (!name || !is_command_name(*name)) return Cli{};
+  auto command = commands_from_matches(matches);
+  if (auto* error = std::get_if<ParseError>(&command)) return std::move(*error);
+  return Cli{.command = std::get<Commands>(std::move(command))};
+}
+
+std::variant<Cli, ParseError> parse_command_line(const std::vector<std::string>& args) {
+  const Command tree = build_command_tree();
+  auto parsed = cmdline::parse(tree, args);
+  if (auto* error = std::get_if<ParseError>(&parsed)) return std::move(*error);
+  auto cli = cli_from_matches(std::get<MatchSet>(parsed));
+  if (auto* error = std::get_if<ParseError>(&cli)) {
+    const Command fresh = build_command_tree();
+    const std::string_view bin = args.empty() ? std::string_view{} : cmdline::program_name(args[0]);
+    cmdline::complete(*error, fresh, bin.empty() ? fresh.name : bin);
+  }
+  return cli;
+}
+
+std::string diagnostic_form(const Commands& command) {
+  std::string out;
+  append_form(out, command);
+  return out;
+}
+
+std::string diagnostic_form(const LiveCommands& command) {
+  std::string out;
+  append_form(out, command);
+  return out;
+}
+
+std::string diagnostic_form(const ParseError& error) {
+  std::string out = "ParseError { kind: ";
+  out += cmdline::kind_name(error.kind);
+  out += ", message: ";
+  append_quoted(out, error.message);
+  out += " }";
+  return out;
+}
+
+}  // namespace quorl

@@ -1,0 +1,55 @@
+// The quorl command line: parsing an argument vector into records.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "cmdline/definition.hpp"
+#include "cmdline/error.hpp"
+#include "cmdline/matches.hpp"
+#include "records.hpp"
+
+namespace quorl {
+
+using ParseErrorKind = cmdline::ErrorKind;
+using ParseError = cmdline::Error;
+using MatchSet = cmdline::MatchSet;
+using Command = cmdline::Command;
+
+inline constexpr std::string_view program = "quorl";
+inline constexpr std::string_view version = "1.11.17";
+
+// The record of a successful parse.
+struct Cli {
+  std::optional<Commands> command;  // absent when no known subcommand was chosen
+  bool operator==(const Cli&) const = default;
+};
+
+// Parses `args` (element 0 is the program name) against a freshly built
+// command tree. Never throws for bad input, never prints, never exits.
+std::variant<Cli, ParseError> parse_command_line(const std::vector<std::string>& args);
+
+// The top-level command with every subcommand.
+Command build_command_tree();
+// Appends the 31 top-level subcommands, in declaration order.
+Command& add_commands(Command& command);
+// Appends the 15 subcommands of `live`, in declaration order.
+Command& add_live_commands(Command& command);
+
+// True for exactly the 31 canonical top-level command names.
+bool is_command_name(std::string_view name);
+
+std::variant<Cli, ParseError> cli_from_matches(MatchSet& matches);
+std::variant<Commands, ParseError> commands_from_matches(MatchSet& matches);
+std::variant<LiveCommands, ParseError> live_commands_from_matches(MatchSet& matches);
+
+// One-line renderings for diagnostics, e.g.
+// `Live { command: Stop { id: Some("myid"), all: false } }`.
+std::string diagnostic_form(const Commands& command);
+std::string diagnostic_form(const LiveCommands& command);
+std::string diagnostic_form(const ParseError& error);
+
+}  // namespace quorl

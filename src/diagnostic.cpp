@@ -1,0 +1,96 @@
+#include "diagnostic.hpp"
+
+#include <utf8proc.h>
+
+#include <array>
+#include <cstdio>
+
+namespace quorl {
+
+namespace {
+
+bool needs_escape(utf8proc_int32_t code_point) {
+  switch (utf8proc_category(code_point)) {
+    case UTF8PROC_CATEGORY_CC:
+    case UTF8PROC_CATEGORY_CF:
+    case UTF8PROC_CATEGORY_CS:
+    case UTF8PROC_CATEGORY_CO:
+    case UTF8PROC_CATEGORY_CN:
+    case UTF8PROC_CATEGORY_ZL:
+    case UTF8PROC_CATEGORY_ZP:
+      return true;
+    case UTF8PROC_CATEGORY_ZS:
+      return code_point != ' ';
+    default:
+      break;
+  }
+  // Combining marks (Grapheme_Extend): the grapheme-break class Extend
+  // without the emoji skin-tone modifiers, which that class also holds.
+  const bool emoji_modifier = code_point >= 0x1F3FB && code_point <= 0x1F3FF;
+  return utf8proc_get_property(code_point)->boundclass == UTF8PROC_BOUNDCLASS_EXTEND &&
+         !emoji_modifier;
+}
+
+}  // namespace
+
+void append_quoted(std::string& out, std::string_view text) {
+  out += '"';
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  auto remaining = static_cast<utf8proc_ssize_t>(text.size());
+  std::array<char, 16> buffer{};
+  while (remaining > 0) {
+    const unsigned char byte = *bytes;
+    if (byte < 0x80) {
+      switch (byte) {
+        case '\\':
+          out += "\\\\";
+          break;
+        case '"':
+          out += "\\\"";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        case '\n':
+          out += "\\n";
+          break;
+        case '\0':
+          out += "\\0";
+          break;
+        default:
+          if (byte < 0x20 || byte == 0x7F) {
+            std::snprintf(buffer.data(), buffer.size(), "\\u{%x}", static_cast<unsigned>(byte));
+            out += buffer.data();
+          } else {
+            out += static_cast<char>(byte);
+          }
+      }
+      ++bytes;
+      --remaining;
+      continue;
+    }
+    utf8proc_int32_t code_point = 0;
+    const utf8proc_ssize_t length = utf8proc_iterate(bytes, remaining, &code_point);
+    if (length <= 0 || code_point < 0) {
+      std::snprintf(buffer.data(), buffer.size(), "\\x%02x", static_cast<unsigned>(byte));
+      out += buffer.data();
+      ++bytes;
+      --remaining;
+      continue;
+    }
+    if (needs_escape(code_point)) {
+      std::snprintf(buffer.data(), buffer.size(), "\\u{%x}", static_cast<unsigned>(code_point));
+      out += buffer.data();
+    } else {
+      out.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+    }
+    bytes += length;
+    remaining -= length;
+  }
+  out += '"';
+}
+
+}  // namespace quorl
