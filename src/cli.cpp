@@ -30,17 +30,15 @@ ParseError missing_argument(std::string_view id) {
 }
 
 template <class Variant>
-std::variant<Variant, ParseError> records_from_matches(MatchSet& matches);
+std::optional<ParseError> fill_variant(Variant& target, MatchSet& matches);
 
 // Fills one field from `matches`; returns a failure for a missing value.
 template <class T>
 std::optional<ParseError> fill(T& target, std::string_view id, MatchSet& matches) {
   if constexpr (is_variant<T>::value) {
-    auto inner = records_from_matches<T>(matches);
-    if (auto* error = std::get_if<ParseError>(&inner)) return std::move(*error);
-    target = std::get<T>(std::move(inner));
+    return fill_variant(target, matches);
   } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
-    target = matches.get_many(id).value_or(std::vector<std::string>{});
+    if (auto values = matches.get_many(id)) target = *std::move(values);
   } else if constexpr (is_optional<T>::value) {
     target = matches.get_one<typename T::value_type>(id);
   } else {
@@ -51,50 +49,51 @@ std::optional<ParseError> fill(T& target, std::string_view id, MatchSet& matches
   return std::nullopt;
 }
 
+// Fills the fields of `record` in declaration order; stops at the first failure.
 template <class Record>
-std::variant<Record, ParseError> record_from_matches(MatchSet& matches) {
-  Record record{};
+std::optional<ParseError> fill_record(Record& record, MatchSet& matches) {
   std::optional<ParseError> failure;
   std::apply(
       [&](const auto&... fields) {
-        // Stops at the first field that fails.
-        ((failure =
-              failure ? std::move(failure) : fill(record.*fields.member, fields.name, matches)),
-         ...);
+        (void)((failure = fill(record.*fields.member, fields.name, matches), !failure) && ...);
       },
       Record::fields());
-  if (failure) return *std::move(failure);
-  return record;
+  return failure;
 }
 
-// Picks the alternative whose command name equals `name`, in declaration order.
+// Selects the alternative whose command name equals `name` (first match in
+// declaration order) and fills it in place.
 template <class Variant, std::size_t... I>
-std::variant<Variant, ParseError> convert_named(std::string_view name, MatchSet& matches,
-                                                std::index_sequence<I...>) {
-  std::optional<std::variant<Variant, ParseError>> result;
-  (void)((name == std::variant_alternative_t<I, Variant>::command_name &&
-          (result.emplace([&]() -> std::variant<Variant, ParseError> {
-            auto record = record_from_matches<std::variant_alternative_t<I, Variant>>(matches);
-            if (auto* error = std::get_if<ParseError>(&record)) return std::move(*error);
-            return Variant(std::in_place_index<I>,
-                           std::get<std::variant_alternative_t<I, Variant>>(std::move(record)));
-          }()),
-           true)) ||
-         ...);
-  if (result) return *std::move(result);
-  return ParseError{.kind = ParseErrorKind::UnknownCommand,
-                    .message = "the subcommand '" + std::string(name) + "' wasn't recognized"};
+std::optional<ParseError> fill_named(Variant& target, std::string_view name, MatchSet& matches,
+                                     std::index_sequence<I...>) {
+  std::optional<ParseError> failure;
+  const bool found =
+      ((name == std::variant_alternative_t<I, Variant>::command_name &&
+        (failure = fill_record(target.template emplace<I>(), matches), true)) ||
+       ...);
+  if (!found) {
+    return ParseError{.kind = ParseErrorKind::UnknownCommand,
+                      .message = "the subcommand '" + std::string(name) + "' wasn't recognized"};
+  }
+  return failure;
 }
 
 template <class Variant>
-std::variant<Variant, ParseError> records_from_matches(MatchSet& matches) {
+std::optional<ParseError> fill_variant(Variant& target, MatchSet& matches) {
   auto chosen = matches.take_subcommand();
   if (!chosen) {
     return ParseError{.kind = ParseErrorKind::CommandMissing,
                       .message = "a subcommand is required but one was not provided"};
   }
-  return convert_named<Variant>(chosen->name, chosen->matches,
-                                std::make_index_sequence<std::variant_size_v<Variant>>{});
+  return fill_named(target, chosen->name, chosen->matches,
+                    std::make_index_sequence<std::variant_size_v<Variant>>{});
+}
+
+template <class Variant>
+std::variant<Variant, ParseError> records_from_matches(MatchSet& matches) {
+  Variant record;
+  if (auto failure = fill_variant(record, matches)) return *std::move(failure);
+  return record;
 }
 
 template <class Variant, std::size_t... I>
@@ -151,9 +150,10 @@ std::variant<LiveCommands, ParseError> live_commands_from_matches(MatchSet& matc
 std::variant<Cli, ParseError> cli_from_matches(MatchSet& matches) {
   const auto name = matches.subcommand_name();
   if (!name || !is_command_name(*name)) return Cli{};
-  auto command = commands_from_matches(matches);
-  if (auto* error = std::get_if<ParseError>(&command)) return std::move(*error);
-  return Cli{.command = std::get<Commands>(std::move(command))};
+  std::variant<Cli, ParseError> result(std::in_place_type<Cli>);
+  auto& command = std::get<Cli>(result).command.emplace();
+  if (auto failure = fill_variant(command, matches)) result = *std::move(failure);
+  return result;
 }
 
 std::variant<Cli, ParseError> parse_command_line(const std::vector<std::string>& args) {
