@@ -3,6 +3,7 @@
 // against each record's field list.
 #include "cli.hpp"
 
+#include <array>
 #include <type_traits>
 #include <utility>
 
@@ -61,21 +62,35 @@ std::optional<ParseError> fill_record(Record& record, MatchSet& matches) {
   return failure;
 }
 
-// Selects the alternative whose command name equals `name` (first match in
-// declaration order) and fills it in place.
+// Position of the alternative whose command name is `name`, or the variant's size.
 template <class Variant, std::size_t... I>
-std::optional<ParseError> fill_named(Variant& target, std::string_view name, MatchSet& matches,
-                                     std::index_sequence<I...>) {
-  std::optional<ParseError> failure;
-  const bool found =
-      ((name == std::variant_alternative_t<I, Variant>::command_name &&
-        (failure = fill_record(target.template emplace<I>(), matches), true)) ||
-       ...);
-  if (!found) {
-    return ParseError{.kind = ParseErrorKind::UnknownCommand,
-                      .message = "the subcommand '" + std::string(name) + "' wasn't recognized"};
-  }
-  return failure;
+constexpr std::size_t index_of(std::string_view name, std::index_sequence<I...> /*unused*/) {
+  std::size_t index = sizeof...(I);
+  (void)((name == std::variant_alternative_t<I, Variant>::command_name && (index = I, true)) ||
+         ...);
+  return index;
+}
+
+template <class Variant>
+constexpr std::size_t index_of(std::string_view name) {
+  return index_of<Variant>(name, std::make_index_sequence<std::variant_size_v<Variant>>{});
+}
+
+// Makes `target` hold alternative `index` and fills its fields.
+template <class Variant, std::size_t... I>
+std::optional<ParseError> fill_alternative(Variant& target, std::size_t index, MatchSet& matches,
+                                           std::index_sequence<I...> /*unused*/) {
+  using Filler = std::optional<ParseError> (*)(Variant&, MatchSet&);
+  static constexpr std::array<Filler, sizeof...(I)> fillers = {[](Variant& variant, MatchSet& set) {
+    return fill_record(variant.template emplace<I>(), set);
+  }...};
+  return fillers[index](target, matches);
+}
+
+template <class Variant>
+std::optional<ParseError> fill_chosen(Variant& target, std::size_t index, MatchSet& matches) {
+  return fill_alternative(target, index, matches,
+                          std::make_index_sequence<std::variant_size_v<Variant>>{});
 }
 
 template <class Variant>
@@ -85,8 +100,13 @@ std::optional<ParseError> fill_variant(Variant& target, MatchSet& matches) {
     return ParseError{.kind = ParseErrorKind::CommandMissing,
                       .message = "a subcommand is required but one was not provided"};
   }
-  return fill_named(target, chosen->name, chosen->matches,
-                    std::make_index_sequence<std::variant_size_v<Variant>>{});
+  const std::size_t index = index_of<Variant>(chosen->name);
+  if (index == std::variant_size_v<Variant>) {
+    return ParseError{
+        .kind = ParseErrorKind::UnknownCommand,
+        .message = "the subcommand '" + std::string(chosen->name) + "' wasn't recognized"};
+  }
+  return fill_chosen(target, index, chosen->matches);
 }
 
 template <class Variant>
@@ -94,11 +114,6 @@ std::variant<Variant, ParseError> records_from_matches(MatchSet& matches) {
   Variant record;
   if (auto failure = fill_variant(record, matches)) return *std::move(failure);
   return record;
-}
-
-template <class Variant, std::size_t... I>
-bool names_alternative(std::string_view name, std::index_sequence<I...>) {
-  return ((name == std::variant_alternative_t<I, Variant>::command_name) || ...);
 }
 
 // ---- diagnostic form ----
@@ -135,8 +150,7 @@ void append_form(std::string& out, const T& value) {
 }  // namespace
 
 bool is_command_name(std::string_view name) {
-  return names_alternative<Commands>(name,
-                                     std::make_index_sequence<std::variant_size_v<Commands>>{});
+  return index_of<Commands>(name) != std::variant_size_v<Commands>;
 }
 
 std::variant<Commands, ParseError> commands_from_matches(MatchSet& matches) {
@@ -148,11 +162,14 @@ std::variant<LiveCommands, ParseError> live_commands_from_matches(MatchSet& matc
 }
 
 std::variant<Cli, ParseError> cli_from_matches(MatchSet& matches) {
+  // Only a known name is converted; any other leaves the command absent.
   const auto name = matches.subcommand_name();
-  if (!name || !is_command_name(*name)) return Cli{};
+  const std::size_t index = name ? index_of<Commands>(*name) : std::variant_size_v<Commands>;
+  if (index == std::variant_size_v<Commands>) return Cli{};
+  auto chosen = matches.take_subcommand();
   std::variant<Cli, ParseError> result(std::in_place_type<Cli>);
   auto& command = std::get<Cli>(result).command.emplace();
-  if (auto failure = fill_variant(command, matches)) result = *std::move(failure);
+  if (auto failure = fill_chosen(command, index, chosen->matches)) result = *std::move(failure);
   return result;
 }
 
