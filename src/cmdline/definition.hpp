@@ -34,17 +34,17 @@ inline constexpr std::size_t max_conflicts = 4;
 
 struct Arg {
   std::string_view id{};
-  ArgKind kind = ArgKind::positional;
-  ValueType type = ValueType::text;
   std::string_view long_name{};   // as written, e.g. "--session-id"; empty for positionals
-  char short_name = '\0';         // e.g. 'm' for "-m"; '\0' when none
   std::string_view value_name{};  // e.g. "SESSION_ID"; empty for flags
-  bool required = false;
-  bool require_equals = false;  // an option that only accepts `--name=VALUE`
-  bool has_default = false;
   std::string_view default_value{};
   std::string_view help{};
   std::array<std::string_view, max_conflicts> conflicts{};  // ids; the relation is symmetric
+  ArgKind kind = ArgKind::positional;
+  ValueType type = ValueType::text;
+  char short_name = '\0';  // e.g. 'm' for "-m"; '\0' when none
+  bool required = false;
+  bool require_equals = false;  // an option that only accepts `--name=VALUE`
+  bool has_default = false;
 
   [[nodiscard]] constexpr Arg make_required() const {
     Arg copy = *this;
@@ -94,28 +94,28 @@ struct Arg {
 // A positional word: `<VALUE_NAME>` when required, `[VALUE_NAME]` otherwise.
 constexpr Arg positional(std::string_view id, std::string_view value_name,
                          ValueType type = ValueType::text) {
-  return Arg{.id = id, .kind = ArgKind::positional, .type = type, .value_name = value_name};
+  return Arg{.id = id, .value_name = value_name, .kind = ArgKind::positional, .type = type};
 }
 
 // The last positional, collecting every remaining word.
 constexpr Arg trailing(std::string_view id, std::string_view value_name) {
   return Arg{
-      .id = id, .kind = ArgKind::trailing, .type = ValueType::text, .value_name = value_name};
+      .id = id, .value_name = value_name, .kind = ArgKind::trailing, .type = ValueType::text};
 }
 
 // `--long VALUE` / `--long=VALUE`.
 constexpr Arg option(std::string_view id, std::string_view long_name, std::string_view value_name,
                      ValueType type = ValueType::text) {
   return Arg{.id = id,
-             .kind = ArgKind::option,
-             .type = type,
              .long_name = long_name,
-             .value_name = value_name};
+             .value_name = value_name,
+             .kind = ArgKind::option,
+             .type = type};
 }
 
 // `--long`, no value.
 constexpr Arg flag(std::string_view id, std::string_view long_name) {
-  return Arg{.id = id, .kind = ArgKind::flag, .type = ValueType::flag, .long_name = long_name};
+  return Arg{.id = id, .long_name = long_name, .kind = ArgKind::flag, .type = ValueType::flag};
 }
 
 // One node of a command tree. Texts and arguments are views of static data;

@@ -139,12 +139,12 @@ class Reader {
   std::variant<MatchSet, Error> read(const Frame& frame);
 
  private:
-  Error fail(const Frame& frame, ErrorKind kind, std::string message) const {
+  [[nodiscard]] Error fail(const Frame& frame, ErrorKind kind, std::string message) const {
     Error error{.kind = kind, .message = std::move(message)};
     complete(error, *frame.command, path(frame));
     return error;
   }
-  std::string path(const Frame& frame) const {
+  [[nodiscard]] std::string path(const Frame& frame) const {
     if (frame.parent == nullptr) {
       return std::string(bin_.empty() ? frame.command->name : bin_);
     }
@@ -153,7 +153,7 @@ class Reader {
     out += frame.command->name;
     return out;
   }
-  Error unknown_subcommand(const Frame& frame, std::string_view word) const {
+  [[nodiscard]] Error unknown_subcommand(const Frame& frame, std::string_view word) const {
     Error error =
         fail(frame, ErrorKind::UnknownCommand, "unrecognized subcommand " + in_quotes(word));
     if (const auto similar = similar_subcommand(*frame.command, word); !similar.empty()) {
@@ -161,7 +161,7 @@ class Reader {
     }
     return error;
   }
-  Error help_of(const Frame& frame, ErrorKind kind) const {
+  [[nodiscard]] Error help_of(const Frame& frame, ErrorKind kind) const {
     return Error{.kind = kind, .message = render_help(*frame.command, path(frame))};
   }
   // `help [NAME]...` at the level of `frame`, reading from `pos_`.

@@ -12,10 +12,7 @@ namespace cmdline::text {
 namespace {
 
 bool is_ascii(std::string_view word) {
-  for (const char c : word) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
+  return std::ranges::all_of(word, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 void append_hex_byte(std::string& out, unsigned char byte) {
