@@ -56,14 +56,6 @@ struct Section {
   std::vector<Entry> entries;
 };
 
-std::string positional_label(const Arg& arg) {
-  std::string out = arg.required ? "<" : "[";
-  out += arg.value_name;
-  out += arg.required ? ">" : "]";
-  if (arg.kind == ArgKind::trailing) out += "...";
-  return out;
-}
-
 std::string option_label(const Arg& arg) {
   std::string out;
   if (arg.short_name != '\0') {
@@ -96,6 +88,22 @@ std::string description(const Arg& arg) {
 
 }  // namespace
 
+std::string argument_label(const Arg& arg) {
+  std::string out;
+  out.reserve(arg.long_name.size() + arg.value_name.size() + 6);
+  if (!arg.is_positional()) {
+    out.append(arg.long_name);
+    if (arg.kind == ArgKind::flag) return out;
+    out.append(" <").append(arg.value_name).push_back('>');
+    return out;
+  }
+  out.push_back(arg.required ? '<' : '[');
+  out.append(arg.value_name);
+  out.push_back(arg.required ? '>' : ']');
+  if (arg.kind == ArgKind::trailing) out.append("...");
+  return out;
+}
+
 std::string render_usage(const Command& command, std::string_view path) {
   std::string out(path);
   const bool has_options = std::ranges::any_of(
@@ -104,17 +112,12 @@ std::string render_usage(const Command& command, std::string_view path) {
   for (const Arg& arg : command.args) {
     if (arg.is_positional() || !arg.required) continue;
     out += ' ';
-    out += arg.long_name;
-    if (arg.kind == ArgKind::option) {
-      out += " <";
-      out += arg.value_name;
-      out += '>';
-    }
+    out += argument_label(arg);
   }
   for (const Arg& arg : command.args) {
     if (!arg.is_positional()) continue;
     out += ' ';
-    out += positional_label(arg);
+    out += argument_label(arg);
   }
   if (!command.subcommands.empty()) {
     out += command.subcommand_required ? " <COMMAND>" : " [COMMAND]";
@@ -142,7 +145,7 @@ std::string render_help(const Command& command, std::string_view path) {
   Section options{"Options:", {}};
   for (const Arg& arg : command.args) {
     if (arg.is_positional()) {
-      arguments.entries.push_back({positional_label(arg), description(arg)});
+      arguments.entries.push_back({argument_label(arg), description(arg)});
     } else {
       options.entries.push_back({option_label(arg), description(arg)});
     }

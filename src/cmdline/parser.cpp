@@ -61,33 +61,6 @@ struct Frame {
 // A word that is read as an option rather than as a value.
 bool looks_like_option(std::string_view word) { return word.size() >= 2 && word.front() == '-'; }
 
-// How an argument is named in messages: "--reply-to <REPLY_TO>", "--all", "<ID>".
-std::string label(const Arg& arg) {
-  std::string out;
-  switch (arg.kind) {
-    case ArgKind::flag:
-      out = arg.long_name;
-      break;
-    case ArgKind::option:
-      out = arg.long_name;
-      out += " <";
-      out += arg.value_name;
-      out += '>';
-      break;
-    case ArgKind::positional:
-      out = arg.required ? "<" : "[";
-      out += arg.value_name;
-      out += arg.required ? ">" : "]";
-      break;
-    case ArgKind::trailing:
-      out = arg.required ? "<" : "[";
-      out += arg.value_name;
-      out += arg.required ? ">..." : "]...";
-      break;
-  }
-  return out;
-}
-
 std::string in_quotes(std::string_view word) {
   std::string out = "'";
   out += text::shown(word);
@@ -191,17 +164,17 @@ std::optional<Error> Reader::store(const Frame& frame, MatchSet& matches, std::s
     case ValueCheck::invalid_text:
       return fail(frame, ErrorKind::InvalidText,
                   "invalid UTF-8 was detected in the value " + in_quotes(word) + " for '" +
-                      label(arg) + "'");
+                      argument_label(arg) + "'");
     case ValueCheck::empty_path:
       return fail(frame, ErrorKind::BadValue,
-                  "a value is required for '" + label(arg) + "' but none was supplied");
+                  "a value is required for '" + argument_label(arg) + "' but none was supplied");
     case ValueCheck::rejected:
       break;
   }
   const std::string_view range =
       arg.type == ValueType::u32 ? "0 to 4294967295" : "0 to 18446744073709551615";
   return fail(frame, ErrorKind::ValueRejected,
-              "invalid value " + in_quotes(word) + " for '" + label(arg) +
+              "invalid value " + in_quotes(word) + " for '" + argument_label(arg) +
                   "': expected a whole decimal number from " + std::string(range));
 }
 
@@ -212,7 +185,7 @@ std::optional<Error> Reader::read_option(const Frame& frame, MatchSet& matches, 
   MatchSet::Value& value = matches.value_at(index);
   if (value.source == MatchSet::Source::given) {
     return fail(frame, ErrorKind::ConflictingArguments,
-                "the argument '" + label(*arg) + "' cannot be used multiple times");
+                "the argument '" + argument_label(*arg) + "' cannot be used multiple times");
   }
   if (arg->kind == ArgKind::flag) {
     if (attached) {
@@ -232,7 +205,7 @@ std::optional<Error> Reader::read_option(const Frame& frame, MatchSet& matches, 
   if (!attached) {
     if (pos_ >= words_.size() || looks_like_option(words_[pos_])) {
       return fail(frame, ErrorKind::BadValue,
-                  "a value is required for '" + label(*arg) + "' but none was supplied");
+                  "a value is required for '" + argument_label(*arg) + "' but none was supplied");
     }
     attached = words_[pos_++];
   }
@@ -265,8 +238,10 @@ std::optional<Error> Reader::finish(const Frame& frame, MatchSet& matches, bool 
     return help_of(frame, ErrorKind::HelpWhenEmpty);
   }
   if (command.subcommand_required && !has_subcommand) {
-    return fail(frame, ErrorKind::CommandMissing,
-                "'" + path(frame) + "' requires a subcommand but one was not provided");
+    std::string message = path(frame);
+    message.insert(0, 1, '\'');
+    message += "' requires a subcommand but one was not provided";
+    return fail(frame, ErrorKind::CommandMissing, std::move(message));
   }
   const auto args = matches.args();
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -275,9 +250,9 @@ std::optional<Error> Reader::finish(const Frame& frame, MatchSet& matches, bool 
       if (other.empty()) break;
       for (std::size_t j = 0; j < args.size(); ++j) {
         if (args[j].id == other && matches.value_at(j).source == MatchSet::Source::given) {
-          return fail(
-              frame, ErrorKind::ConflictingArguments,
-              "the argument '" + label(args[i]) + "' cannot be used with '" + label(args[j]) + "'");
+          return fail(frame, ErrorKind::ConflictingArguments,
+                      "the argument '" + argument_label(args[i]) + "' cannot be used with '" +
+                          argument_label(args[j]) + "'");
         }
       }
     }
@@ -286,7 +261,7 @@ std::optional<Error> Reader::finish(const Frame& frame, MatchSet& matches, bool 
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i].required && matches.value_at(i).source != MatchSet::Source::given) {
       missing += "\n  ";
-      missing += label(args[i]);
+      missing += argument_label(args[i]);
     }
   }
   if (!missing.empty()) {
@@ -419,7 +394,7 @@ std::variant<MatchSet, Error> Reader::read(const Frame& frame) {
         if (!text::is_valid_utf8(words_[i])) {
           return fail(frame, ErrorKind::InvalidText,
                       "invalid UTF-8 was detected in the value " + in_quotes(words_[i]) + " for '" +
-                          label(args[index]) + "'");
+                          argument_label(args[index]) + "'");
         }
       }
       MatchSet::Value& value = matches.value_at(index);

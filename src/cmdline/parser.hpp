@@ -26,6 +26,10 @@ std::string render_help(const Command& command, std::string_view path);
 std::string render_usage(const Command& command, std::string_view path);  // without "Usage: "
 std::string render_version(const Command& command);
 
+// An argument as usage lines and messages name it: "--reply-to <REPLY_TO>",
+// "--all", "<ID>", "[MODE]", "[MESSAGE]...".
+std::string argument_label(const Arg& arg);
+
 // Checks a value word against a value type; on success stores the number
 // (for integer types) in `number`.
 enum class ValueCheck : std::uint8_t { ok, invalid_text, empty_path, rejected };
