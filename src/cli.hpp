@@ -52,4 +52,16 @@ std::string diagnostic_form(const Commands& command);
 std::string diagnostic_form(const LiveCommands& command);
 std::string diagnostic_form(const ParseError& error);
 
+// The canonical command line of `command` (element 0 is "quorl"), which
+// parse_command_line reads back into an equal record; for starting the tool
+// from a record. Flags appear only when set; options with a value, a default
+// one included, as the single word `--name=VALUE`; absent optionals not at
+// all. Positional words keep their order, after them come options and flags,
+// then the trailing list. When a positional or trailing word begins with
+// '-', options and flags come first, then `--`, then the other words.
+// Throws std::invalid_argument for a record no command line gives: a text
+// that is not UTF-8, an empty path, conflicting flags both set, or an absent
+// optional positional before a given one.
+std::vector<std::string> to_argv(const Commands& command);
+
 }  // namespace quorl

@@ -1,0 +1,336 @@
+// Canonical command lines of records: every record a command line gives is
+// turned back into a line that parses to an equal record.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "cli.hpp"
+
+namespace {
+
+using namespace quorl;
+using Words = std::vector<std::string>;
+
+constexpr auto kMaxU64 = std::numeric_limits<std::uint64_t>::max();
+constexpr auto kMaxU32 = std::numeric_limits<std::uint32_t>::max();
+
+// Sample lines (after "quorl"), each giving a command. Together they reach
+// every command, with and without their optional arguments.
+const std::vector<Words>& sample_lines() {
+  static const std::vector<Words> lines = {
+      {"setup", "me"},
+      {"setup", "me", "wait"},
+      {"poll", "me"},
+      {"poll", "me", "listen", "--setup", "--live", "--psyche", "--timeout", "0", "--session-id",
+       "uuid-1", "--pulse-interval", "30", "--parent", "dad", "--once"},
+      {"poll", "me", "--timeout=+18446744073709551615", "--session-id=", "--parent=-p"},
+      {"poll", "--", "-me", "-"},
+      {"send", "t"},
+      {"send", "t", "from", "--reply-to", "x", "--deferred"},
+      {"deliver", "t", "--reply-to=-x"},
+      {"send", "--reply-to=--", "--", "--", "-"},
+      {"send", "", ""},
+      {"ring", "t"},
+      {"ask", "t", "me"},
+      {"ring", "--", "-t", "--from"},
+      {"list"},
+      {"list", "--all", "--here", "--verbose"},
+      {"list", "--offline"},
+      {"whoami"},
+      {"stop"},
+      {"stop", "me"},
+      {"stop", "--all", "--", "--all"},
+      {"cleanup-session"},
+      {"cleanup-session", "5f3c-uuid"},
+      {"gsd-setup"},
+      {"reboot"},
+      {"reboot", "me"},
+      {"signoff", "me"},
+      {"signoff", "me", "1"},
+      {"stash", "me"},
+      {"stash", "me", "0"},
+      {"reply", "bob"},
+      {"reply", "bob", "-"},
+      {"session-resume"},
+      {"plugin-session-start"},
+      {"sync-pull-async", "--agent", "me"},
+      {"sync-pull-async", "--project", "proj", "--agent", "me"},
+      {"sync-pull-async", "--agent=", "--project=-p"},
+      {"psyche-sync-setup"},
+      {"psyche-sync-setup", "--disable"},
+      {"new-alarm", "me", "5m"},
+      {"new-alarm", "me", "5m", "wake", "up"},
+      {"new-alarm", "me", "5m", "--message-file", "note.txt"},
+      {"new-alarm", "me", "5m", "--message-file=\xff.txt", "hi"},
+      {"new-alarm", "me", "5m", "--", "--message-file", "-x", "--"},
+      {"new-alarm", "me", "5m", "say", "--message-file", "-x", "--"},
+      {"new-alarm", "me", "5m", "-", "x"},
+      {"new-alarm", "me", "5m", ""},
+      {"version-remind", "1.10.9"},
+      {"hook-subagent-start"},
+      {"hook-subagent-stop"},
+      {"list-working"},
+      {"list-working", "me"},
+      {"_psyche-wrapper", "me", "480", "3", "sess"},
+      {"_psyche-wrapper", "me", "18446744073709551615", "4294967295", "ünï ☃", "1"},
+      {"_spine-wrapper", "spine", "touch"},
+      {"_touch-wrapper", "spine", "touch"},
+      {"hook-check"},
+      {"hook-idle"},
+      {"hook-prompt"},
+      {"doctor"},
+      {"doctor", "--fix"},
+      {"_echo-commune", "uuid", "me", "psy"},
+      {"_echo-commune", "--force", "--forward-to-self", "uuid", "me", "psy"},
+      {"live", "start", "doyle"},
+      {"live", "start", "doyle", "--period", "60", "--pulse-psyche"},
+      {"live", "stop"},
+      {"live", "stop", "doyle", "--all"},
+      {"live", "list", "--all", "--verbose"},
+      {"live", "list", "--offline", "--here"},
+      {"live", "commune"},
+      {"live", "commune", "me"},
+      {"live", "pulse-wait", "0"},
+      {"live", "pulse-wait", "18446744073709551615"},
+      {"live", "list-psyches"},
+      {"live", "psyche-download"},
+      {"live", "psyche-download", "me"},
+      {"live", "clear-psyche"},
+      {"live", "clear-psyche", "me"},
+      {"live", "suppress-drift", "me", "proj"},
+      {"live", "revive", "me"},
+      {"live", "revive", "me", "--period=5", "--pulse-psyche"},
+      {"live", "boot-spine", "spine"},
+      {"live", "signoff", "me"},
+      {"live", "signoff", "me", "1", "-m", "bye"},
+      {"live", "signoff", "me", "--message=-m"},
+      {"live", "signoff", "-m", "", "--", "-me"},
+      {"live", "amend-signoff", "me"},
+      {"live", "amend-signoff", "me", "more", "notes"},
+      {"live", "amend-signoff", "me", "--", "-x", "ünïcødé ☃"},
+      {"live", "fork", "a", "b"},
+      {"live", "fork", "a", "b", "--period", "4294967296", "--pulse-psyche"},
+      {"live", "pick-spec"},
+      {"live", "pick-spec", "--resolve", "doyle"},
+      {"live", "pick-spec", "--resolve="},
+  };
+  return lines;
+}
+
+Words with_program(const Words& words) {
+  Words line{"quorl"};
+  line.insert(line.end(), words.begin(), words.end());
+  return line;
+}
+
+// The command `line` gives, or a description of why it gives none.
+std::variant<Commands, std::string> parse(const Words& line) {
+  auto parsed = parse_command_line(line);
+  if (const auto* error = std::get_if<ParseError>(&parsed)) return diagnostic_form(*error);
+  const auto& cli = std::get<Cli>(parsed);
+  if (!cli.command) return std::string("no command");
+  return *cli.command;
+}
+
+// Checks that the canonical line of `record` parses back to `record`.
+void expect_round_trip(const Commands& record) {
+  Words line;
+  try {
+    line = to_argv(record);
+  } catch (const std::exception& error) {
+    ADD_FAILURE() << diagnostic_form(record) << "\n  gives no line: " << error.what();
+    return;
+  }
+  const auto back = parse(line);
+  if (const auto* failure = std::get_if<std::string>(&back)) {
+    ADD_FAILURE() << diagnostic_form(record) << "\n  line " << testing::PrintToString(line)
+                  << "\n  fails: " << *failure;
+  } else if (!(std::get<Commands>(back) == record)) {
+    ADD_FAILURE() << diagnostic_form(record) << "\n  line " << testing::PrintToString(line)
+                  << "\n  gives " << diagnostic_form(std::get<Commands>(back));
+  }
+}
+
+Commands sample(const Words& words) {
+  auto parsed = parse(with_program(words));
+  if (const auto* failure = std::get_if<std::string>(&parsed)) {
+    throw std::invalid_argument("sample " + testing::PrintToString(words) + ": " + *failure);
+  }
+  return std::get<Commands>(std::move(parsed));
+}
+
+// ---- variations: a record with one field replaced by an awkward value ----
+
+const Words kTexts = {"",   "-",    "--",  "-x",           "--all", "--help",    "-h",
+                      "-V", "help", "a=b", "--reply-to=x", "ünï ☃", "two words", "live"};
+
+std::vector<std::string> values_for(const std::string&) { return kTexts; }
+std::vector<std::uint64_t> values_for(std::uint64_t) { return {0, 1, kMaxU64}; }
+std::vector<std::uint32_t> values_for(std::uint32_t) { return {0, kMaxU32}; }
+std::vector<std::filesystem::path> values_for(const std::filesystem::path&) {
+  return {"\xff", "-", "--", "-f=x", "a b", "/tmp/ünï"};
+}
+std::vector<Words> values_for(const Words&) {
+  return {{}, {""}, {"--"}, {"--message-file", "-x", "--"}, {"-", "x"}, {"help", "--help"}};
+}
+// Flags are left as sampled: setting one may conflict with another.
+std::vector<bool> values_for(bool) { return {}; }
+
+template <class T>
+std::vector<std::optional<T>> values_for(const std::optional<T>&) {
+  std::vector<std::optional<T>> out{std::nullopt};
+  for (auto& value : values_for(T{})) out.emplace_back(std::move(value));
+  return out;
+}
+
+template <class Record>
+std::vector<Record> variations(const Record& record);
+
+template <class... Ts>
+std::vector<std::variant<Ts...>> values_for(const std::variant<Ts...>& chosen) {
+  return std::visit(
+      [](const auto& record) {
+        std::vector<std::variant<Ts...>> out;
+        for (auto& varied : variations(record)) out.emplace_back(std::move(varied));
+        return out;
+      },
+      chosen);
+}
+
+// Appends copies of `record`, each with `member` set to one of its values.
+template <class Record, class T>
+void vary(std::vector<Record>& out, const Record& record, T Record::*member) {
+  for (auto&& value : values_for(record.*member)) {
+    Record varied = record;
+    varied.*member = std::move(value);
+    out.push_back(std::move(varied));
+  }
+}
+
+template <class Record>
+std::vector<Record> variations(const Record& record) {
+  std::vector<Record> out;
+  std::apply([&](const auto&... fields) { (vary(out, record, fields.member), ...); },
+             Record::fields());
+  return out;
+}
+
+// ---- tests ---------------------------------------------------------------
+
+TEST(ToArgv, SampleLinesRoundTrip) {
+  for (const Words& words : sample_lines()) {
+    SCOPED_TRACE(testing::PrintToString(words));
+    expect_round_trip(sample(words));
+  }
+}
+
+TEST(ToArgv, AwkwardValuesInEveryFieldRoundTrip) {
+  for (const Words& words : sample_lines()) {
+    SCOPED_TRACE(testing::PrintToString(words));
+    for (const Commands& record : values_for(sample(words))) expect_round_trip(record);
+  }
+}
+
+TEST(ToArgv, SamplesReachEveryCommand) {
+  std::set<std::string> reached;
+  for (const Words& words : sample_lines()) {
+    const Commands command = sample(words);
+    if (const auto* group = std::get_if<Live>(&command)) {
+      std::visit(
+          [&](const auto& record) { reached.insert("live " + std::string(record.variant_name)); },
+          group->command);
+    } else {
+      std::visit([&](const auto& record) { reached.insert(std::string(record.variant_name)); },
+                 command);
+    }
+  }
+  std::vector<std::string> names;
+  const auto add = [&]<class... Ts>(std::string_view prefix,
+                                    std::type_identity<std::variant<Ts...>>) {
+    (names.push_back(std::string(prefix) + std::string(Ts::variant_name)), ...);
+  };
+  add("", std::type_identity<Commands>{});
+  add("live ", std::type_identity<LiveCommands>{});
+  for (const std::string& name : names) {
+    EXPECT_TRUE(name == Live::variant_name || reached.contains(name)) << "no sample gives " << name;
+  }
+}
+
+TEST(ToArgv, ExactLines) {
+  const std::vector<std::pair<Commands, Words>> cases = {
+      {Send{.target = "target", .from = std::nullopt, .reply_to = "-x"},
+       {"quorl", "send", "target", "--reply-to=-x"}},
+      {PsycheWrapper{
+           .self_id = "me", .period = 480, .gen = 3, .session_name = "sess", .pulse_psyche = "0"},
+       {"quorl", "_psyche-wrapper", "me", "480", "3", "sess", "0"}},
+      {TouchWrapper{.spine_id = "spine", .touch_id = "-t"},
+       {"quorl", "_touch-wrapper", "--", "spine", "-t"}},
+      {Poll{.id = "me",
+            .mode = "listen",
+            .live = true,
+            .timeout = 500,
+            .session_id = std::nullopt,
+            .pulse_interval = std::nullopt,
+            .parent = std::nullopt},
+       {"quorl", "poll", "me", "listen", "--live", "--timeout=500"}},
+      {NewAlarm{.self_id = "me", .time_spec = "5m", .message_file = "f", .message = {"wake", "up"}},
+       {"quorl", "new-alarm", "me", "5m", "--message-file=f", "wake", "up"}},
+      {NewAlarm{.self_id = "me", .time_spec = "5m", .message_file = "f", .message = {"-x", "--"}},
+       {"quorl", "new-alarm", "--message-file=f", "--", "me", "5m", "-x", "--"}},
+      {Live{live::Stop{.id = std::nullopt, .all = true}}, {"quorl", "live", "stop", "--all"}},
+      {Live{live::Signoff{.id = "me", .has_psyche = std::nullopt, .message = ""}},
+       {"quorl", "live", "signoff", "me", "--message="}},
+  };
+  for (const auto& [record, line] : cases) {
+    EXPECT_EQ(to_argv(record), line) << diagnostic_form(record);
+  }
+}
+
+TEST(ToArgv, RecordsNoLineGivesAreRefused) {
+  const std::vector<Commands> records = {
+      NewAlarm{.self_id = "me",
+               .time_spec = "5m",
+               .message_file = std::filesystem::path{},
+               .message = {}},
+      Send{.target = "\xff", .from = std::nullopt, .reply_to = std::nullopt},
+      Send{.target = "t", .from = std::nullopt, .reply_to = "\xc3"},
+      Live{live::AmendSignoff{.self_id = "me", .message = {"ok", "\xff"}}},
+      List{.all = true, .offline = true},
+      Live{live::List{.all = true, .offline = true}},
+  };
+  for (const Commands& record : records) {
+    EXPECT_THROW((void)to_argv(record), std::invalid_argument) << diagnostic_form(record);
+  }
+}
+
+// An optional positional that is left out must be the last positional, or
+// its record would have no line; the grammar never declares one earlier.
+TEST(ToArgv, OptionalPositionalsComeLast) {
+  const auto check = [](const auto& self, const Command& command, const std::string& path) -> void {
+    bool optional_seen = false;
+    for (const cmdline::Arg& arg : command.args) {
+      if (!arg.is_positional()) continue;
+      EXPECT_FALSE(optional_seen) << path << ": " << arg.id << " follows an optional positional";
+      optional_seen = optional_seen || (!arg.required && !arg.has_default);
+    }
+    for (const Command& sub : command.subcommands) {
+      self(self, sub, path + " " + std::string(sub.name));
+    }
+  };
+  const Command tree = build_command_tree();
+  check(check, tree, std::string(tree.name));
+}
+
+}  // namespace
