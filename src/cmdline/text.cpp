@@ -73,6 +73,15 @@ std::string shown(std::string_view word) {
   return out;
 }
 
+std::string concat(std::initializer_list<std::string_view> parts) {
+  std::size_t size = 0;
+  for (const std::string_view part : parts) size += part.size();
+  std::string out;
+  out.reserve(size);
+  for (const std::string_view part : parts) out.append(part);
+  return out;
+}
+
 std::size_t edit_distance(std::string_view a, std::string_view b) {
   // Three rolling rows of the dynamic-programming table.
   std::vector<std::size_t> before(b.size() + 1);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,10 @@ std::size_t columns(std::string_view text);
 // `word` made safe to show inside a message: control characters and bytes
 // that are not valid UTF-8 are written as \xHH / \u{..}.
 std::string shown(std::string_view word);
+
+// The parts joined, with one allocation. (Also keeps g++ 12 at -O3 from a
+// false -Wrestrict report on `"literal" + std::string`.)
+std::string concat(std::initializer_list<std::string_view> parts);
 
 // Optimal string alignment distance (Levenshtein with adjacent
 // transpositions), counted in bytes.

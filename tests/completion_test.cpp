@@ -1,0 +1,104 @@
+// What the generated completion scripts and man page say. How the shells
+// and groff read them is tried by completion_test.sh.
+#include "cmdline/completion.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli.hpp"
+#include "cmdline/manpage.hpp"
+
+namespace {
+
+using cmdline::Command;
+
+struct Output {
+  std::string_view name;
+  std::string text;
+};
+
+std::vector<Output> outputs(const Command& tree) {
+  return {{"bash", cmdline::bash_completion(tree)},
+          {"zsh", cmdline::zsh_completion(tree)},
+          {"fish", cmdline::fish_completion(tree)},
+          {"man", cmdline::man_page(tree)}};
+}
+
+TEST(generated, hidden_commands_leave_no_trace) {
+  const Command tree = quorl::build_command_tree();
+  std::vector<std::string> hidden;
+  for (const Command& sub : tree.subcommands) {
+    if (sub.hidden) hidden.push_back("quorl " + std::string(sub.name));
+  }
+  ASSERT_FALSE(hidden.empty());
+  for (const Output& output : outputs(tree)) {
+    for (const std::string& path : hidden) {
+      EXPECT_EQ(output.text.find(path), std::string::npos) << output.name << " names " << path;
+    }
+  }
+}
+
+TEST(man_page, has_a_section_for_every_visible_command) {
+  const Command tree = quorl::build_command_tree();
+  const std::string page = cmdline::man_page(tree);
+  std::size_t groups = 0;
+  for (const Command& sub : tree.subcommands) {
+    if (sub.hidden) continue;
+    const std::string path = "quorl " + std::string(sub.name);
+    EXPECT_NE(page.find(".SS \"" + path + "\"\n"), std::string::npos) << path;
+    if (sub.subcommands.empty()) continue;
+    ++groups;
+    EXPECT_NE(page.find(".SH \"LIVE COMMANDS\"\n"), std::string::npos);
+    for (const Command& leaf : sub.subcommands) {
+      const std::string leaf_path = path + " " + std::string(leaf.name);
+      EXPECT_NE(page.find(".SS \"" + leaf_path + "\"\n"), std::string::npos) << leaf_path;
+    }
+  }
+  EXPECT_EQ(groups, 1U);
+  EXPECT_TRUE(page.starts_with(
+      ".TH \"QUORL\" \"1\" \"\" \"quorl 1.11.17\" \"User Commands\"\n.SH NAME\nquorl \\- "));
+}
+
+// A text and the roff line it becomes.
+struct Escape {
+  std::string_view text;
+  std::string_view line;
+};
+
+constexpr Escape kEscapes[] = {
+    {R"(C:\temp\new)", R"(C:\etemp\enew)"},
+    {".hidden files", R"(\&.hidden files)"},
+    {"'quoted' first", R"(\(aqquoted\(aq first)"},
+    {"say \"hi\"", R"(say \(dqhi\(dq)"},
+    {"a — b → c", R"(a \[em] b \[->] c)"},
+    {"café", R"(caf\[u00E9])"},
+    {"pass --dry-run or -n, a no-op", R"(pass \-\-dry\-run or \-n, a no-op)"},
+    {"see `--reply-to` (-x)", R"(see \(ga\-\-reply\-to\(ga (\-x))"},
+    {"~/x^2", R"(\(ti/x\(ha2)"},
+};
+
+TEST(man_page, escapes_roff_specials) {
+  for (const Escape& escape : kEscapes) {
+    Command root{.name = "tool"};
+    root.subcommands.push_back(Command{.name = "sub", .about = escape.text});
+    const std::string page = cmdline::man_page(root);
+    EXPECT_NE(page.find("\n" + std::string(escape.line) + "\n"), std::string::npos)
+        << escape.text << " in\n"
+        << page;
+  }
+}
+
+TEST(man_page, writes_option_names_with_minus_signs) {
+  static constexpr cmdline::Arg args[] = {
+      cmdline::option("id", "--dry-run-id", "RUN_ID").with_short('d'),
+  };
+  const Command root{.name = "tool", .args = args};
+  EXPECT_NE(cmdline::man_page(root).find("\n\\fB\\-d\\fR, \\fB\\-\\-dry\\-run\\-id\\fR "
+                                         "\\fIRUN_ID\\fR\n"),
+            std::string::npos);
+}
+
+}  // namespace
