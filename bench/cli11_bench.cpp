@@ -152,7 +152,8 @@ struct Vector {
 };
 
 const cmdline::Command& prebuilt_tree() {
-  static const cmdline::Command tree = quorl::build_command_tree();
+  static const quorl::CommandTree built = quorl::build_command_tree();
+  const cmdline::Command& tree = built.root();
   return tree;
 }
 

@@ -77,17 +77,18 @@ inline constexpr int args_per_command = 10;
 struct SyntheticGrammar {
   std::deque<std::string> texts;
   std::vector<std::vector<cmdline::Arg>> args;
+  std::vector<cmdline::Command> commands;
   cmdline::Command root;
   std::vector<std::string> line;
 
   std::string_view text(std::string value) { return texts.emplace_back(std::move(value)); }
 
-  explicit SyntheticGrammar(int commands) {
+  explicit SyntheticGrammar(int count) {
     root.name = "synthetic";
     root.about = "A generated grammar";
-    args.reserve(static_cast<std::size_t>(commands));
-    root.subcommands.reserve(static_cast<std::size_t>(commands));
-    for (int c = 0; c < commands; ++c) {
+    args.reserve(static_cast<std::size_t>(count));
+    commands.reserve(static_cast<std::size_t>(count));
+    for (int c = 0; c < count; ++c) {
       auto& own = args.emplace_back();
       for (int a = 0; a < args_per_command; ++a) {
         const std::string n = std::to_string(a);
@@ -99,10 +100,11 @@ struct SyntheticGrammar {
           own.push_back(cmdline::flag(text("flag" + n), text("--flag" + n)));
         }
       }
-      root.subcommands.push_back(cmdline::Command{
+      commands.push_back(cmdline::Command{
           .name = text("cmd" + std::to_string(c)), .about = "A generated command", .args = own});
     }
-    line = {"synthetic",    "cmd" + std::to_string(commands - 1),
+    root.subcommands = commands;
+    line = {"synthetic",    "cmd" + std::to_string(count - 1),
             "--opt0",       "alpha",
             "--opt3",       "42",
             "--opt6=omega", "--flag9"};

@@ -174,14 +174,14 @@ std::variant<Cli, ParseError> cli_from_matches(MatchSet& matches) {
 }
 
 std::variant<Cli, ParseError> parse_command_line(const std::vector<std::string>& args) {
-  const Command tree = build_command_tree();
-  auto parsed = cmdline::parse(tree, args);
+  const CommandTree tree = build_command_tree();
+  auto parsed = cmdline::parse(tree.root(), args);
   if (auto* error = std::get_if<ParseError>(&parsed)) return std::move(*error);
   auto cli = cli_from_matches(std::get<MatchSet>(parsed));
   if (auto* error = std::get_if<ParseError>(&cli)) {
-    const Command fresh = build_command_tree();
+    const CommandTree fresh = build_command_tree();
     const std::string_view bin = args.empty() ? std::string_view{} : cmdline::program_name(args[0]);
-    cmdline::complete(*error, fresh, bin.empty() ? fresh.name : bin);
+    cmdline::complete(*error, fresh.root(), bin.empty() ? fresh.root().name : bin);
   }
   return cli;
 }

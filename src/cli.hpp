@@ -1,7 +1,9 @@
 // The quorl command line: parsing an argument vector into records.
 #pragma once
 
+#include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -32,12 +34,37 @@ struct Cli {
 // command tree. Never throws for bad input, never prints, never exits.
 std::variant<Cli, ParseError> parse_command_line(const std::vector<std::string>& args);
 
-// The top-level command with every subcommand.
-Command build_command_tree();
-// Appends the 31 top-level subcommands, in declaration order.
-Command& add_commands(Command& command);
-// Appends the 15 subcommands of `live`, in declaration order.
-Command& add_live_commands(Command& command);
+// Room for the subcommand nodes of one command tree.
+struct CommandNodes {
+  std::array<Command, std::variant_size_v<Commands>> top{};
+  std::array<Command, std::variant_size_v<LiveCommands>> live{};
+};
+
+// A command tree: the top-level command with every subcommand. Each call of
+// build_command_tree builds a fresh one; its nodes refer to each other, so
+// it stays where it was built (no copies, no moves).
+class CommandTree {
+ public:
+  CommandTree();
+  CommandTree(const CommandTree&) = delete;
+  CommandTree& operator=(const CommandTree&) = delete;
+  ~CommandTree() = default;
+
+  [[nodiscard]] const Command& root() const { return root_; }
+
+ private:
+  CommandNodes nodes_;
+  Command root_;
+};
+
+CommandTree build_command_tree();
+// Gives `command` the 31 top-level subcommands, in declaration order, built
+// into `nodes`.
+Command& add_commands(Command& command, CommandNodes& nodes);
+// Gives `command` the 15 subcommands of `live`, in declaration order, built
+// into `nodes`.
+Command& add_live_commands(Command& command,
+                           std::span<Command, std::variant_size_v<LiveCommands>> nodes);
 
 // True for exactly the 31 canonical top-level command names.
 bool is_command_name(std::string_view name);

@@ -249,9 +249,9 @@ void append_chosen(std::vector<std::string>& line, const Command& parent, const 
 }  // namespace
 
 std::vector<std::string> to_argv(const Commands& command) {
-  const Command tree = build_command_tree();
+  const CommandTree tree = build_command_tree();
   std::vector<std::string> line{std::string(program)};
-  append_chosen(line, tree, command);
+  append_chosen(line, tree.root(), command);
   return line;
 }
 

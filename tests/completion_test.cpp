@@ -28,7 +28,8 @@ std::vector<Output> outputs(const Command& tree) {
 }
 
 TEST(generated, hidden_commands_leave_no_trace) {
-  const Command tree = quorl::build_command_tree();
+  const quorl::CommandTree built = quorl::build_command_tree();
+  const Command& tree = built.root();
   std::vector<std::string> hidden;
   for (const Command& sub : tree.subcommands) {
     if (sub.hidden) hidden.push_back("quorl " + std::string(sub.name));
@@ -42,7 +43,8 @@ TEST(generated, hidden_commands_leave_no_trace) {
 }
 
 TEST(man_page, has_a_section_for_every_visible_command) {
-  const Command tree = quorl::build_command_tree();
+  const quorl::CommandTree built = quorl::build_command_tree();
+  const Command& tree = built.root();
   const std::string page = cmdline::man_page(tree);
   std::size_t groups = 0;
   for (const Command& sub : tree.subcommands) {
@@ -82,8 +84,8 @@ constexpr Escape kEscapes[] = {
 
 TEST(man_page, escapes_roff_specials) {
   for (const Escape& escape : kEscapes) {
-    Command root{.name = "tool"};
-    root.subcommands.push_back(Command{.name = "sub", .about = escape.text});
+    const Command sub[] = {Command{.name = "sub", .about = escape.text}};
+    const Command root{.name = "tool", .subcommands = sub};
     const std::string page = cmdline::man_page(root);
     EXPECT_NE(page.find("\n" + std::string(escape.line) + "\n"), std::string::npos)
         << escape.text << " in\n"

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -31,7 +32,8 @@ using cmdline::ValueType;
 using Names = std::vector<std::string_view>;
 
 const Command& tree() {
-  static const Command root = quorl::build_command_tree();
+  static const quorl::CommandTree built = quorl::build_command_tree();
+  const Command& root = built.root();
   return root;
 }
 
@@ -50,7 +52,7 @@ void for_each_command(const std::function<void(const Command&, const std::string
   }
 }
 
-Names names_of(const std::vector<Command>& commands, bool hidden_only = false) {
+Names names_of(std::span<const Command> commands, bool hidden_only = false) {
   Names names;
   for (const Command& command : commands) {
     if (!hidden_only || command.hidden) names.push_back(command.name);

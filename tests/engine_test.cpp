@@ -78,35 +78,33 @@ constexpr Arg kEqArgs[] = {
     cmdline::option("size", "--size", "SIZE", ValueType::u64).with_default("500"),
 };
 
-Command make_grammar() {
-  Command send{
-      .name = "send", .about = "Send a message", .aliases = kSendAliases, .args = kSendArgs};
-  Command count{.name = "count", .about = "Count things", .args = kCountArgs};
-  Command note{.name = "note", .about = "Write a note", .args = kNoteArgs};
-  Command secret{
-      .name = "secret", .about = "Not for everyone", .hidden = true, .args = kSecretArgs};
-  Command eq{.name = "eq", .about = "Options joined by equals", .args = kEqArgs};
-  Command grp{.name = "grp",
-              .about = "A group",
-              .help_when_empty = true,
-              .subcommand_required = true,
-              .subcommands = {Command{.name = "a", .about = "First leaf"},
-                              Command{.name = "b", .about = "Second leaf"}}};
-  Command strict{.name = "strict",
-                 .about = "Needs a subcommand",
-                 .subcommand_required = true,
-                 .subcommands = {Command{.name = "only", .about = "The only leaf"}}};
-  return Command{.name = "tool",
-                 .about = "Exercise the engine",
-                 .version = "2.0",
-                 .help_when_empty = true,
-                 .subcommands = {send, count, note, secret, eq, grp, strict}};
-}
+// The tree is constant data: nodes refer to their subcommands by view.
+constexpr Command kGrpLeaves[] = {Command{.name = "a", .about = "First leaf"},
+                                  Command{.name = "b", .about = "Second leaf"}};
+constexpr Command kStrictLeaves[] = {Command{.name = "only", .about = "The only leaf"}};
+constexpr Command kToolCommands[] = {
+    Command{.name = "send", .about = "Send a message", .aliases = kSendAliases, .args = kSendArgs},
+    Command{.name = "count", .about = "Count things", .args = kCountArgs},
+    Command{.name = "note", .about = "Write a note", .args = kNoteArgs},
+    Command{.name = "secret", .about = "Not for everyone", .hidden = true, .args = kSecretArgs},
+    Command{.name = "eq", .about = "Options joined by equals", .args = kEqArgs},
+    Command{.name = "grp",
+            .about = "A group",
+            .help_when_empty = true,
+            .subcommand_required = true,
+            .subcommands = kGrpLeaves},
+    Command{.name = "strict",
+            .about = "Needs a subcommand",
+            .subcommand_required = true,
+            .subcommands = kStrictLeaves},
+};
+constexpr Command kTool{.name = "tool",
+                        .about = "Exercise the engine",
+                        .version = "2.0",
+                        .help_when_empty = true,
+                        .subcommands = kToolCommands};
 
-const Command& grammar() {
-  static const Command root = make_grammar();
-  return root;
-}
+const Command& grammar() { return kTool; }
 
 std::vector<std::string> split(std::string_view text, char separator) {
   std::vector<std::string> pieces;

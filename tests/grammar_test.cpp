@@ -513,10 +513,10 @@ void expect_failure(const std::variant<Result, ParseError>& result, Kind kind,
 // Parse results from a tree that disagrees with the records: the conversion
 // is the last guard and fails with its own messages.
 TEST(GrammarConversion, FailsOnMatchesThatDisagreeWithTheRecords) {
-  const cmdline::Command root{
-      .name = "quorl",
-      .subcommands = {cmdline::Command{.name = "send"}, cmdline::Command{.name = "nosuch"},
-                      cmdline::Command{.name = "live"}}};
+  static constexpr cmdline::Command subcommands[] = {cmdline::Command{.name = "send"},
+                                                     cmdline::Command{.name = "nosuch"},
+                                                     cmdline::Command{.name = "live"}};
+  const cmdline::Command root{.name = "quorl", .subcommands = subcommands};
   const auto matches_of = [&root](const std::vector<std::string>& args) {
     auto parsed = cmdline::parse(root, args);
     EXPECT_TRUE(std::holds_alternative<quorl::MatchSet>(parsed)) << shown(args);

@@ -329,7 +329,8 @@ TEST(ToArgv, OptionalPositionalsComeLast) {
       self(self, sub, path + " " + std::string(sub.name));
     }
   };
-  const Command tree = build_command_tree();
+  const CommandTree built = build_command_tree();
+  const Command& tree = built.root();
   check(check, tree, std::string(tree.name));
 }
 

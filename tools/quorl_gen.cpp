@@ -42,7 +42,8 @@ std::string source_date() {
 int main(int argc, char** argv) {
   const std::string_view what = argc == 2 ? argv[1] : "";
   if (what == "-h" || what == "--help") return write(stdout, usage) ? 0 : 1;
-  const cmdline::Command tree = quorl::build_command_tree();
+  const quorl::CommandTree built = quorl::build_command_tree();
+  const cmdline::Command& tree = built.root();
   std::string text;
   if (what == "bash") {
     text = cmdline::bash_completion(tree);

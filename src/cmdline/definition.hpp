@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <vector>
 
 namespace cmdline {
 
@@ -118,8 +117,9 @@ constexpr Arg flag(std::string_view id, std::string_view long_name) {
   return Arg{.id = id, .long_name = long_name, .kind = ArgKind::flag, .type = ValueType::flag};
 }
 
-// One node of a command tree. Texts and arguments are views of static data;
-// only the list of subcommands is owned.
+// One node of a command tree. Texts and arguments are views of static data,
+// and subcommands a view of nodes kept by whoever builds the tree, so a node
+// is a small value that costs nothing to copy or to throw away.
 struct Command {
   std::string_view name{};
   std::string_view about{};
@@ -129,7 +129,7 @@ struct Command {
   bool help_when_empty = false;                 // no value and no subcommand: fail with the help
   bool subcommand_required = false;             // fail when no subcommand was chosen
   std::span<const Arg> args{};
-  std::vector<Command> subcommands{};
+  std::span<const Command> subcommands{};
 
   [[nodiscard]] const Command* find_subcommand(std::string_view word) const;
   [[nodiscard]] const Arg* find_arg(std::string_view id) const;
