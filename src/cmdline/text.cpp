@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <span>
 #include <vector>
 
 namespace cmdline::text {
@@ -83,10 +84,20 @@ std::string concat(std::initializer_list<std::string_view> parts) {
 }
 
 std::size_t edit_distance(std::string_view a, std::string_view b) {
-  // Three rolling rows of the dynamic-programming table.
-  std::vector<std::size_t> before(b.size() + 1);
-  std::vector<std::size_t> previous(b.size() + 1);
-  std::vector<std::size_t> current(b.size() + 1);
+  // Three rolling rows of the dynamic-programming table; on the stack for
+  // names of ordinary length.
+  constexpr std::size_t inline_width = 64;
+  std::array<std::size_t, 3 * (inline_width + 1)> inline_rows{};
+  std::vector<std::size_t> heap_rows;
+  std::size_t* rows = inline_rows.data();
+  if (b.size() > inline_width) {
+    heap_rows.resize(3 * (b.size() + 1));
+    rows = heap_rows.data();
+  }
+  const std::size_t width = b.size() + 1;
+  std::span<std::size_t> before(rows, width);
+  std::span<std::size_t> previous(rows + width, width);
+  std::span<std::size_t> current(rows + 2 * width, width);
   for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
   for (std::size_t i = 1; i <= a.size(); ++i) {
     current[0] = i;
