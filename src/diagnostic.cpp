@@ -5,33 +5,9 @@
 #include <array>
 #include <cstdio>
 
+#include "cmdline/text.hpp"
+
 namespace quorl {
-
-namespace {
-
-bool needs_escape(utf8proc_int32_t code_point) {
-  switch (utf8proc_category(code_point)) {
-    case UTF8PROC_CATEGORY_CC:
-    case UTF8PROC_CATEGORY_CF:
-    case UTF8PROC_CATEGORY_CS:
-    case UTF8PROC_CATEGORY_CO:
-    case UTF8PROC_CATEGORY_CN:
-    case UTF8PROC_CATEGORY_ZL:
-    case UTF8PROC_CATEGORY_ZP:
-      return true;
-    case UTF8PROC_CATEGORY_ZS:
-      return code_point != ' ';
-    default:
-      break;
-  }
-  // Combining marks (Grapheme_Extend): the grapheme-break class Extend
-  // without the emoji skin-tone modifiers, which that class also holds.
-  const bool emoji_modifier = code_point >= 0x1F3FB && code_point <= 0x1F3FF;
-  return utf8proc_get_property(code_point)->boundclass == UTF8PROC_BOUNDCLASS_EXTEND &&
-         !emoji_modifier;
-}
-
-}  // namespace
 
 void append_quoted(std::string& out, std::string_view text) {
   out += '"';
@@ -81,7 +57,7 @@ void append_quoted(std::string& out, std::string_view text) {
       --remaining;
       continue;
     }
-    if (needs_escape(code_point)) {
+    if (cmdline::text::needs_escape(static_cast<char32_t>(code_point))) {
       std::snprintf(buffer.data(), buffer.size(), "\\u{%x}", static_cast<unsigned>(code_point));
       out += buffer.data();
     } else {

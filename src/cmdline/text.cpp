@@ -47,12 +47,41 @@ std::size_t columns(std::string_view text) {
   return count;
 }
 
+bool needs_escape(char32_t code_point) {
+  const auto point = static_cast<utf8proc_int32_t>(code_point);
+  switch (utf8proc_category(point)) {
+    case UTF8PROC_CATEGORY_CC:
+    case UTF8PROC_CATEGORY_CF:
+    case UTF8PROC_CATEGORY_CS:
+    case UTF8PROC_CATEGORY_CO:
+    case UTF8PROC_CATEGORY_CN:
+    case UTF8PROC_CATEGORY_ZL:
+    case UTF8PROC_CATEGORY_ZP:
+      return true;
+    case UTF8PROC_CATEGORY_ZS:
+      return code_point != U' ';
+    default:
+      break;
+  }
+  // Grapheme_Extend is the grapheme-break class Extend without the emoji
+  // skin-tone modifiers, which that class also holds.
+  const bool emoji_modifier = code_point >= 0x1F3FB && code_point <= 0x1F3FF;
+  return utf8proc_get_property(point)->boundclass == UTF8PROC_BOUNDCLASS_EXTEND && !emoji_modifier;
+}
+
 std::string shown(std::string_view word) {
   std::string out;
-  out.reserve(word.size());
+  out.reserve(std::min(word.size(), shown_limit));
   const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(word.data());
   auto remaining = static_cast<utf8proc_ssize_t>(word.size());
-  while (remaining > 0) {
+  std::array<char, 16> buffer{};
+  for (std::size_t count = 0; remaining > 0; ++count) {
+    if (count == shown_limit) {
+      out += "... (";
+      out += std::to_string(word.size());
+      out += " bytes)";
+      break;
+    }
     utf8proc_int32_t code_point = 0;
     const utf8proc_ssize_t length = utf8proc_iterate(bytes, remaining, &code_point);
     if (length <= 0 || code_point < 0) {
@@ -61,8 +90,7 @@ std::string shown(std::string_view word) {
       --remaining;
       continue;
     }
-    if (utf8proc_category(code_point) == UTF8PROC_CATEGORY_CC) {
-      std::array<char, 16> buffer{};
+    if (needs_escape(static_cast<char32_t>(code_point))) {
       std::snprintf(buffer.data(), buffer.size(), "\\u{%x}", static_cast<unsigned>(code_point));
       out += buffer.data();
     } else {

@@ -13,8 +13,18 @@ bool is_valid_utf8(std::string_view word);
 // Number of code points; invalid bytes count one each.
 std::size_t columns(std::string_view text);
 
-// `word` made safe to show inside a message: control characters and bytes
-// that are not valid UTF-8 are written as \xHH / \u{..}.
+// Whether a code point is written as an escape rather than as itself:
+// non-printable characters (general categories Cc, Cf, Cs, Co, Cn, Zl, Zp,
+// and Zs other than the ASCII space) and combining marks (Grapheme_Extend).
+bool needs_escape(char32_t code_point);
+
+// How many code points of a word a message shows at most.
+inline constexpr std::size_t shown_limit = 64;
+
+// `word` made safe and short enough to show inside a message: characters
+// that need_escape are written as \u{..}, bytes that are not valid UTF-8 as
+// \xHH, and a word longer than `shown_limit` code points is cut, ending in
+// "..." and its length in bytes.
 std::string shown(std::string_view word);
 
 // The parts joined, with one allocation. (Also keeps g++ 12 at -O3 from a
