@@ -14,16 +14,6 @@ namespace quorl {
 
 namespace {
 
-template <class T>
-struct is_variant : std::false_type {};
-template <class... Ts>
-struct is_variant<std::variant<Ts...>> : std::true_type {};
-
-template <class T>
-struct is_optional : std::false_type {};
-template <class T>
-struct is_optional<std::optional<T>> : std::true_type {};
-
 ParseError missing_argument(std::string_view id) {
   return ParseError{
       .kind = ParseErrorKind::RequiredArgumentMissing,

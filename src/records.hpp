@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -27,6 +28,17 @@ template <class Record, class T>
 constexpr Field<Record, T> field(std::string_view name, T Record::*member) {
   return {name, member};
 }
+
+// Field shapes, for code written once against every record's field list.
+template <class T>
+struct is_variant : std::false_type {};
+template <class... Ts>
+struct is_variant<std::variant<Ts...>> : std::true_type {};
+
+template <class T>
+struct is_optional : std::false_type {};
+template <class T>
+struct is_optional<std::optional<T>> : std::true_type {};
 
 // ---- `live` subcommands -------------------------------------------------
 

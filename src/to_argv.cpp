@@ -29,16 +29,6 @@ using cmdline::ArgKind;
 using cmdline::ValueType;
 
 template <class T>
-struct is_variant : std::false_type {};
-template <class... Ts>
-struct is_variant<std::variant<Ts...>> : std::true_type {};
-
-template <class T>
-struct is_optional : std::false_type {};
-template <class T>
-struct is_optional<std::optional<T>> : std::true_type {};
-
-template <class T>
 struct unwrapped {
   using type = T;
 };
