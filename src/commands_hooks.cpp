@@ -35,26 +35,24 @@ Command psyche_wrapper() {
                  .args = args};
 }
 
+// The Spine and Touch wrappers take the same two ids.
+constexpr Arg wrapper_args[] = {
+    positional("spine_id", "SPINE_ID").make_required(),
+    positional("touch_id", "TOUCH_ID").make_required(),
+};
+
 Command spine_wrapper() {
-  static constexpr Arg args[] = {
-      positional("spine_id", "SPINE_ID").make_required(),
-      positional("touch_id", "TOUCH_ID").make_required(),
-  };
   return Command{.name = "_spine-wrapper",
                  .about = "Hidden: Spine wrapper loop (spawned by boot-spine)",
                  .hidden = true,
-                 .args = args};
+                 .args = wrapper_args};
 }
 
 Command touch_wrapper() {
-  static constexpr Arg args[] = {
-      positional("spine_id", "SPINE_ID").make_required(),
-      positional("touch_id", "TOUCH_ID").make_required(),
-  };
   return Command{.name = "_touch-wrapper",
                  .about = "Hidden: Touch health-check loop (spawned by Spine wrapper)",
                  .hidden = true,
-                 .args = args};
+                 .args = wrapper_args};
 }
 
 Command hook_check() {

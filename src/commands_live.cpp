@@ -74,18 +74,18 @@ Command pulse_wait() {
 
 Command list_psyches() { return Command{.name = "list-psyches", .about = "List psyche processes"}; }
 
+// `psyche-download` and `clear-psyche` take the same optional id.
+constexpr Arg psyche_state_args[] = {
+    positional("self_id", "SELF_ID"),
+};
+
 Command psyche_download() {
-  static constexpr Arg args[] = {
-      positional("self_id", "SELF_ID"),
-  };
-  return Command{.name = "psyche-download", .about = "Download psyche state", .args = args};
+  return Command{
+      .name = "psyche-download", .about = "Download psyche state", .args = psyche_state_args};
 }
 
 Command clear_psyche() {
-  static constexpr Arg args[] = {
-      positional("self_id", "SELF_ID"),
-  };
-  return Command{.name = "clear-psyche", .about = "Clear psyche state", .args = args};
+  return Command{.name = "clear-psyche", .about = "Clear psyche state", .args = psyche_state_args};
 }
 
 Command suppress_drift() {

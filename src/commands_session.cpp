@@ -20,24 +20,24 @@ Command reboot() {
   return Command{.name = "reboot", .about = "Reboot an agent", .args = args};
 }
 
+// The deprecated `signoff` and `stash` take the same arguments.
+constexpr Arg signoff_args[] = {
+    positional("id", "ID").make_required(),
+    positional("has_psyche", "HAS_PSYCHE"),
+};
+
 Command signoff() {
-  static constexpr Arg args[] = {
-      positional("id", "ID").make_required(),
-      positional("has_psyche", "HAS_PSYCHE"),
-  };
   return Command{.name = "signoff",
                  .about = "Deprecated: use `live signoff` instead",
                  .hidden = true,
-                 .args = args};
+                 .args = signoff_args};
 }
 
 Command stash() {
-  static constexpr Arg args[] = {
-      positional("id", "ID").make_required(),
-      positional("has_psyche", "HAS_PSYCHE"),
-  };
-  return Command{
-      .name = "stash", .about = "Deprecated: use signoff instead", .hidden = true, .args = args};
+  return Command{.name = "stash",
+                 .about = "Deprecated: use signoff instead",
+                 .hidden = true,
+                 .args = signoff_args};
 }
 
 Command session_resume() { return Command{.name = "session-resume", .about = "Resume a session"}; }
