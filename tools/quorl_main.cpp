@@ -4,6 +4,7 @@
 // one that gave nothing to a command that then shows its help; 1 if
 // writing the output fails.
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,7 @@ bool write_line(std::FILE* stream, const std::string& text) {
          std::fputc('\n', stream) != EOF && std::fflush(stream) == 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   const std::vector<std::string> args(argv, argv + argc);
   const auto result = quorl::parse_command_line(args);
   if (const auto* cli = std::get_if<quorl::Cli>(&result)) {
@@ -31,4 +30,15 @@ int main(int argc, char** argv) {
     return write_line(stdout, cmdline::display(error)) ? 0 : 1;
   }
   return write_line(stderr, cmdline::display(error)) ? 2 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& failure) {  // out of memory, in practice
+    std::fprintf(stderr, "error: %s\n", failure.what());
+    return 1;
+  }
 }

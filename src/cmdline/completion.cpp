@@ -70,19 +70,19 @@ void add_facts(Node& node, const Command& command) {
   if (!command.version.empty()) node.opts.push_back({"--version", "Print version"});
 }
 
-void collect(const Command& command, std::string path, std::vector<std::string> keys,
+void collect(const Command& command, const std::string& path, std::vector<std::string> keys,
              std::vector<Node>& out) {
   Node node{.path = path, .keys = std::move(keys), .about = summary(command.about)};
   add_facts(node, command);
   out.push_back(std::move(node));
   for (const Command& sub : command.subcommands) {
     if (sub.hidden) continue;
-    std::string sub_path = path + ' ' + std::string(sub.name);
+    const std::string sub_path = path + ' ' + std::string(sub.name);
     std::vector<std::string> sub_keys{sub_path};
     for (const std::string_view alias : sub.aliases) {
       sub_keys.push_back(path + ' ' + std::string(alias));
     }
-    collect(sub, std::move(sub_path), std::move(sub_keys), out);
+    collect(sub, sub_path, std::move(sub_keys), out);
   }
 }
 
@@ -138,6 +138,7 @@ std::string joined(const std::vector<std::string>& words) {
 
 std::vector<std::string> words_of(const std::vector<Entry>& entries) {
   std::vector<std::string> out;
+  out.reserve(entries.size());
   for (const Entry& entry : entries) out.push_back(entry.word);
   return out;
 }
@@ -493,6 +494,7 @@ std::vector<std::string> described(const std::vector<Entry>& entries) {
 
 std::vector<std::string> quoted(const std::vector<std::string>& words) {
   std::vector<std::string> out;
+  out.reserve(words.size());
   for (const std::string& word : words) out.push_back(sh_quote(word));
   return out;
 }
