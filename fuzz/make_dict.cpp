@@ -19,6 +19,7 @@
 
 #include "bench/case_vectors.hpp"
 #include "cli.hpp"
+#include "cmdline/text.hpp"
 #include "tests/edge_vectors.hpp"
 
 namespace {
@@ -93,12 +94,14 @@ std::string slug(const std::vector<std::string>& args) {
 Files wanted() {
   Files files{{"quorl.dict", dictionary()}};
   for (const auto& vector : quorl::bench::case_vectors) {
-    files.emplace("corpus/case-" + std::string(vector.name), seed(vector.args()));
+    files.emplace(cmdline::text::concat({"corpus/case-", vector.name}), seed(vector.args()));
   }
   const auto& edges = quorl::edges::edge_vectors();
   for (std::size_t i = 0; i < edges.size(); ++i) {
-    const std::string number = (i < 9 ? "0" : "") + std::to_string(i + 1);
-    files.emplace("corpus/edge-" + number + "-" + slug(edges[i]), seed(edges[i]));
+    const std::string number = std::to_string(i + 1);
+    files.emplace(
+        cmdline::text::concat({"corpus/edge-", i < 9 ? "0" : "", number, "-", slug(edges[i])}),
+        seed(edges[i]));
   }
   return files;
 }
