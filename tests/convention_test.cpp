@@ -22,6 +22,7 @@
 
 #include "cli.hpp"
 #include "cmdline/parser.hpp"
+#include "command_names.hpp"
 
 namespace {
 
@@ -61,37 +62,8 @@ Names names_of(std::span<const Command> commands, bool hidden_only = false) {
 }
 
 TEST(GrammarConventions, CommandNamesInDeclarationOrder) {
-  EXPECT_EQ(names_of(tree().subcommands), (Names{"setup",
-                                                 "poll",
-                                                 "send",
-                                                 "ring",
-                                                 "list",
-                                                 "whoami",
-                                                 "stop",
-                                                 "cleanup-session",
-                                                 "gsd-setup",
-                                                 "reboot",
-                                                 "signoff",
-                                                 "stash",
-                                                 "reply",
-                                                 "session-resume",
-                                                 "plugin-session-start",
-                                                 "sync-pull-async",
-                                                 "psyche-sync-setup",
-                                                 "live",
-                                                 "new-alarm",
-                                                 "version-remind",
-                                                 "hook-subagent-start",
-                                                 "hook-subagent-stop",
-                                                 "list-working",
-                                                 "_psyche-wrapper",
-                                                 "_spine-wrapper",
-                                                 "_touch-wrapper",
-                                                 "hook-check",
-                                                 "hook-idle",
-                                                 "hook-prompt",
-                                                 "doctor",
-                                                 "_echo-commune"}));
+  EXPECT_EQ(names_of(tree().subcommands),
+            Names(quorl::test::top_level_names.begin(), quorl::test::top_level_names.end()));
   EXPECT_EQ(names_of(live().subcommands),
             (Names{"start", "stop", "list", "commune", "pulse-wait", "list-psyches",
                    "psyche-download", "clear-psyche", "suppress-drift", "revive", "boot-spine",

@@ -12,6 +12,7 @@
 
 #include "cli.hpp"
 #include "cmdline/parser.hpp"
+#include "command_names.hpp"
 
 namespace {
 
@@ -463,37 +464,7 @@ TEST(GrammarHelp, LiveListsItsSubcommandsInDeclarationOrder) {
 }
 
 TEST(GrammarNames, IsCommandNameHoldsForExactlyTheCanonicalNames) {
-  for (const std::string_view name : {"setup",
-                                      "poll",
-                                      "send",
-                                      "ring",
-                                      "list",
-                                      "whoami",
-                                      "stop",
-                                      "cleanup-session",
-                                      "gsd-setup",
-                                      "reboot",
-                                      "signoff",
-                                      "stash",
-                                      "reply",
-                                      "session-resume",
-                                      "plugin-session-start",
-                                      "sync-pull-async",
-                                      "psyche-sync-setup",
-                                      "live",
-                                      "new-alarm",
-                                      "version-remind",
-                                      "hook-subagent-start",
-                                      "hook-subagent-stop",
-                                      "list-working",
-                                      "_psyche-wrapper",
-                                      "_spine-wrapper",
-                                      "_touch-wrapper",
-                                      "hook-check",
-                                      "hook-idle",
-                                      "hook-prompt",
-                                      "doctor",
-                                      "_echo-commune"}) {
+  for (const std::string_view name : quorl::test::top_level_names) {
     EXPECT_TRUE(quorl::is_command_name(name)) << name;
   }
   for (const std::string_view name : {"deliver", "ask", "help", "", "Send", "live start"}) {

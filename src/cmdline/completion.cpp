@@ -136,6 +136,16 @@ std::string joined(const std::vector<std::string>& words) {
   return out;
 }
 
+// The case labels of a node in bash and zsh: its quoted keys joined by `separator`.
+std::string case_keys(const Node& node, std::string_view separator) {
+  std::string out;
+  for (const std::string& key : node.keys) {
+    if (!out.empty()) out += separator;
+    out += sh_quote(key);
+  }
+  return out;
+}
+
 std::vector<std::string> words_of(const std::vector<Entry>& entries) {
   std::vector<std::string> out;
   out.reserve(entries.size());
@@ -445,12 +455,7 @@ std::string bash_completion(const Command& root) {
   const std::string function = text::concat({"_", identifier(root.name)});
   std::string out = filled(bash_head, root.name, function);
   for (const Node& node : nodes_of(root)) {
-    std::string keys;
-    for (const std::string& key : node.keys) {
-      if (!keys.empty()) keys += " | ";
-      keys += sh_quote(key);
-    }
-    out += "    " + keys + ")";
+    out += "    " + case_keys(node, " | ") + ")";
     if (!node.about.empty()) out += " # " + node.about;
     out += "\n        node=" + sh_quote(node.path);
     out += "\n        subs=" + sh_quote(joined(words_of(node.subs)));
@@ -505,12 +510,7 @@ std::string zsh_completion(const Command& root) {
   const std::string function = text::concat({"_", identifier(root.name)});
   std::string out = filled(zsh_head, root.name, function);
   for (const Node& node : nodes_of(root)) {
-    std::string keys;
-    for (const std::string& key : node.keys) {
-      if (!keys.empty()) keys += '|';
-      keys += sh_quote(key);
-    }
-    out += "    (" + keys + ")";
+    out += "    (" + case_keys(node, "|") + ")";
     if (!node.about.empty()) out += " # " + node.about;
     out += "\n      node=" + sh_quote(node.path) + "\n";
     out += zsh_array("subs", described(node.subs));

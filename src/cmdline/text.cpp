@@ -69,35 +69,47 @@ bool needs_escape(char32_t code_point) {
   return utf8proc_get_property(point)->boundclass == UTF8PROC_BOUNDCLASS_EXTEND && !emoji_modifier;
 }
 
+std::size_t append_escaped_char(std::string& out, std::string_view text) {
+  const auto first = static_cast<unsigned char>(text.front());
+  std::array<char, 16> buffer{};
+  if (first < 0x80) {
+    if (first >= 0x20 && first != 0x7F) {
+      out += static_cast<char>(first);
+    } else {
+      std::snprintf(buffer.data(), buffer.size(), "\\u{%x}", static_cast<unsigned>(first));
+      out += buffer.data();
+    }
+    return 1;
+  }
+  utf8proc_int32_t code_point = 0;
+  const utf8proc_ssize_t length =
+      utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
+                       static_cast<utf8proc_ssize_t>(text.size()), &code_point);
+  if (length <= 0 || code_point < 0) {
+    append_hex_byte(out, first);
+    return 1;
+  }
+  if (needs_escape(static_cast<char32_t>(code_point))) {
+    std::snprintf(buffer.data(), buffer.size(), "\\u{%x}", static_cast<unsigned>(code_point));
+    out += buffer.data();
+  } else {
+    out.append(text.substr(0, static_cast<std::size_t>(length)));
+  }
+  return static_cast<std::size_t>(length);
+}
+
 std::string shown(std::string_view word) {
   std::string out;
   out.reserve(std::min(word.size(), shown_limit));
-  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(word.data());
-  auto remaining = static_cast<utf8proc_ssize_t>(word.size());
-  std::array<char, 16> buffer{};
-  for (std::size_t count = 0; remaining > 0; ++count) {
+  std::size_t at = 0;
+  for (std::size_t count = 0; at < word.size(); ++count) {
     if (count == shown_limit) {
       out += "... (";
       out += std::to_string(word.size());
       out += " bytes)";
       break;
     }
-    utf8proc_int32_t code_point = 0;
-    const utf8proc_ssize_t length = utf8proc_iterate(bytes, remaining, &code_point);
-    if (length <= 0 || code_point < 0) {
-      append_hex_byte(out, *bytes);
-      ++bytes;
-      --remaining;
-      continue;
-    }
-    if (needs_escape(static_cast<char32_t>(code_point))) {
-      std::snprintf(buffer.data(), buffer.size(), "\\u{%x}", static_cast<unsigned>(code_point));
-      out += buffer.data();
-    } else {
-      out.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
-    }
-    bytes += length;
-    remaining -= length;
+    at += append_escaped_char(out, word.substr(at));
   }
   return out;
 }

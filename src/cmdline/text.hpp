@@ -18,6 +18,12 @@ std::size_t columns(std::string_view text);
 // and Zs other than the ASCII space) and combining marks (Grapheme_Extend).
 bool needs_escape(char32_t code_point);
 
+// Appends the first character of `text` (which must not be empty) to `out`:
+// as itself, or as \u{..} when it needs_escape, or its first byte as \xHH
+// when that byte does not begin a valid UTF-8 character. Returns how many
+// bytes of `text` it took.
+std::size_t append_escaped_char(std::string& out, std::string_view text);
+
 // How many code points of a word a message shows at most.
 inline constexpr std::size_t shown_limit = 64;
 
