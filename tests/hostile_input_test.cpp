@@ -385,7 +385,8 @@ TEST(HostileInput, LongLinesThatFailStopAtTheFirstBadWord) {
   const std::vector<std::pair<Words, Kind>> rows = {
       {{"send", "t", "f"}, Kind::UnexpectedArgument},
       {{"live", "signoff", "me", "-m", "x"}, Kind::ConflictingArguments},  // -m again and again
-      {{"help", "live"}, Kind::UnknownCommand},
+      {{"help", "live"}, Kind::UnexpectedArgument},  // `help` takes no name after itself
+      {{"help", "nosuch"}, Kind::UnknownCommand},
       {{"new-alarm", "me", "5m", "ok", "\xff"}, Kind::InvalidText},
   };
   for (const auto& [head, kind] : rows) {

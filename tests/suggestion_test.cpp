@@ -44,12 +44,52 @@ TEST(Suggestions, NameTheClosestVisibleName) {
       {{"stah", "me"}, Kind::UnknownCommand, ""},
       {{"delivr", "t"}, Kind::UnknownCommand, ""},
       {{"hook-chek"}, Kind::UnknownCommand, ""},
+      // A spelling that begins with the typed word comes before a closer one.
+      {{"send", "t", "--rep", "x"},
+       Kind::UnexpectedArgument,
+       "a similar argument exists: '--reply-to'"},
+      {{"poll", "me", "--time", "5"},
+       Kind::UnexpectedArgument,
+       "a similar argument exists: '--timeout'"},
+      {{"live", "start", "me", "--pulse"},
+       Kind::UnexpectedArgument,
+       "a similar argument exists: '--pulse-psyche'"},
+      {{"poll", "me", "--p"}, Kind::UnexpectedArgument, "a similar argument exists: '--psyche'"},
+      {{"--he"}, Kind::UnexpectedArgument, "a similar argument exists: '--help'"},
+      // A value that begins with '-': how to pass it.
+      {{"poll", "me", "--timeout", "-5"},
+       Kind::BadValue,
+       "to pass '-5' as the value, use '--timeout=-5'"},
+      {{"send", "t", "--reply-to", "-x"},
+       Kind::BadValue,
+       "to pass '-x' as the value, use '--reply-to=-x'"},
+      {{"live", "signoff", "me", "-m", "-x"},
+       Kind::BadValue,
+       "to pass '-x' as the value, use '--message=-x'"},
+      {{"send", "-x"}, Kind::UnexpectedArgument, "to pass '-x' as a value, use '-- -x'"},
+      {{"send", "t", "-x"}, Kind::UnexpectedArgument, "to pass '-x' as a value, use '-- -x'"},
+      {{"live", "amend-signoff", "doyle", "-x"},
+       Kind::UnexpectedArgument,
+       "to pass '-x' as a value, use '-- -x'"},
+      {{"new-alarm", "me", "5m", "-5"},
+       Kind::UnexpectedArgument,
+       "to pass '-5' as a value, use '-- -5'"},
+      {{"poll", "me", "--xyz"},
+       Kind::UnexpectedArgument,
+       "to pass '--xyz' as a value, use '-- --xyz'"},
+      // ... but not when no positional is left to take it, nor when the
+      // word after an option is a spelling the command knows.
+      {{"send", "t", "f", "-x"}, Kind::UnexpectedArgument, ""},
+      {{"whoami", "-x"}, Kind::UnexpectedArgument, ""},
+      {{"live", "-5"}, Kind::UnexpectedArgument, ""},
+      {{"send", "t", "--reply-to", "--deferred"}, Kind::BadValue, ""},
+      {{"send", "t", "--reply-to", "-h"}, Kind::BadValue, ""},
+      {{"send", "t", "--reply-to"}, Kind::BadValue, ""},
       // Too far from every name.
       {{"foobar"}, Kind::UnknownCommand, ""},
-      {{"poll", "me", "--xyz"}, Kind::UnexpectedArgument, ""},
-      // A surplus word or a short option gets no tip.
+      {{"poll", "me", "mode", "--xyz"}, Kind::UnexpectedArgument, ""},
+      // A surplus word gets no tip.
       {{"whoami", "now"}, Kind::UnexpectedArgument, ""},
-      {{"send", "t", "-x"}, Kind::UnexpectedArgument, ""},
   };
   for (const Row& row : rows) {
     std::vector<std::string> args{"quorl"};

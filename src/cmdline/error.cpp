@@ -27,7 +27,7 @@ std::string_view kind_name(ErrorKind kind) {
       "FormatFailed",
   };
   const auto index = static_cast<std::size_t>(kind);
-  return index < names.size() ? names[index] : std::string_view("FormatFailed");
+  return index < names.size() ? names[index] : std::string_view("UnknownKind");
 }
 
 void complete(Error& error, const Command& command, std::string_view command_path) {

@@ -31,7 +31,8 @@ enum class ErrorKind : std::uint8_t {
 
 inline constexpr int error_kind_count = static_cast<int>(ErrorKind::FormatFailed) + 1;
 
-// The member name, e.g. "UnknownCommand".
+// The member name, e.g. "UnknownCommand"; "UnknownKind" for a value outside
+// the enumeration.
 std::string_view kind_name(ErrorKind kind);
 
 // Help and version requests are failures only in form: their message is the

@@ -1,5 +1,6 @@
 #include "cmdline/parser.hpp"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -11,6 +12,25 @@ std::string_view program_name(std::string_view argv0) {
   const auto slash = argv0.find_last_of('/');
   return slash == std::string_view::npos ? argv0 : argv0.substr(slash + 1);
 }
+
+std::string shown_program_name(std::string_view argv0, std::string_view fallback) {
+  const std::string_view name = program_name(argv0);
+  return name.empty() ? std::string(fallback) : text::shown(name);
+}
+
+namespace {
+
+constexpr Arg help_command_args[] = {
+    trailing("command", "COMMAND").with_help("Print help for the subcommand(s)"),
+};
+constexpr Command help_command_definition{
+    .name = "help",
+    .about = "Print this message or the help of the given subcommand(s)",
+    .args = help_command_args};
+
+}  // namespace
+
+const Command& help_command() { return help_command_definition; }
 
 namespace {
 
@@ -87,12 +107,20 @@ std::string_view similar_subcommand(const Command& command, std::string_view typ
   return best;
 }
 
-// The most similar long spelling that `command` accepts, or "".
+// The long spelling that `command` accepts to suggest for `typed`, or "".
+// A spelling that begins with the typed word comes first; otherwise the
+// most similar one. Ties go to the first in declaration order, with
+// `--help` and `--version` after the command's own arguments.
 std::string_view similar_option(const Command& command, std::string_view typed) {
+  std::string_view prefixed;
   std::string_view best;
   std::size_t best_distance = 0;
   auto consider = [&](std::string_view candidate) {
-    if (candidate.empty() || !text::is_similar(typed, candidate)) return;
+    if (candidate.empty()) return;
+    if (prefixed.empty() && typed.size() > 2 && candidate.starts_with(typed)) {
+      prefixed = candidate;
+    }
+    if (!text::is_similar(typed, candidate)) return;
     const std::size_t distance = text::edit_distance(typed, candidate);
     if (best.empty() || distance < best_distance) {
       best = candidate;
@@ -102,12 +130,30 @@ std::string_view similar_option(const Command& command, std::string_view typed) 
   for (const Arg& arg : command.args) consider(arg.long_name);
   consider("--help");
   if (!command.version.empty()) consider("--version");
-  return best;
+  return prefixed.empty() ? best : prefixed;
+}
+
+// Whether `word` is a spelling `command` reads as an option or flag,
+// built-in ones included.
+bool is_known_spelling(const Command& command, std::string_view word) {
+  std::string_view spelled = word;
+  if (spelled.starts_with("--")) spelled = spelled.substr(0, spelled.find('='));
+  if (spelled == "-h" || spelled == "--help") return true;
+  if (!command.version.empty() && (spelled == "-V" || spelled == "--version")) return true;
+  for (const Arg& arg : command.args) {
+    if (arg.is_positional()) continue;
+    if (spelled == arg.long_name) return true;
+    if (arg.short_name != '\0' && word.size() >= 2 && word[0] == '-' && word[1] == arg.short_name) {
+      return true;
+    }
+  }
+  return false;
 }
 
 class Reader {
  public:
-  Reader(std::span<const std::string> words, std::string_view bin) : words_(words), bin_(bin) {}
+  Reader(std::span<const std::string> words, std::string_view argv0)
+      : words_(words), argv0_(argv0) {}
 
   std::variant<MatchSet, Error> read(const Frame& frame);
 
@@ -118,9 +164,7 @@ class Reader {
     return error;
   }
   [[nodiscard]] std::string path(const Frame& frame) const {
-    if (frame.parent == nullptr) {
-      return std::string(bin_.empty() ? frame.command->name : bin_);
-    }
+    if (frame.parent == nullptr) return shown_program_name(argv0_, frame.command->name);
     std::string out = path(*frame.parent);
     out += ' ';
     out += frame.command->name;
@@ -148,7 +192,7 @@ class Reader {
   std::optional<Error> finish(const Frame& frame, MatchSet& matches, bool any_given);
 
   std::span<const std::string> words_;
-  std::string_view bin_;
+  std::string_view argv0_;
   std::size_t pos_ = 0;
 };
 
@@ -204,8 +248,18 @@ std::optional<Error> Reader::read_option(const Frame& frame, MatchSet& matches, 
   }
   if (!attached) {
     if (pos_ >= words_.size() || looks_like_option(words_[pos_])) {
-      return fail(frame, ErrorKind::BadValue,
-                  "a value is required for '" + argument_label(*arg) + "' but none was supplied");
+      Error error =
+          fail(frame, ErrorKind::BadValue,
+               "a value is required for '" + argument_label(*arg) + "' but none was supplied");
+      // A value that begins with '-' is read as an option; joined by '='
+      // it is a value. Not suggested for a spelling the command knows,
+      // which more likely means the value was forgotten.
+      if (pos_ < words_.size() && !is_known_spelling(*frame.command, words_[pos_])) {
+        const std::string_view spelling = arg->long_name.empty() ? spelled : arg->long_name;
+        error.tip = "to pass " + in_quotes(words_[pos_]) + " as the value, use '" +
+                    text::shown(text::concat({spelling, "=", words_[pos_]})) + "'";
+      }
+      return error;
     }
     attached = words_[pos_++];
   }
@@ -218,16 +272,38 @@ Error Reader::help_subcommand(const Frame& frame) {
   std::array<Frame, 8> chain{};
   const Frame* target = &frame;
   std::size_t depth = 0;
+  bool help_flag = false;
+  bool names_only = false;
+  // `help` itself is a command: `help help` and `help --help` show its help.
+  const auto into = [&](const Command& command) {
+    if (depth < chain.size()) {
+      chain[depth] = Frame{&command, target};
+      target = &chain[depth++];
+    }
+  };
   for (; pos_ < words_.size(); ++pos_) {
     const std::string_view word = words_[pos_];
-    const Command* sub = target->command->find_subcommand(word);
-    if (sub == nullptr) {
+    if (!names_only && (word == "-h" || word == "--help")) {
+      help_flag = true;
+      continue;
+    }
+    if (!names_only && word == "--") {
+      names_only = true;
+      continue;
+    }
+    if ((!names_only && looks_like_option(word)) || target->command == &help_command()) {
+      return fail(Frame{&help_command(), &frame}, ErrorKind::UnexpectedArgument,
+                  "unexpected argument " + in_quotes(word) + " found");
+    }
+    if (const Command* sub = target->command->find_subcommand(word)) {
+      into(*sub);
+    } else if (word == "help" && !target->command->subcommands.empty()) {
+      into(help_command());
+    } else {
       return unknown_subcommand(*target, word);
     }
-    if (depth == chain.size()) break;
-    chain[depth] = Frame{sub, target};
-    target = &chain[depth++];
   }
+  if (depth == 0 && help_flag) into(help_command());
   return help_of(*target, ErrorKind::HelpRequested);
 }
 
@@ -352,6 +428,14 @@ std::variant<MatchSet, Error> Reader::read(const Frame& frame) {
             error.tip = "a similar argument exists: '" + std::string(similar) + "'";
           }
         }
+        // After `--`, a word that begins with '-' fills the next positional.
+        const bool positional_open =
+            std::any_of(args.begin() + static_cast<std::ptrdiff_t>(next_positional), args.end(),
+                        [](const Arg& candidate) { return candidate.is_positional(); });
+        if (error.tip.empty() && positional_open) {
+          error.tip =
+              "to pass " + in_quotes(word) + " as a value, use '-- " + text::shown(word) + "'";
+        }
         return error;
       }
       ++pos_;
@@ -414,8 +498,8 @@ std::variant<MatchSet, Error> Reader::read(const Frame& frame) {
 }  // namespace
 
 std::variant<MatchSet, Error> parse(const Command& root, std::span<const std::string> args) {
-  const std::string_view bin = args.empty() ? std::string_view{} : program_name(args.front());
-  Reader reader(args.empty() ? args : args.subspan(1), bin);
+  const std::string_view argv0 = args.empty() ? std::string_view{} : std::string_view(args.front());
+  Reader reader(args.empty() ? args : args.subspan(1), argv0);
   const Frame frame{&root, nullptr};
   return reader.read(frame);
 }

@@ -21,6 +21,15 @@ std::variant<MatchSet, Error> parse(const Command& root, std::span<const std::st
 // The file-name part of a program path ("/usr/bin/quorl" gives "quorl").
 std::string_view program_name(std::string_view argv0);
 
+// The name usage lines and help show for a program started as `argv0`: its
+// file-name part, escaped and cut like any word in a message, or `fallback`
+// when that part is empty.
+std::string shown_program_name(std::string_view argv0, std::string_view fallback);
+
+// The `help` subcommand that every level with subcommands accepts, as a
+// command of its own: its help is what `help help` and `help --help` show.
+const Command& help_command();
+
 // Rendered texts. `path` is how the command is reached, e.g. "quorl live".
 std::string render_help(const Command& command, std::string_view path);
 std::string render_usage(const Command& command, std::string_view path);  // without "Usage: "

@@ -47,8 +47,10 @@ std::size_t columns(std::string_view text) {
   return count;
 }
 
-bool needs_escape(char32_t code_point) {
+bool needs_escape(char32_t code_point, Escapes set) {
   const auto point = static_cast<utf8proc_int32_t>(code_point);
+  const utf8proc_property_t* property = utf8proc_get_property(point);
+  if (set == Escapes::message && property->ignorable != 0) return true;
   switch (utf8proc_category(point)) {
     case UTF8PROC_CATEGORY_CC:
     case UTF8PROC_CATEGORY_CF:
@@ -66,10 +68,10 @@ bool needs_escape(char32_t code_point) {
   // Grapheme_Extend is the grapheme-break class Extend without the emoji
   // skin-tone modifiers, which that class also holds.
   const bool emoji_modifier = code_point >= 0x1F3FB && code_point <= 0x1F3FF;
-  return utf8proc_get_property(point)->boundclass == UTF8PROC_BOUNDCLASS_EXTEND && !emoji_modifier;
+  return property->boundclass == UTF8PROC_BOUNDCLASS_EXTEND && !emoji_modifier;
 }
 
-std::size_t append_escaped_char(std::string& out, std::string_view text) {
+std::size_t append_escaped_char(std::string& out, std::string_view text, Escapes set) {
   const auto first = static_cast<unsigned char>(text.front());
   std::array<char, 16> buffer{};
   if (first < 0x80) {
@@ -89,7 +91,7 @@ std::size_t append_escaped_char(std::string& out, std::string_view text) {
     append_hex_byte(out, first);
     return 1;
   }
-  if (needs_escape(static_cast<char32_t>(code_point))) {
+  if (needs_escape(static_cast<char32_t>(code_point), set)) {
     std::snprintf(buffer.data(), buffer.size(), "\\u{%x}", static_cast<unsigned>(code_point));
     out += buffer.data();
   } else {
@@ -109,7 +111,7 @@ std::string shown(std::string_view word) {
       out += " bytes)";
       break;
     }
-    at += append_escaped_char(out, word.substr(at));
+    at += append_escaped_char(out, word.substr(at), Escapes::message);
   }
   return out;
 }

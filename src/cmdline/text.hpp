@@ -13,24 +13,34 @@ bool is_valid_utf8(std::string_view word);
 // Number of code points; invalid bytes count one each.
 std::size_t columns(std::string_view text);
 
-// Whether a code point is written as an escape rather than as itself:
-// non-printable characters (general categories Cc, Cf, Cs, Co, Cn, Zl, Zp,
-// and Zs other than the ASCII space) and combining marks (Grapheme_Extend).
-bool needs_escape(char32_t code_point);
+// Which characters are written as escapes rather than as themselves.
+enum class Escapes : unsigned char {
+  // Non-printable characters (general categories Cc, Cf, Cs, Co, Cn, Zl,
+  // Zp, and Zs other than the ASCII space) and combining marks
+  // (Grapheme_Extend): the set of the diagnostic form of records.
+  diagnostic,
+  // The same, and every Default_Ignorable_Code_Point (fillers such as
+  // U+3164 that show as nothing): what messages and usage lines show, so
+  // that no word can look blank or reorder the line around it.
+  message,
+};
+
+bool needs_escape(char32_t code_point, Escapes set = Escapes::diagnostic);
 
 // Appends the first character of `text` (which must not be empty) to `out`:
-// as itself, or as \u{..} when it needs_escape, or its first byte as \xHH
-// when that byte does not begin a valid UTF-8 character. Returns how many
-// bytes of `text` it took.
-std::size_t append_escaped_char(std::string& out, std::string_view text);
+// as itself, or as \u{..} when it needs an escape in `set`, or its first
+// byte as \xHH when that byte does not begin a valid UTF-8 character.
+// Returns how many bytes of `text` it took.
+std::size_t append_escaped_char(std::string& out, std::string_view text,
+                                Escapes set = Escapes::diagnostic);
 
 // How many code points of a word a message shows at most.
 inline constexpr std::size_t shown_limit = 64;
 
 // `word` made safe and short enough to show inside a message: characters
-// that need_escape are written as \u{..}, bytes that are not valid UTF-8 as
-// \xHH, and a word longer than `shown_limit` code points is cut, ending in
-// "..." and its length in bytes.
+// that need an escape in the message set are written as \u{..}, bytes that
+// are not valid UTF-8 as \xHH, and a word longer than `shown_limit` code
+// points is cut, ending in "..." and its length in bytes.
 std::string shown(std::string_view word);
 
 // The parts joined, with one allocation. (Also keeps g++ 12 at -O3 from a

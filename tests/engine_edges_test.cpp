@@ -1,0 +1,250 @@
+// The engine at the edges its users rarely reach: labels too wide for the
+// help layout, ties between suggestions, the first and last argument of a
+// command, words at the edge of the edit distance's inline rows, the whole
+// text of the definition/access mismatch, and informational failures.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "cmdline/definition.hpp"
+#include "cmdline/error.hpp"
+#include "cmdline/matches.hpp"
+#include "cmdline/parser.hpp"
+#include "cmdline/text.hpp"
+
+namespace {
+
+using cmdline::Arg;
+using cmdline::Command;
+using cmdline::Error;
+using cmdline::ErrorKind;
+using cmdline::MatchSet;
+using cmdline::ValueType;
+
+// ---- a grammar of its own ---------------------------------------------------
+
+constexpr Arg kWideArgs[] = {
+    cmdline::option("an_option_whose_name_alone_is_wider_than_the_usual_column",
+                    "--an-option-whose-name-alone-is-wider-than-the-usual-column", "VALUE")
+        .with_help("Its description starts far to the right, so the layout keeps room for thirty "
+                   "columns of text and wraps there"),
+    cmdline::flag("short", "--short").with_help("Aligned with the wide one"),
+};
+
+// Two names equally close to what is typed, in both orders.
+constexpr Arg kTieArgs[] = {
+    cmdline::positional("first", "FIRST", ValueType::u64).make_required(),
+    cmdline::flag("bat", "--bat"),
+    cmdline::flag("cat", "--cat"),
+    cmdline::option("middle", "--middle", "MIDDLE", ValueType::path),
+    cmdline::flag("bag", "--bag"),
+    cmdline::option("last", "--last", "LAST", ValueType::u32),
+};
+constexpr Arg kTieReversedArgs[] = {
+    cmdline::flag("cat", "--cat"),
+    cmdline::flag("bat", "--bat"),
+};
+
+// Names of 63, 64 and 65 code points, around the edit distance's inline rows.
+constexpr std::string_view kName63 =
+    "a-command-name-of-exactly-sixty-three-characters-for-the-edges-";
+constexpr std::string_view kName64 =
+    "a-command-name-of-exactly-sixty-four-characters-for-the-edges-xy";
+constexpr std::string_view kName65 =
+    "a-command-name-of-exactly-sixty-five-characters-for-the-edges-xyz";
+static_assert(kName63.size() == 63 && kName64.size() == 64 && kName65.size() == 65);
+
+constexpr Command kLeaves[] = {
+    Command{.name = "wide", .about = "A label wider than 66 columns", .args = kWideArgs},
+    Command{.name = "bat", .about = "Declared first"},
+    Command{.name = "cat", .about = "Declared second"},
+    Command{.name = "ties", .about = "Options that tie", .args = kTieArgs},
+    Command{.name = "reversed", .about = "The same tie the other way", .args = kTieReversedArgs},
+    Command{.name = kName63, .about = "Sixty-three"},
+    Command{.name = kName64, .about = "Sixty-four"},
+    Command{.name = kName65, .about = "Sixty-five"},
+};
+constexpr Command kEdges{
+    .name = "edges", .about = "Edge cases", .version = "0.1", .subcommands = kLeaves};
+
+struct Parsed {
+  std::vector<std::string> args;
+  std::variant<MatchSet, Error> result = Error{};
+};
+
+// The argument vector lives beside the MatchSet that views it.
+std::unique_ptr<Parsed> run(std::vector<std::string> words) {
+  auto parsed = std::make_unique<Parsed>();
+  parsed->args = std::move(words);
+  parsed->args.insert(parsed->args.begin(), "edges");
+  parsed->result = cmdline::parse(kEdges, parsed->args);
+  return parsed;
+}
+
+std::string tip_of(std::vector<std::string> words) {
+  const auto parsed = run(std::move(words));
+  const auto* error = std::get_if<Error>(&parsed->result);
+  return error == nullptr ? "<parsed>" : error->tip;
+}
+
+// ---- help layout --------------------------------------------------------------
+
+TEST(EngineEdges, ALabelWiderThanTheColumnKeepsThirtyColumnsOfText) {
+  EXPECT_EQ(cmdline::render_help(kLeaves[0], "edges wide"),
+            R"(A label wider than 66 columns
+
+Usage: edges wide [OPTIONS]
+
+Options:
+      --an-option-whose-name-alone-is-wider-than-the-usual-column <VALUE>  Its description starts far to
+                                                                           the right, so the layout keeps
+                                                                           room for thirty columns of
+                                                                           text and wraps there
+      --short                                                              Aligned with the wide one
+  -h, --help                                                               Print help)");
+}
+
+// ---- suggestions --------------------------------------------------------------
+
+TEST(EngineEdges, TiesGoToTheFirstDeclaredName) {
+  // "at" is one edit from both "bat" and "cat".
+  EXPECT_EQ(tip_of({"at"}), "a similar subcommand exists: 'bat'");
+  EXPECT_EQ(tip_of({"ties", "1", "--at"}), "a similar argument exists: '--bat'");
+  EXPECT_EQ(tip_of({"reversed", "--at"}), "a similar argument exists: '--cat'");
+  // Several spellings begin with the typed word: the first declared.
+  EXPECT_EQ(tip_of({"ties", "1", "--ba"}), "a similar argument exists: '--bat'");
+  // A spelling that begins with the typed word wins over a closer one.
+  EXPECT_EQ(tip_of({"ties", "1", "--l"}), "a similar argument exists: '--last'");
+  EXPECT_EQ(tip_of({"ties", "1", "--mid"}), "a similar argument exists: '--middle'");
+}
+
+TEST(EngineEdges, SuggestionsAroundSixtyFourCodePoints) {
+  for (const std::string_view name : {kName63, kName64, kName65}) {
+    SCOPED_TRACE(name.size());
+    std::string typo(name);
+    typo.back() = 'Q';
+    EXPECT_EQ(tip_of({typo}), "a similar subcommand exists: '" + std::string(name) + "'");
+  }
+}
+
+TEST(EngineEdges, EditDistanceAroundTheInlineRows) {
+  using cmdline::text::edit_distance;
+  for (const std::size_t length : {63U, 64U, 65U, 129U}) {
+    SCOPED_TRACE(length);
+    const std::string a(length, 'a');
+    std::string b = a;
+    b.back() = 'b';
+    EXPECT_EQ(edit_distance(a, a), 0U);
+    EXPECT_EQ(edit_distance(a, b), 1U);
+    EXPECT_EQ(edit_distance(a, a + "c"), 1U);
+    EXPECT_EQ(edit_distance(a + "c", a), 1U);
+    EXPECT_EQ(edit_distance(a, ""), length);
+    EXPECT_EQ(edit_distance("", a), length);
+    EXPECT_EQ(edit_distance(a, std::string(length, 'z')), length);
+    std::string swapped = a;
+    swapped[length - 2] = 'x';
+    std::string swapped_back = a;
+    swapped_back[length - 1] = 'x';
+    EXPECT_EQ(edit_distance(swapped + "y", swapped_back + "y"), 1U) << "a transposition";
+  }
+  // Code points of two bytes: 64 of them are 128 bytes.
+  std::string accented;
+  for (int i = 0; i < 64; ++i) accented += "\xc3\xa9";
+  EXPECT_EQ(edit_distance(accented, accented), 0U);
+  EXPECT_EQ(edit_distance(accented, accented.substr(2)), 2U) << "counted in bytes";
+}
+
+// ---- MatchSet look-ups ----------------------------------------------------------
+
+TEST(EngineEdges, TheFirstAndTheLastArgumentAreFoundById) {
+  const auto parsed = run({"ties", "7", "--last", "9", "--middle", "m", "--bag"});
+  ASSERT_TRUE(std::holds_alternative<MatchSet>(parsed->result));
+  MatchSet matches = std::get<MatchSet>(std::move(parsed->result));
+  auto leaf = matches.take_subcommand();
+  ASSERT_TRUE(leaf.has_value());
+  const MatchSet& ties = leaf->matches;
+  EXPECT_EQ(ties.get_one<std::uint64_t>("first"), 7U);
+  EXPECT_EQ(ties.source("first"), MatchSet::Source::given);
+  EXPECT_EQ(ties.get_one<std::uint32_t>("last"), 9U);
+  EXPECT_EQ(ties.source("last"), MatchSet::Source::given);
+  EXPECT_TRUE(ties.contains("last"));
+  EXPECT_EQ(ties.get_one<std::filesystem::path>("middle"), std::filesystem::path("m"));
+  EXPECT_EQ(ties.get_one<bool>("bag"), true);
+  EXPECT_EQ(ties.get_one<bool>("bat"), false);
+  EXPECT_FALSE(ties.contains("lasts"));
+  EXPECT_FALSE(ties.contains("firs"));
+}
+
+TEST(EngineEdgesDeathTest, TheMismatchAbortNamesTheIdAndBothTypes) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto parsed = run({"ties", "7", "--last", "9"});
+  ASSERT_TRUE(std::holds_alternative<MatchSet>(parsed->result));
+  MatchSet matches = std::get<MatchSet>(std::move(parsed->result));
+  auto leaf = matches.take_subcommand();
+  ASSERT_TRUE(leaf.has_value());
+  const MatchSet& ties = leaf->matches;
+  // The whole message, anchored: a message that names another definition
+  // or another type fails.
+  EXPECT_DEATH((void)ties.get_one<std::string>("first"),
+               "^Mismatch between definition and access of `first`\\. Could not read it as "
+               "text, it is defined as an unsigned 64-bit integer\n$");
+  EXPECT_DEATH((void)ties.get_one<std::uint64_t>("last"),
+               "^Mismatch between definition and access of `last`\\. Could not read it as an "
+               "unsigned 64-bit integer, it is defined as an unsigned 32-bit integer\n$");
+  EXPECT_DEATH((void)ties.get_one<bool>("middle"),
+               "^Mismatch between definition and access of `middle`\\. Could not read it as a "
+               "flag, it is defined as a path\n$");
+  EXPECT_DEATH((void)ties.get_many("bag"),
+               "^Mismatch between definition and access of `bag`\\. Could not read it as a list "
+               "of text, it is defined as a flag\n$");
+}
+
+// ---- failures -------------------------------------------------------------------
+
+TEST(EngineEdges, HelpAndVersionCompletedAgainstACommandStayTheirText) {
+  for (const ErrorKind kind :
+       {ErrorKind::HelpRequested, ErrorKind::HelpWhenEmpty, ErrorKind::VersionRequested}) {
+    SCOPED_TRACE(cmdline::kind_name(kind));
+    Error error{.kind = kind, .message = "the text asked for"};
+    cmdline::complete(error, kLeaves[3], "edges ties");
+    EXPECT_EQ(error.usage, "");
+    EXPECT_EQ(cmdline::display(error), "the text asked for");
+  }
+  Error error{.kind = ErrorKind::BadValue, .message = "no good"};
+  cmdline::complete(error, kLeaves[3], "edges ties");
+  EXPECT_EQ(cmdline::display(error),
+            "error: no good\n\nUsage: edges ties [OPTIONS] <FIRST>\n\n"
+            "For more information, try '--help'.");
+}
+
+TEST(EngineEdges, AKindOutsideTheEnumerationHasNoMemberName) {
+  EXPECT_EQ(cmdline::kind_name(ErrorKind::FormatFailed), "FormatFailed");
+  EXPECT_EQ(cmdline::kind_name(static_cast<ErrorKind>(cmdline::error_kind_count)), "UnknownKind");
+}
+
+TEST(EngineEdges, TheProgramNameIsShownEscaped) {
+  struct Row {
+    std::string_view argv0;
+    std::string_view shown;
+  };
+  const Row rows[] = {
+      {"/usr/bin/edges", "edges"},   {"\x1b[31medges\xff", "\\u{1b}[31medges\\xff"},
+      {"/x/e\ndges", "e\\u{a}dges"}, {"\xe3\x85\xa4", "\\u{3164}"},
+      {"/usr/bin/", "fallback"},     {"", "fallback"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(cmdline::shown_program_name(row.argv0, "fallback"), row.shown) << row.argv0;
+  }
+  std::vector<std::string> args{"\x1b[2J", "--help"};
+  const auto help = cmdline::parse(kEdges, args);
+  ASSERT_TRUE(std::holds_alternative<Error>(help));
+  EXPECT_NE(std::get<Error>(help).message.find("Usage: \\u{1b}[2J [COMMAND]"), std::string::npos)
+      << std::get<Error>(help).message;
+}
+
+}  // namespace
