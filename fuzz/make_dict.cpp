@@ -1,7 +1,7 @@
 // Writes the fuzzing inputs of the quorl command line: the dictionary
 // `quorl.dict`, taken from the command tree, and the seed corpus `corpus/`,
-// one file per vector of the parse suite and of the edge vectors (the words
-// after the program name, separated by NUL bytes).
+// one file per vector of the parse suite and of the edge vectors (the words,
+// the program name first, separated by NUL bytes).
 //
 //   quorl_fuzz_dict DIR          writes DIR/quorl.dict and DIR/corpus/
 //   quorl_fuzz_dict --check DIR  fails unless DIR holds exactly those files
@@ -69,11 +69,11 @@ std::string dictionary() {
   return out;
 }
 
-// The words after the program name, NUL-separated.
+// The words, the program name first, NUL-separated.
 std::string seed(const std::vector<std::string>& args) {
   std::string out;
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    if (i > 1) out += '\0';
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i > 0) out += '\0';
     out += args[i];
   }
   return out;
@@ -150,12 +150,37 @@ int write(const fs::path& dir, const Files& files) {
   return 0;
 }
 
+constexpr std::string_view usage = "usage: quorl_fuzz_dict DIR | quorl_fuzz_dict --check DIR\n";
+
+// A command line that does not parse: one line on stderr, exit status 2,
+// and nothing written.
+int refuse(std::string_view problem, std::string_view word = {}) {
+  std::string line = "quorl_fuzz_dict: ";
+  line += problem;
+  if (!word.empty()) line += " '" + cmdline::text::shown(word) + "'";
+  line += "; ";
+  line += usage;
+  std::fputs(line.c_str(), stderr);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (args.size() == 1 && args[0] != "--check") return write(args[0], wanted());
-  if (args.size() == 2 && args[0] == "--check") return check(args[1], wanted());
-  std::fprintf(stderr, "usage: quorl_fuzz_dict DIR | quorl_fuzz_dict --check DIR\n");
-  return 2;
+  if (args.size() == 1 && (args[0] == "-h" || args[0] == "--help")) {
+    std::fputs(usage.data(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  const bool checking = !args.empty() && args[0] == "--check";
+  const std::size_t dir_at = checking ? 1 : 0;
+  if (args.size() != dir_at + 1) {
+    return refuse(args.size() < dir_at + 1 ? "a directory is required" : "unexpected argument",
+                  args.size() > dir_at + 1 ? args[dir_at + 1] : std::string_view{});
+  }
+  const std::string_view dir_word = args[dir_at];
+  if (dir_word.empty()) return refuse("a directory is required");
+  if (dir_word.starts_with('-')) return refuse("unexpected argument", dir_word);
+  const fs::path dir(dir_word);
+  return checking ? check(dir, wanted()) : write(dir, wanted());
 }

@@ -1,9 +1,9 @@
 // Fuzz target for the quorl command line.
 //
-// An input is a list of words separated by NUL bytes (an empty input is no
-// word at all); "quorl" is put in front as the program name. Every input
-// must give a record or a typed failure, and the properties below must hold
-// for it; a violation prints what broke and traps.
+// An input is a list of words separated by NUL bytes, the program name
+// (element 0 of the vector) first. Every input must give a record or a
+// typed failure, and the properties below must hold for it; a violation
+// prints what broke and traps.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -32,19 +32,22 @@ using Result = std::variant<quorl::Cli, quorl::ParseError>;
   __builtin_trap();
 }
 
-// Shown to a user or a log: valid UTF-8 without NUL bytes.
-bool is_clean_text(std::string_view text) {
-  return cmdline::text::is_valid_utf8(text) && text.find('\0') == std::string_view::npos;
-}
-
-// A one-line diagnostic form: valid UTF-8 without control characters.
-bool is_clean_line(std::string_view text) {
+// Safe on a terminal: valid UTF-8 with no control character (C0, DEL or
+// C1) other than the newline between lines, which `one_line` refuses too.
+bool is_clean_text(std::string_view text, bool one_line = false) {
   if (!cmdline::text::is_valid_utf8(text)) return false;
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte < 0x20 && (one_line || byte != '\n')) || byte == 0x7F) return false;
+    // U+0080 to U+009F are C2 80 to C2 9F in UTF-8.
+    if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+      return false;
+    }
   }
   return true;
 }
+
+bool is_clean_line(std::string_view text) { return is_clean_text(text, true); }
 
 bool same(const Result& a, const Result& b) {
   if (a.index() != b.index()) return false;
@@ -58,13 +61,15 @@ void check_error(const quorl::ParseError& error, const std::vector<std::string>&
   const auto kind = static_cast<int>(error.kind);
   if (kind < 0 || kind >= cmdline::error_kind_count) violated("error kind out of range", args);
   if (error.message.empty()) violated("error without a message", args);
-  if (!is_clean_text(error.message) || !is_clean_text(error.tip) || !is_clean_text(error.usage)) {
+  if (!is_clean_text(error.message) || !is_clean_line(error.tip) || !is_clean_line(error.usage)) {
     violated("error text is not clean UTF-8", args);
   }
   if (const std::string form = quorl::diagnostic_form(error); !is_clean_line(form)) {
     violated("diagnostic form of an error is not one clean line", args);
   }
-  if (cmdline::display(error).empty()) violated("empty display of an error", args);
+  const std::string shown = cmdline::display(error);
+  if (shown.empty()) violated("empty display of an error", args);
+  if (!is_clean_text(shown)) violated("displayed error is not safe on a terminal", args);
 }
 
 void check_record(const quorl::Commands& command, const std::vector<std::string>& args) {
@@ -87,17 +92,15 @@ void check_record(const quorl::Commands& command, const std::vector<std::string>
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> args{"quorl"};
+  std::vector<std::string> args;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  if (!input.empty()) {
-    std::size_t start = 0;
-    while (true) {
-      if (args.size() > max_words) return 0;
-      const std::size_t end = input.find('\0', start);
-      args.emplace_back(input.substr(start, end - start));
-      if (end == std::string_view::npos) break;
-      start = end + 1;
-    }
+  std::size_t start = 0;
+  while (true) {
+    if (args.size() > max_words) return 0;
+    const std::size_t end = input.find('\0', start);
+    args.emplace_back(input.substr(start, end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
   }
 
   const Result first = quorl::parse_command_line(args);

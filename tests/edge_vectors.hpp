@@ -10,7 +10,7 @@
 
 namespace quorl::edges {
 
-// Each vector begins with the program name.
+// Each vector begins with the program name; a few names are hostile.
 inline const std::vector<std::vector<std::string>>& edge_vectors() {
   static const std::vector<std::vector<std::string>> vectors = {
       {"quorl"},
@@ -49,6 +49,15 @@ inline const std::vector<std::vector<std::string>>& edge_vectors() {
       {"quorl", "stop", "--all", "--all"},
       {"quorl", "\xe2\x98\x83"},
       {"quorl", "live", "fork", "-", "--", "-x"},
+      {"quorl", "help", "help"},
+      {"quorl", "live", "help", "--help"},
+      {"quorl", "poll", "me", "--timeout", "-5"},
+      {"quorl", "send", "t", "--rep", "x"},
+      // Program names that must not reach a terminal as they are.
+      {"\x1b[31mq\xff", "send"},
+      {"/tmp/\x1b]52;c;cHduZWQ=\a\x1b[2J", "--help"},
+      {"qu\norl\xc2\x9b", "live", "stop", "--all", "x", "y"},
+      {"", "foobar"},
   };
   return vectors;
 }

@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
 # The front end as a user meets it: what it prints, where, and its exit status.
-# Usage: front_end_test.sh path/to/quorl
+# Usage: front_end_test.sh path/to/quorl path/to/tests/golden
 set -u
 quorl=$1
+golden=$2
 failures=0
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
 
 # expect STATUS STREAM TEXT -- ARGS...: runs quorl ARGS, checks the exit status
 # and that TEXT is a line of (stdout|stderr) (a fixed string).
@@ -40,6 +48,92 @@ expect 2 stderr "For more information, try '--help'." -- foobar
 expect 2 stderr "  tip: a similar subcommand exists: 'send'" -- sen t
 expect 2 stderr 'Usage: quorl [COMMAND]' -- # nothing given: the help, as an error
 expect 2 stderr 'Usage: quorl live <COMMAND>' -- live
+
+expect 0 stdout 'Usage: quorl help [COMMAND]...' -- help help
+expect 0 stdout 'Usage: quorl help [COMMAND]...' -- help --help
+expect 0 stdout 'Usage: quorl help [COMMAND]...' -- help -h
+expect 0 stdout 'Usage: quorl live help [COMMAND]...' -- live help help
+expect 0 stdout 'Usage: quorl send [OPTIONS] <TARGET> [FROM]' -- help send --help
+expect 0 stdout 'Usage: quorl live start [OPTIONS] <ID>' -- help live start -h
+
+# Piped, the output is the golden text byte for byte: help on stdout, a
+# failure on stderr (its golden file begins with the command line).
+"$quorl" send --help >"$tmp/out" 2>&1
+cmp -s "$tmp/out" "$golden/help/quorl.send.txt" || fail "quorl send --help differs from its golden file"
+"$quorl" foobar >"$tmp/out" 2>"$tmp/err"
+tail -n +2 "$golden/failures/unknown-subcommand.txt" >"$tmp/want"
+if [[ -s $tmp/out ]] || ! cmp -s "$tmp/err" "$tmp/want"; then
+  fail "quorl foobar: stderr differs from its golden file, or stdout is not empty"
+fi
+
+# Output that cannot be written: one line on stderr, exit status 1.
+for args in --help --version send\ t; do
+  # shellcheck disable=SC2086
+  "$quorl" $args >/dev/full 2>"$tmp/err"
+  code=$?
+  if [[ $code -ne 1 ]] || [[ $(cat "$tmp/err") != "quorl: write error: No space left on device" ]]; then
+    fail "quorl $args >/dev/full: status $code, stderr: $(cat "$tmp/err")"
+  fi
+done
+"$quorl" foobar 2>/dev/full
+code=$?
+[[ $code -eq 1 ]] || fail "quorl foobar 2>/dev/full: status $code (wanted 1)"
+# A reader that has gone: reported like any other write failure, no SIGPIPE.
+code=$( (
+  sleep 0.3
+  "$quorl" --help 2>"$tmp/err"
+  echo $? >"$tmp/code"
+) | true
+  cat "$tmp/code"
+)
+if [[ $code -ne 1 ]] || [[ $(cat "$tmp/err") != "quorl: write error: Broken pipe" ]]; then
+  fail "quorl --help | (closed): status $code, stderr: $(cat "$tmp/err")"
+fi
+
+# Whatever the program name and the words hold, nothing that drives a
+# terminal reaches it: no control byte but the newline, no DEL, no C1
+# control, and valid UTF-8 only.
+safe_for_a_terminal() {
+  local file=$1
+  iconv -f UTF-8 -t UTF-8 "$file" >/dev/null 2>&1 || return 1
+  ! LC_ALL=C grep -qP '[\x00-\x09\x0b-\x1f\x7f]|\xc2[\x80-\x9f]' "$file"
+}
+names=(
+  $'\e]52;c;cHduZWQ=\a\e[31mquorl'
+  $'\e[41mquorl'
+  $'qu\norl'
+  $'quorl\xff\xfe'
+  $'quorl\xc2\x9b31m'
+  $'\xe3\x85\xa4'
+)
+lines=(
+  "foobar"
+  "--help"
+  "send"
+  "live start"
+  $'send \e[2J'
+  $'poll me --timeout \e]0;x\a'
+  $'new-alarm me 5m ok \xc3\x28'
+  $'\xc2\x9b'
+)
+mkdir "$tmp/bin"
+for name in "${names[@]}"; do
+  ln -s "$(realpath "$quorl")" "$tmp/bin/$name"
+  for line in "${lines[@]}"; do
+    read -r -a words <<<"$line"
+    for how in exec-a symlink; do
+      if [[ $how == exec-a ]]; then
+        (exec -a "$name" "$quorl" "${words[@]}") >"$tmp/out" 2>"$tmp/err"
+      else
+        "$tmp/bin/$name" "${words[@]}" >"$tmp/out" 2>"$tmp/err"
+      fi
+      for stream in out err; do
+        safe_for_a_terminal "$tmp/$stream" ||
+          fail "$how $(printf '%q' "$name") $(printf '%q ' "${words[@]}"): unsafe bytes on std$stream: $(od -c "$tmp/$stream" | head -5)"
+      done
+    done
+  done
+done
 
 if ((failures > 0)); then
   echo "$failures failed" >&2

@@ -12,6 +12,7 @@
 #include "cli.hpp"
 #include "cmdline/completion.hpp"
 #include "cmdline/manpage.hpp"
+#include "cmdline/text.hpp"
 
 namespace {
 
@@ -37,10 +38,23 @@ std::string source_date() {
   return date;
 }
 
+// A command line that does not parse: one line on stderr and status 2.
+int refuse(std::string_view problem) {
+  std::string line = "quorl-gen: ";
+  line += problem;
+  line += "; usage: quorl-gen bash|zsh|fish|man\n";
+  (void)write(stderr, line);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string_view what = argc == 2 ? argv[1] : "";
+  if (argc != 2) {
+    return refuse(argc < 2 ? "an output is required"
+                           : "unexpected argument '" + cmdline::text::shown(argv[2]) + "'");
+  }
+  const std::string_view what = argv[1];
   if (what == "-h" || what == "--help") return write(stdout, usage) ? 0 : 1;
   const quorl::CommandTree built = quorl::build_command_tree();
   const cmdline::Command& tree = built.root();
@@ -55,8 +69,7 @@ int main(int argc, char** argv) {
     const std::string date = source_date();
     text = cmdline::man_page(tree, {.date = date});
   } else {
-    write(stderr, usage);
-    return 2;
+    return refuse("unknown output '" + cmdline::text::shown(what) + "'");
   }
   return write(stdout, text) ? 0 : 1;
 }
