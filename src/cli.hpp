@@ -1,9 +1,7 @@
 // The quorl command line: parsing an argument vector into records.
 #pragma once
 
-#include <array>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -30,41 +28,29 @@ struct Cli {
   bool operator==(const Cli&) const = default;
 };
 
-// Parses `args` (element 0 is the program name) against a freshly built
-// command tree. Never throws for bad input, never prints, never exits.
+// Parses `args` (element 0 is the program name) against the command tree.
+// Never throws for bad input, never prints, never exits.
 std::variant<Cli, ParseError> parse_command_line(const std::vector<std::string>& args);
 
-// Room for the subcommand nodes of one command tree.
-struct CommandNodes {
-  std::array<Command, std::variant_size_v<Commands>> top{};
-  std::array<Command, std::variant_size_v<LiveCommands>> live{};
-};
-
-// A command tree: the top-level command with every subcommand. Each call of
-// build_command_tree builds a fresh one; its nodes refer to each other, so
-// it stays where it was built (no copies, no moves).
+// A command tree: a small value that designates the top-level command of
+// the grammar, whose nodes and definitions are constant data built at
+// compile time. Nothing is built or copied when one is made.
 class CommandTree {
  public:
-  CommandTree();
-  CommandTree(const CommandTree&) = delete;
-  CommandTree& operator=(const CommandTree&) = delete;
-  ~CommandTree() = default;
-
-  [[nodiscard]] const Command& root() const { return root_; }
+  constexpr explicit CommandTree(const Command& root) : root_(&root) {}
+  [[nodiscard]] constexpr const Command& root() const { return *root_; }
 
  private:
-  CommandNodes nodes_;
-  Command root_;
+  const Command* root_;
 };
 
+// The top-level command "quorl" with every subcommand.
 CommandTree build_command_tree();
-// Gives `command` the 31 top-level subcommands, in declaration order, built
-// into `nodes`.
-Command& add_commands(Command& command, CommandNodes& nodes);
-// Gives `command` the 15 subcommands of `live`, in declaration order, built
-// into `nodes`.
-Command& add_live_commands(Command& command,
-                           std::span<Command, std::variant_size_v<LiveCommands>> nodes);
+// `command` with the 31 top-level subcommands appended, in declaration order.
+Command add_commands(Command command);
+// `command` (the `live` group) with its 15 subcommands appended, in
+// declaration order.
+Command add_live_commands(Command command);
 
 // True for exactly the 31 canonical top-level command names.
 bool is_command_name(std::string_view name);

@@ -1,6 +1,6 @@
 // What the generated completion scripts and man page say. How the shells
 // and groff read them is tried by completion_test.sh.
-#include "cmdline/completion.hpp"
+#include "docs/completion.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli.hpp"
-#include "cmdline/manpage.hpp"
+#include "docs/manpage.hpp"
 
 namespace {
 

@@ -22,7 +22,9 @@
 
 #include "cli.hpp"
 #include "cmdline/parser.hpp"
+#include "cmdline/validate.hpp"
 #include "command_names.hpp"
+#include "grammar/tree.hpp"
 
 namespace {
 
@@ -146,47 +148,17 @@ TEST(GrammarConventions, AliasesAreExactlyDeliverAndAskAndNeverShown) {
   }
 }
 
-std::string spelled_long(std::string_view id) {
-  std::string out = "--";
-  for (const char c : id) out += c == '_' ? '-' : c;
-  return out;
-}
-
-std::string upper(std::string_view id) {
-  std::string out;
-  for (const char c : id) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-TEST(GrammarConventions, ArgumentsFollowTheirIds) {
-  for_each_command([](const Command& command, const std::string& path) {
-    std::set<std::string_view> ids;
-    bool after_trailing = false;
-    for (const Arg& arg : command.args) {
-      SCOPED_TRACE(path + " " + std::string(arg.id));
-      EXPECT_TRUE(ids.insert(arg.id).second) << "duplicate id";
-      EXPECT_EQ(arg.long_name, arg.is_positional() ? "" : spelled_long(arg.id));
-      EXPECT_EQ(arg.value_name, arg.kind == ArgKind::flag ? "" : upper(arg.id));
-      EXPECT_EQ(arg.kind == ArgKind::flag, arg.type == ValueType::flag);
-      EXPECT_FALSE(arg.require_equals);
-      if (arg.is_positional()) {
-        EXPECT_FALSE(after_trailing) << "positional after the trailing list";
-      }
-      after_trailing = after_trailing || arg.kind == ArgKind::trailing;
-      std::uint64_t number = 0;
-      if (arg.has_default) {
-        EXPECT_EQ(cmdline::check_value(arg.type, arg.default_value, number),
-                  cmdline::ValueCheck::ok)
-            << "default '" << arg.default_value << "'";
-      }
-      for (const std::string_view other : arg.conflicts) {
-        if (!other.empty()) {
-          EXPECT_NE(command.find_arg(other), nullptr) << "conflicts with " << other;
-        }
-      }
-    }
-  });
-}
+// Ids, long spellings and value names derived from the ids, the trailing
+// list last, conflicts that name real ids and defaults of their own type are
+// checked when the grammar compiles (grammar/tree.hpp); so is the agreement
+// of every command's arguments with its record's fields. These assertions
+// restate that here; tests/validation_test.cpp shows the checks catch each
+// kind of mistake.
+static_assert(cmdline::validate(quorl::grammar::root, quorl::grammar::conventions).ok());
+static_assert(quorl::grammar::checks::records_match<quorl::Commands>(
+                  quorl::grammar::root.subcommands,
+                  quorl::grammar::checks::Path{.names = {"quorl"}, .size = 1})
+                  .ok());
 
 // The places where the grammar departs from its plain pattern, all in one list.
 TEST(GrammarConventions, ExceptionalPropertiesOccurOnlyWhereDeclared) {
@@ -237,84 +209,6 @@ TEST(GrammarConventions, IsCommandNameHoldsForTheTopLevelNamesOnly) {
   for (const std::string_view word : words) {
     EXPECT_EQ(quorl::is_command_name(word), top_level.contains(word)) << word;
   }
-}
-
-// ---- grammar and records ----------------------------------------------------
-
-// The shape of a record field as the argument that fills it must have.
-template <class T>
-std::string_view field_shape() {
-  if constexpr (std::is_same_v<T, bool>) return "flag";
-  if constexpr (std::is_same_v<T, std::string>) return "text";
-  if constexpr (std::is_same_v<T, std::optional<std::string>>) return "optional text";
-  if constexpr (std::is_same_v<T, std::uint64_t>) return "u64";
-  if constexpr (std::is_same_v<T, std::optional<std::uint64_t>>) return "optional u64";
-  if constexpr (std::is_same_v<T, std::uint32_t>) return "u32";
-  if constexpr (std::is_same_v<T, std::optional<std::filesystem::path>>) return "optional path";
-  if constexpr (std::is_same_v<T, std::vector<std::string>>) return "list of text";
-  if constexpr (std::is_same_v<T, quorl::LiveCommands>) return "live subcommand";
-  return "unknown field type";
-}
-
-// The field shape an argument fills: a value that is always there (required,
-// defaulted, or a flag) gives a plain field, any other an optional one.
-std::string arg_shape(const Arg& arg) {
-  if (arg.kind == ArgKind::flag) return "flag";
-  if (arg.kind == ArgKind::trailing) return "list of text";
-  const std::string base = arg.type == ValueType::u64    ? "u64"
-                           : arg.type == ValueType::u32  ? "u32"
-                           : arg.type == ValueType::path ? "path"
-                                                         : "text";
-  return arg.required || arg.has_default ? base : "optional " + base;
-}
-
-template <class Record>
-std::vector<std::pair<std::string_view, std::string>> record_fields() {
-  return std::apply(
-      [](const auto&... field) {
-        return std::vector<std::pair<std::string_view, std::string>>{
-            {field.name,
-             std::string(
-                 field_shape<
-                     std::remove_cvref_t<decltype(std::declval<Record>().*(field.member))>>())}...};
-      },
-      Record::fields());
-}
-
-template <class Variant>
-void expect_records_match(const Command& parent, const std::string& path);
-
-template <class Record>
-void expect_record_matches(const Command& command, const std::string& path) {
-  SCOPED_TRACE(path);
-  EXPECT_EQ(command.name, Record::command_name);
-  if constexpr (std::is_same_v<Record, quorl::Live>) {
-    EXPECT_TRUE(command.args.empty());
-    EXPECT_EQ(
-        record_fields<Record>(),
-        (std::vector<std::pair<std::string_view, std::string>>{{"command", "live subcommand"}}));
-    expect_records_match<quorl::LiveCommands>(command, path);
-  } else {
-    std::vector<std::pair<std::string_view, std::string>> args;
-    for (const Arg& arg : command.args) args.emplace_back(arg.id, arg_shape(arg));
-    EXPECT_EQ(args, record_fields<Record>());
-  }
-}
-
-// The i-th alternative of `Variant` is the record of the i-th subcommand.
-template <class Variant>
-void expect_records_match(const Command& parent, const std::string& path) {
-  ASSERT_EQ(parent.subcommands.size(), std::variant_size_v<Variant>) << path;
-  [&]<std::size_t... I>(std::index_sequence<I...>) {
-    (expect_record_matches<std::variant_alternative_t<I, Variant>>(
-         parent.subcommands[I], path + " " + std::string(parent.subcommands[I].name)),
-     ...);
-  }
-  (std::make_index_sequence<std::variant_size_v<Variant>>{});
-}
-
-TEST(GrammarConventions, ArgumentsAreTheFieldsOfTheRecord) {
-  expect_records_match<quorl::Commands>(tree(), "quorl");
 }
 
 }  // namespace

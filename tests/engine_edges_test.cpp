@@ -59,6 +59,17 @@ constexpr std::string_view kName65 =
     "a-command-name-of-exactly-sixty-five-characters-for-the-edges-xyz";
 static_assert(kName63.size() == 63 && kName64.size() == 64 && kName65.size() == 65);
 
+// An option with a fixed set of values.
+constexpr std::string_view kModes[] = {"fast", "slow"};
+constexpr auto kFetchArgs = cmdline::arguments({
+    cmdline::positional("url", "URL").make_required(),
+    cmdline::option("mode", "--mode", "MODE")
+        .with_possible_values(kModes)
+        .with_default("fast")
+        .with_help("How to fetch"),
+    cmdline::option("retry", "--retry", "RETRY").with_possible_values(kModes),
+});
+
 constexpr Command kLeaves[] = {
     Command{.name = "wide", .about = "A label wider than 66 columns", .args = kWideArgs},
     Command{.name = "bat", .about = "Declared first"},
@@ -68,6 +79,7 @@ constexpr Command kLeaves[] = {
     Command{.name = kName63, .about = "Sixty-three"},
     Command{.name = kName64, .about = "Sixty-four"},
     Command{.name = kName65, .about = "Sixty-five"},
+    Command{.name = "fetch", .about = "Values from a fixed set", .args = kFetchArgs},
 };
 constexpr Command kEdges{
     .name = "edges", .about = "Edge cases", .version = "0.1", .subcommands = kLeaves};
@@ -157,6 +169,54 @@ TEST(EngineEdges, EditDistanceAroundTheInlineRows) {
   for (int i = 0; i < 64; ++i) accented += "\xc3\xa9";
   EXPECT_EQ(edit_distance(accented, accented), 0U);
   EXPECT_EQ(edit_distance(accented, accented.substr(2)), 2U) << "counted in bytes";
+}
+
+// ---- possible values -------------------------------------------------------------
+
+TEST(EngineEdges, PossibleValuesAreShownCheckedAndSuggested) {
+  EXPECT_EQ(cmdline::render_help(kLeaves[8], "edges fetch"),
+            R"(Values from a fixed set
+
+Usage: edges fetch [OPTIONS] <URL>
+
+Arguments:
+  <URL>
+
+Options:
+      --mode <MODE>    How to fetch [default: fast] [possible values: fast, slow]
+      --retry <RETRY>  [possible values: fast, slow]
+  -h, --help           Print help)");
+
+  const auto parsed = run({"fetch", "u", "--mode=slow"});
+  ASSERT_TRUE(std::holds_alternative<MatchSet>(parsed->result));
+  MatchSet matches = std::get<MatchSet>(std::move(parsed->result));
+  auto fetch = matches.take_subcommand();
+  ASSERT_TRUE(fetch.has_value());
+  EXPECT_EQ(fetch->matches.get_one<std::string>("mode"), "slow");
+  EXPECT_EQ(fetch->matches.get_one<std::string>("retry"), std::nullopt);
+
+  const auto defaulted = run({"fetch", "u"});
+  ASSERT_TRUE(std::holds_alternative<MatchSet>(defaulted->result));
+  MatchSet plain = std::get<MatchSet>(std::move(defaulted->result));
+  EXPECT_EQ(plain.take_subcommand()->matches.get_one<std::string>("mode"), "fast");
+
+  const auto wrong = run({"fetch", "u", "--mode", "fsat"});
+  const auto* error = std::get_if<Error>(&wrong->result);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(cmdline::kind_name(error->kind), "BadValue");
+  EXPECT_EQ(cmdline::display(*error),
+            "error: invalid value 'fsat' for '--mode <MODE>'\n"
+            "  [possible values: fast, slow]\n\n"
+            "  tip: a similar value exists: 'fast'\n\n"
+            "Usage: edges fetch [OPTIONS] <URL>\n\n"
+            "For more information, try '--help'.");
+  EXPECT_EQ(error->word, "fsat");
+  EXPECT_EQ(error->arg, "mode");
+  EXPECT_EQ(error->suggestion, "fast");
+
+  const auto far = run({"fetch", "u", "--retry=never"});
+  ASSERT_NE(std::get_if<Error>(&far->result), nullptr);
+  EXPECT_EQ(std::get<Error>(far->result).tip, "");
 }
 
 // ---- MatchSet look-ups ----------------------------------------------------------

@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "cli.hpp"
-#include "cmdline/completion.hpp"
-#include "cmdline/manpage.hpp"
 #include "cmdline/text.hpp"
+#include "docs/completion.hpp"
+#include "docs/manpage.hpp"
 
 namespace {
 

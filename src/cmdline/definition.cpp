@@ -4,11 +4,14 @@
 
 namespace cmdline {
 
-const Command* Command::find_subcommand(std::string_view word) const {
-  for (const Command& sub : subcommands) {
-    if (sub.name == word || std::ranges::find(sub.aliases, word) != sub.aliases.end()) return &sub;
+int Command::scan_subcommands(std::string_view word) const {
+  for (std::size_t i = 0; i < subcommands.size(); ++i) {
+    const Command& sub = subcommands[i];
+    if (sub.name == word || std::ranges::find(sub.aliases, word) != sub.aliases.end()) {
+      return static_cast<int>(i);
+    }
   }
-  return nullptr;
+  return -1;
 }
 
 const Arg* Command::find_arg(std::string_view id) const {
@@ -16,6 +19,20 @@ const Arg* Command::find_arg(std::string_view id) const {
     if (arg.id == id) return &arg;
   }
   return nullptr;
+}
+
+int Command::scan_spellings(std::string_view spelling) const {
+  if (spelling == "--help" || spelling == "-h") return help_target;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const Arg& arg = args[i];
+    if (arg.is_positional()) continue;
+    if ((!arg.long_name.empty() && arg.long_name == spelling) ||
+        (arg.short_name != '\0' && spelling.size() == 2 && spelling[0] == '-' &&
+         spelling[1] == arg.short_name)) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
 }
 
 }  // namespace cmdline

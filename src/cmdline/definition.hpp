@@ -1,14 +1,24 @@
 // Declarative command and argument definitions.
 //
-// Arguments are literal data: a grammar declares them in `static constexpr`
-// arrays, so a command tree built per call only holds views of static
-// storage. Commands are plain aggregates meant for designated initialisers.
+// A grammar is constant data. Arguments and subcommands are declared in
+// `inline constexpr` lists made by `cmdline::arguments(...)` and
+// `cmdline::subcommands(...)`, which also build, at compile time, the hash
+// tables the parser looks names and spellings up in: the cost of a look-up
+// does not grow with the number of commands or options. A command node is a
+// small aggregate of views over that data, meant for designated initialisers.
+//
+// Plain arrays of arguments or commands work as well (`.args = some_array`);
+// their look-ups are scans.
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 namespace cmdline {
 
@@ -20,7 +30,8 @@ enum class ArgKind : std::uint8_t {
   trailing,    // the last positional: from its first word on, every word belongs to it
 };
 
-// What a value must look like.
+// What a value must look like; cmdline/values.hpp holds everything else
+// about each type (its reading, range text, names, forms).
 enum class ValueType : std::uint8_t {
   text,  // valid UTF-8, taken as given
   u64,   // decimal digits, optional leading '+', 0..2^64-1
@@ -38,6 +49,7 @@ struct Arg {
   std::string_view default_value{};
   std::string_view help{};
   std::array<std::string_view, max_conflicts> conflicts{};  // ids; the relation is symmetric
+  std::span<const std::string_view> possible_values{};      // empty: any value of the type
   ArgKind kind = ArgKind::positional;
   ValueType type = ValueType::text;
   char short_name = '\0';  // e.g. 'm' for "-m"; '\0' when none
@@ -69,6 +81,14 @@ struct Arg {
   [[nodiscard]] constexpr Arg with_equals_required() const {
     Arg copy = *this;
     copy.require_equals = true;
+    return copy;
+  }
+  // Only these texts are accepted (a text value); help, completions and
+  // failures list them. `values` must be static data, e.g. a
+  // `static constexpr std::string_view modes[] = {"fast", "slow"};`.
+  [[nodiscard]] constexpr Arg with_possible_values(std::span<const std::string_view> values) const {
+    Arg copy = *this;
+    copy.possible_values = values;
     return copy;
   }
   // Declares that this argument may not be given together with `other`.
@@ -117,9 +137,286 @@ constexpr Arg flag(std::string_view id, std::string_view long_name) {
   return Arg{.id = id, .long_name = long_name, .kind = ArgKind::flag, .type = ValueType::flag};
 }
 
-// One node of a command tree. Texts and arguments are views of static data,
-// and subcommands a view of nodes kept by whoever builds the tree, so a node
-// is a small value that costs nothing to copy or to throw away.
+// ---- look-up tables -----------------------------------------------------------
+
+namespace detail {
+
+// `count` (4 or 8) bytes at `at` as a little-endian number.
+constexpr std::uint64_t load_le(const char* at, std::size_t count) {
+  if (!std::is_constant_evaluated() && std::endian::native == std::endian::little) {
+    if (count == 8) {
+      std::uint64_t value = 0;
+      std::memcpy(&value, at, 8);
+      return value;
+    }
+    std::uint32_t value = 0;
+    std::memcpy(&value, at, 4);
+    return value;
+  }
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    value |= static_cast<std::uint64_t>(static_cast<unsigned char>(at[i])) << (8 * i);
+  }
+  return value;
+}
+
+}  // namespace detail
+
+// A name reduced to at most sixteen of its bytes and its length, the same
+// at compile time and at run time. Two names of up to sixteen bytes are
+// equal exactly when their keys are.
+struct NameKey {
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  std::size_t size = 0;
+
+  static constexpr NameKey of(std::string_view word) {
+    const char* bytes = word.data();
+    const std::size_t size = word.size();
+    NameKey key{.size = size};
+    if (size >= 8) {
+      key.low = detail::load_le(bytes, 8);
+      key.high = detail::load_le(bytes + size - 8, 8);
+    } else if (size >= 4) {
+      key.low = detail::load_le(bytes, 4) | detail::load_le(bytes + size - 4, 4) << 32;
+    } else if (size > 0) {
+      const auto byte = [bytes](std::size_t at) {
+        return static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at]));
+      };
+      key.low = byte(0) | byte(size / 2) << 8 | byte(size - 1) << 16;
+    }
+    return key;
+  }
+  // The slot of this key in a table of 2^(64 - shift) slots.
+  [[nodiscard]] constexpr std::size_t slot(std::uint64_t seed, unsigned shift) const {
+    const std::uint64_t mixed =
+        ((low ^ seed) * 0x9E3779B97F4A7C15ULL) ^ ((high + size) * 0xC2B2AE3D27D4EB4FULL);
+    return static_cast<std::size_t>(mixed >> shift);
+  }
+  friend constexpr bool operator==(const NameKey&, const NameKey&) = default;
+};
+
+// One slot of an open-addressing hash table from a name or spelling to the
+// position of what it names. Built at compile time; see `arguments` and
+// `subcommands`.
+struct IndexSlot {
+  static constexpr std::uint16_t empty = 0xFFFF;
+  NameKey key{};                 // the name's key; a longer name is compared in full too
+  std::uint16_t target = empty;  // position in the list (or a built-in, for spellings)
+  std::uint16_t variant = 0;     // which name of the target: see `SpellingOf`
+};
+
+// The number of bits to shift a 64-bit hash right by to index `room` slots.
+constexpr unsigned index_shift(std::size_t room) {
+  unsigned bits = 0;
+  while ((std::size_t{1} << bits) < room) ++bits;
+  return 64 - bits;
+}
+
+struct Index {
+  std::span<const IndexSlot> slots{};  // a power of two long; empty: no index
+  std::uint64_t seed = 0;
+  unsigned shift = 64;  // index_shift(slots.size())
+
+  // The slot of `word`, whose name `name_of(slot)` gives; nullptr when none.
+  template <class NameOf>
+  [[nodiscard]] constexpr const IndexSlot* find(std::string_view word,
+                                                const NameOf& name_of) const {
+    const NameKey key = NameKey::of(word);
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t at = key.slot(seed, shift);; at = (at + 1) & mask) {
+      const IndexSlot& slot = slots[at];
+      if (slot.target == IndexSlot::empty) return nullptr;
+      if (slot.key == key && (key.size <= 16 || name_of(slot) == word)) return &slot;
+    }
+  }
+};
+
+// Room for `keys` keys at most half full.
+constexpr std::size_t index_room(std::size_t keys) {
+  std::size_t room = 4;
+  while (room < 2 * keys) room *= 2;
+  return room;
+}
+
+namespace detail {
+
+// Fills `slots` with the keys `key(0) .. key(count-1)` (each a position and a
+// variant, or skipped when `present` is false), choosing among a few seeds
+// the one with the shortest longest probe. Returns that seed.
+template <class Keys>
+constexpr std::uint64_t build_index(std::span<IndexSlot> slots, const Keys& keys) {
+  const std::size_t mask = slots.size() - 1;
+  const auto fill = [&](std::uint64_t seed) {
+    for (IndexSlot& slot : slots) slot = IndexSlot{};
+    std::size_t longest = 0;
+    keys([&](std::string_view name, std::uint16_t target, std::uint16_t variant) {
+      const NameKey key = NameKey::of(name);
+      std::size_t at = key.slot(seed, index_shift(slots.size()));
+      std::size_t probe = 1;
+      while (slots[at].target != IndexSlot::empty) {
+        at = (at + 1) & mask;
+        ++probe;
+      }
+      slots[at] = IndexSlot{.key = key, .target = target, .variant = variant};
+      if (probe > longest) longest = probe;
+    });
+    return longest;
+  };
+  std::uint64_t best_seed = 0;
+  auto best = static_cast<std::size_t>(-1);
+  for (std::uint64_t seed = 1; seed <= 8 && best > 1; ++seed) {
+    const std::size_t longest = fill(seed * 0x2545F4914F6CDD1DULL);
+    if (longest < best) {
+      best = longest;
+      best_seed = seed * 0x2545F4914F6CDD1DULL;
+    }
+  }
+  fill(best_seed);
+  return best_seed;
+}
+
+}  // namespace detail
+
+// ---- lists of arguments -------------------------------------------------------
+
+// The variants of an argument's spellings in its index; built-ins that every
+// command reads have targets of their own.
+enum class SpellingOf : std::uint16_t { long_name = 0, short_name = 1 };
+inline constexpr std::uint16_t help_target = 0xFFFE;  // `-h`, `--help`
+
+// Sets of a command's arguments, one bit each, for the checks at the end of
+// a command (the first 64 arguments; `wide` when there are more).
+struct ArgMasks {
+  std::uint64_t required = 0;     // must be given
+  std::uint64_t defaulted = 0;    // has a default, or is a flag (false when absent)
+  std::uint64_t conflicting = 0;  // declares a conflict
+  bool wide = false;
+
+  static constexpr ArgMasks of(std::span<const Arg> args) {
+    ArgMasks masks;
+    masks.wide = args.size() > 64;
+    for (std::size_t i = 0; i < args.size() && i < 64; ++i) {
+      const Arg& arg = args[i];
+      const std::uint64_t bit = std::uint64_t{1} << i;
+      if (arg.required) masks.required |= bit;
+      if (arg.has_default || arg.kind == ArgKind::flag) masks.defaulted |= bit;
+      if (!arg.conflicts[0].empty()) masks.conflicting |= bit;
+    }
+    return masks;
+  }
+};
+
+// A command's arguments: a view of the definitions, and when declared with
+// `arguments(...)` an index of their spellings.
+class ArgList {
+ public:
+  constexpr ArgList() = default;
+  constexpr ArgList(std::span<const Arg> args)  // NOLINT: implicit by design
+      : args_(args), masks_(ArgMasks::of(args)) {}
+  template <std::size_t N>
+  constexpr ArgList(const Arg (&args)[N])  // NOLINT: implicit by design
+      : args_(args), masks_(ArgMasks::of(args_)) {}
+  constexpr ArgList(std::span<const Arg> args, Index index)
+      : args_(args), index_(index), masks_(ArgMasks::of(args)) {}
+
+  [[nodiscard]] constexpr auto begin() const { return args_.begin(); }
+  [[nodiscard]] constexpr auto end() const { return args_.end(); }
+  [[nodiscard]] constexpr std::size_t size() const { return args_.size(); }
+  [[nodiscard]] constexpr bool empty() const { return args_.empty(); }
+  [[nodiscard]] constexpr const Arg* data() const { return args_.data(); }
+  [[nodiscard]] constexpr const Arg& operator[](std::size_t i) const { return args_[i]; }
+  [[nodiscard]] constexpr std::span<const Arg> span() const { return args_; }
+  constexpr operator std::span<const Arg>() const { return args_; }  // NOLINT: implicit by design
+  [[nodiscard]] constexpr const Index& index() const { return index_; }
+  [[nodiscard]] constexpr const ArgMasks& masks() const { return masks_; }
+
+ private:
+  std::span<const Arg> args_{};
+  Index index_{};
+  ArgMasks masks_{};
+};
+
+template <std::size_t N, std::size_t Room>
+struct Arguments {
+  std::array<Arg, N> list{};
+  std::array<IndexSlot, Room> slots{};
+  std::uint64_t seed = 0;
+
+  constexpr operator ArgList() const {  // NOLINT: implicit by design
+    return ArgList(std::span<const Arg>(list),
+                   Index{.slots = slots, .seed = seed, .shift = index_shift(Room)});
+  }
+  [[nodiscard]] constexpr auto begin() const { return list.begin(); }
+  [[nodiscard]] constexpr auto end() const { return list.end(); }
+  [[nodiscard]] constexpr std::size_t size() const { return N; }
+  [[nodiscard]] constexpr const Arg& operator[](std::size_t i) const { return list[i]; }
+};
+
+// The arguments of one command, in declaration order, with the index of
+// their spellings (and of `-h`/`--help`): `arguments({positional(...), ...})`.
+template <std::size_t count>
+constexpr auto arguments(const Arg (&args)[count]) {
+  Arguments<count, index_room(2 * count + 2)> out{};
+  for (std::size_t i = 0; i < count; ++i) out.list[i] = args[i];
+  out.seed = detail::build_index(std::span<IndexSlot>(out.slots), [&out](auto&& insert) {
+    insert("--help", help_target, 0);
+    insert("-h", help_target, 1);
+    for (std::size_t i = 0; i < count; ++i) {
+      const Arg& arg = out.list[i];
+      if (arg.is_positional()) continue;
+      const auto target = static_cast<std::uint16_t>(i);
+      if (!arg.long_name.empty()) {
+        insert(arg.long_name, target, static_cast<std::uint16_t>(SpellingOf::long_name));
+      }
+      if (arg.short_name != '\0') {
+        // The spelling "-x" lives in no string: hashed from a local copy.
+        const char spelled[2] = {'-', arg.short_name};
+        insert(std::string_view(spelled, 2), target,
+               static_cast<std::uint16_t>(SpellingOf::short_name));
+      }
+    }
+  });
+  return out;
+}
+
+// ---- commands -----------------------------------------------------------------
+
+struct Command;
+
+// A command's subcommands: a view of their nodes, and when declared with
+// `subcommands(...)` an index of their names and aliases.
+class CommandList {
+ public:
+  constexpr CommandList() = default;
+  constexpr CommandList(std::span<const Command> commands)  // NOLINT: implicit by design
+      : commands_(commands) {}
+  template <std::size_t N>
+  constexpr CommandList(const Command (&commands)[N])  // NOLINT: implicit by design
+      : commands_(commands) {}
+  constexpr CommandList(std::span<const Command> commands, Index index)
+      : commands_(commands), index_(index) {}
+
+  // Defined below, where Command is complete.
+  [[nodiscard]] constexpr const Command* begin() const;
+  [[nodiscard]] constexpr const Command* end() const;
+  [[nodiscard]] constexpr const Command& operator[](std::size_t i) const;
+  [[nodiscard]] constexpr std::size_t size() const { return commands_.size(); }
+  [[nodiscard]] constexpr bool empty() const { return commands_.empty(); }
+  [[nodiscard]] constexpr const Command* data() const { return commands_.data(); }
+  [[nodiscard]] constexpr std::span<const Command> span() const { return commands_; }
+  constexpr operator std::span<const Command>() const {  // NOLINT: implicit by design
+    return commands_;
+  }
+  [[nodiscard]] constexpr const Index& index() const { return index_; }
+
+ private:
+  std::span<const Command> commands_{};
+  Index index_{};
+};
+
+// One node of a command tree. Texts, arguments and subcommands are views of
+// constant data, so a node is a small value that costs nothing to copy.
 struct Command {
   std::string_view name{};
   std::string_view about{};
@@ -128,11 +425,107 @@ struct Command {
   std::string_view version{};                   // empty: no -V/--version at this level
   bool help_when_empty = false;                 // no value and no subcommand: fail with the help
   bool subcommand_required = false;             // fail when no subcommand was chosen
-  std::span<const Arg> args{};
-  std::span<const Command> subcommands{};
+  ArgList args{};
+  CommandList subcommands{};
 
-  [[nodiscard]] const Command* find_subcommand(std::string_view word) const;
+  // The subcommand named or aliased `word`, or nullptr.
+  [[nodiscard]] const Command* find_subcommand(std::string_view word) const {
+    const int position = subcommand_position(word);
+    return position < 0 ? nullptr : &subcommands[static_cast<std::size_t>(position)];
+  }
+  // Its position among the subcommands, or -1.
+  [[nodiscard]] int subcommand_position(std::string_view word) const;
+  // The argument with id `id`, or nullptr.
   [[nodiscard]] const Arg* find_arg(std::string_view id) const;
+  // The position of the argument spelled `spelling` ("--name" or "-x"),
+  // `help_target` for `-h`/`--help`, or -1.
+  [[nodiscard]] int find_spelling(std::string_view spelling) const;
+
+ private:
+  // The same for lists without an index.
+  [[nodiscard]] int scan_subcommands(std::string_view word) const;
+  [[nodiscard]] int scan_spellings(std::string_view spelling) const;
 };
+
+constexpr const Command* CommandList::begin() const { return commands_.data(); }
+constexpr const Command* CommandList::end() const { return commands_.data() + commands_.size(); }
+constexpr const Command& CommandList::operator[](std::size_t i) const {
+  return commands_.data()[i];
+}
+
+inline int Command::subcommand_position(std::string_view word) const {
+  const Index& index = subcommands.index();
+  if (index.slots.empty()) return scan_subcommands(word);
+  const IndexSlot* slot = index.find(word, [this](const IndexSlot& candidate) {
+    const Command& command = subcommands[candidate.target];
+    return candidate.variant == 0 ? command.name : command.aliases[candidate.variant - 1U];
+  });
+  return slot == nullptr ? -1 : static_cast<int>(slot->target);
+}
+
+inline int Command::find_spelling(std::string_view spelling) const {
+  const Index& index = args.index();
+  if (index.slots.empty()) return scan_spellings(spelling);
+  // Only a name longer than sixteen bytes is compared in full: a long spelling.
+  const IndexSlot* slot = index.find(spelling, [this](const IndexSlot& candidate) {
+    return candidate.target == help_target ? std::string_view("--help")
+                                           : args[candidate.target].long_name;
+  });
+  return slot == nullptr ? -1 : static_cast<int>(slot->target);
+}
+
+template <std::size_t N, std::size_t Room>
+struct Subcommands {
+  std::array<Command, N> list{};
+  std::array<IndexSlot, Room> slots{};
+  std::uint64_t seed = 0;
+
+  constexpr operator CommandList() const {  // NOLINT: implicit by design
+    return CommandList(std::span<const Command>(list),
+                       Index{.slots = slots, .seed = seed, .shift = index_shift(Room)});
+  }
+  [[nodiscard]] constexpr auto begin() const { return list.begin(); }
+  [[nodiscard]] constexpr auto end() const { return list.end(); }
+  [[nodiscard]] constexpr std::size_t size() const { return N; }
+  [[nodiscard]] constexpr const Command& operator[](std::size_t i) const { return list[i]; }
+};
+
+// Keys of one list of subcommands: names and aliases.
+template <std::size_t N, std::size_t Room>
+constexpr std::uint64_t index_commands(const std::array<Command, N>& list,
+                                       std::array<IndexSlot, Room>& slots) {
+  return detail::build_index(std::span<IndexSlot>(slots), [&list](auto&& insert) {
+    for (std::size_t i = 0; i < N; ++i) {
+      const auto target = static_cast<std::uint16_t>(i);
+      insert(list[i].name, target, 0);
+      for (std::size_t a = 0; a < list[i].aliases.size(); ++a) {
+        insert(list[i].aliases[a], target, static_cast<std::uint16_t>(a + 1));
+      }
+    }
+  });
+}
+
+// Subcommands in declaration order (also their order in help), with the
+// index of their names and aliases: `subcommands({setup, poll, ...})`. Room
+// is kept for as many aliases as commands; more aliases than that is a
+// compile error.
+template <std::size_t count>
+constexpr auto subcommands(const Command (&commands)[count]) {
+  Subcommands<count, index_room(2 * count)> out{};
+  for (std::size_t i = 0; i < count; ++i) out.list[i] = commands[i];
+  std::size_t keys = 0;
+  for (const Command& command : out.list) keys += 1 + command.aliases.size();
+  if (keys > 2 * count) throw "more aliases than subcommands: the index has no room";  // NOLINT
+  out.seed = index_commands(out.list, out.slots);
+  return out;
+}
+
+// The same, from an array of nodes made elsewhere (a generated grammar).
+template <std::size_t N>
+constexpr auto subcommands_of(const std::array<Command, N>& commands) {
+  Subcommands<N, index_room(2 * N)> out{.list = commands};
+  out.seed = index_commands(out.list, out.slots);
+  return out;
+}
 
 }  // namespace cmdline

@@ -33,6 +33,8 @@ std::string_view kind_name(ErrorKind kind) {
 void complete(Error& error, const Command& command, std::string_view command_path) {
   if (is_informational(error.kind)) return;
   error.usage = render_usage(command, command_path);
+  error.command = &command;
+  error.path = command_path;
 }
 
 std::string display(const Error& error) {

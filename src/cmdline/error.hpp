@@ -48,11 +48,23 @@ struct Error {
   std::string tip{};      // optional extra line, e.g. a similar name
   std::string usage{};    // "Usage: ..." of the command the failure was completed against
 
+  // The facts behind the message, for callers that act on them.
+  std::string word{};        // the offending word as given; empty when none
+  std::string arg{};         // id of the argument concerned; empty when none
+  std::string suggestion{};  // what the tip proposes: a name, a spelling, a word to type
+  // The command the failure was completed against (or whose help the
+  // message is) and how it was reached ("quorl live"): renderers use them
+  // to show the usage or help again, styled or at another width. The
+  // pointer refers to the grammar's definitions.
+  const Command* command = nullptr;
+  std::string path{};
+
   friend bool operator==(const Error&, const Error&) = default;
 };
 
 // Adds the usage of `command` (reached as `command_path`, e.g. "quorl live")
 // so that the failure displays with its usage and a hint to ask for help.
+// Help and version texts stay as they are.
 void complete(Error& error, const Command& command, std::string_view command_path);
 
 // The text shown to a user: for help and version the message alone; for

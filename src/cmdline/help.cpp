@@ -83,10 +83,25 @@ std::string description(const Arg& arg) {
     out += arg.default_value;
     out += ']';
   }
+  if (!arg.possible_values.empty()) {
+    if (!out.empty()) out += ' ';
+    out += "[possible values: ";
+    out += possible_values_text(arg);
+    out += ']';
+  }
   return out;
 }
 
 }  // namespace
+
+std::string possible_values_text(const Arg& arg) {
+  std::string out;
+  for (const std::string_view value : arg.possible_values) {
+    if (!out.empty()) out += ", ";
+    out += value;
+  }
+  return out;
+}
 
 std::string argument_label(const Arg& arg) {
   std::string out;

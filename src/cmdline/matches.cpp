@@ -1,122 +1,158 @@
 #include "cmdline/matches.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 namespace cmdline {
 
-MatchSet::MatchSet(std::span<const Arg> args) : args_(args), values_(args.size()) {}
-MatchSet::MatchSet(MatchSet&&) noexcept = default;
-MatchSet& MatchSet::operator=(MatchSet&&) noexcept = default;
+MatchSet::MatchSet(const Command& root, std::span<const std::string> words) { start(root, words); }
+
+MatchSet::MatchSet(MatchSet&& other) noexcept { *this = std::move(other); }
+
+MatchSet& MatchSet::operator=(MatchSet&& other) noexcept {
+  if (this == &other) return *this;
+  words_ = other.words_;
+  level_ = other.level_;
+  count_ = other.count_;
+  used_ = other.used_;
+  spill_ = std::move(other.spill_);
+  if (!spill_) {
+    std::copy_n(other.levels_.begin(), count_, levels_.begin());
+    std::copy_n(other.values_.begin(), used_, values_.begin());
+  }
+  repoint();
+  other.repoint();
+  return *this;
+}
 MatchSet::~MatchSet() = default;
 
+std::size_t MatchSet::add_spilled_level(const Command& command) {
+  // Wider or deeper than the inline room: everything lives on the heap.
+  if (!spill_) {
+    spill_ = std::make_unique<Spill>();
+    spill_->levels.assign(levels_.begin(), levels_.begin() + count_);
+    spill_->values.assign(values_.begin(), values_.begin() + used_);
+  }
+  const std::size_t count = command.args.size();
+  spill_->levels.push_back(
+      Level{.command = &command, .given = 0, .first = used_, .chosen = none, .any_given = false});
+  spill_->values.resize(used_ + count);  // value-initialised: absent
+  repoint();
+  used_ = static_cast<std::uint16_t>(used_ + count);
+  return count_++;
+}
+
+std::span<const Arg> MatchSet::args() const {
+  if (level_ >= count_) return {};
+  return own().command->args;
+}
+
 std::optional<std::string_view> MatchSet::subcommand_name() const {
-  if (!subcommand_) return std::nullopt;
-  return subcommand_->name;
+  if (level_ >= count_ || own().chosen == none) return std::nullopt;
+  return own().command->subcommands[own().chosen].name;
+}
+
+MatchSet MatchSet::copy_from(std::uint8_t level) const {
+  MatchSet copy;
+  copy.words_ = words_;
+  copy.level_ = level;
+  copy.count_ = count_;
+  copy.used_ = used_;
+  if (spill_) {
+    copy.spill_ = std::make_unique<Spill>(*spill_);
+  } else {
+    std::copy_n(levels_.begin(), count_, copy.levels_.begin());
+    std::copy_n(values_.begin(), used_, copy.values_.begin());
+  }
+  copy.repoint();
+  return copy;
 }
 
 std::optional<Subcommand> MatchSet::take_subcommand() {
-  if (!subcommand_) return std::nullopt;
-  std::optional<Subcommand> taken(std::move(*subcommand_));
-  subcommand_.reset();
+  const auto name = subcommand_name();
+  if (!name) return std::nullopt;
+  std::optional<Subcommand> taken(std::in_place, Subcommand{*name, copy_from(level_ + 1U)});
+  drop_subcommand();
   return taken;
 }
 
-void MatchSet::set_subcommand(std::string_view name, MatchSet matches) {
-  subcommand_ = std::make_unique<Subcommand>(Subcommand{name, std::move(matches)});
+int MatchSet::position_of(std::string_view id) const {
+  if (level_ >= count_) return -1;
+  const auto list = own().command->args;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].id == id) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 MatchSet::Source MatchSet::source(std::string_view id) const {
-  for (std::size_t i = 0; i < args_.size(); ++i) {
-    if (args_[i].id == id) return values_[i].source;
-  }
-  return Source::absent;
+  const int position = position_of(id);
+  if (position < 0) return Source::absent;
+  return values()[own().first + static_cast<std::size_t>(position)].source;
 }
 
 bool MatchSet::contains(std::string_view id) const { return source(id) != Source::absent; }
 
-namespace {
-
-std::string_view type_name(ValueType type, ArgKind kind) {
-  if (kind == ArgKind::trailing) return "a list of text";
-  switch (type) {
-    case ValueType::text:
-      return "text";
-    case ValueType::u64:
-      return "an unsigned 64-bit integer";
-    case ValueType::u32:
-      return "an unsigned 32-bit integer";
-    case ValueType::path:
-      return "a path";
-    case ValueType::flag:
-      return "a flag";
+const MatchSet::Value* MatchSet::checked(std::string_view id, ValueType type, bool list,
+                                         std::string_view access) const {
+  const int position = position_of(id);
+  if (position < 0) return nullptr;
+  const Arg& arg = own().command->args[static_cast<std::size_t>(position)];
+  const bool is_list = arg.kind == ArgKind::trailing;
+  if (arg.type != type || is_list != list) {
+    // A programming fault: the grammar and the code reading it disagree.
+    const std::string_view defined = value_type_name(arg.type, is_list);
+    std::fprintf(stderr,
+                 "Mismatch between definition and access of `%.*s`. Could not read it as %.*s, "
+                 "it is defined as %.*s\n",
+                 static_cast<int>(id.size()), id.data(), static_cast<int>(access.size()),
+                 access.data(), static_cast<int>(defined.size()), defined.data());
+    std::abort();
   }
-  return "an unknown type";
+  const Value& value = values()[own().first + static_cast<std::size_t>(position)];
+  return value.source == Source::absent ? nullptr : &value;
 }
 
-}  // namespace
-
-const MatchSet::Value* MatchSet::checked(std::string_view id, ValueType type, bool list,
-                                         std::string_view cpp_type) const {
-  for (std::size_t i = 0; i < args_.size(); ++i) {
-    const Arg& arg = args_[i];
-    if (arg.id != id) continue;
-    const bool is_list = arg.kind == ArgKind::trailing;
-    if (arg.type != type || is_list != list) {
-      // A programming fault: the grammar and the code reading it disagree.
-      std::fprintf(stderr,
-                   "Mismatch between definition and access of `%.*s`. Could not read it as %.*s, "
-                   "it is defined as %.*s\n",
-                   static_cast<int>(id.size()), id.data(), static_cast<int>(cpp_type.size()),
-                   cpp_type.data(), static_cast<int>(type_name(arg.type, arg.kind).size()),
-                   type_name(arg.type, arg.kind).data());
-      std::abort();
-    }
-    return values_[i].source == Source::absent ? nullptr : &values_[i];
+template <class T>
+std::optional<T> MatchSet::read_as(std::string_view id) const {
+  using traits = traits_of<T>;
+  const Value* value = checked(id, value_type_of<T>::value, false, traits::name);
+  if (value == nullptr) return std::nullopt;
+  if constexpr (std::is_same_v<T, bool>) {
+    return value->source == Source::given;
+  } else {
+    return traits::read(word_of(*own().command->find_arg(id), *value));
   }
-  return nullptr;
 }
 
 template <>
 std::optional<std::string> MatchSet::get_one<std::string>(std::string_view id) const {
-  const Value* value = checked(id, ValueType::text, false, "text");
-  if (value == nullptr) return std::nullopt;
-  return std::string(value->word);
+  return read_as<std::string>(id);
 }
-
 template <>
 std::optional<std::uint64_t> MatchSet::get_one<std::uint64_t>(std::string_view id) const {
-  const Value* value = checked(id, ValueType::u64, false, "an unsigned 64-bit integer");
-  if (value == nullptr) return std::nullopt;
-  return value->number;
+  return read_as<std::uint64_t>(id);
 }
-
 template <>
 std::optional<std::uint32_t> MatchSet::get_one<std::uint32_t>(std::string_view id) const {
-  const Value* value = checked(id, ValueType::u32, false, "an unsigned 32-bit integer");
-  if (value == nullptr) return std::nullopt;
-  return static_cast<std::uint32_t>(value->number);
+  return read_as<std::uint32_t>(id);
 }
-
 template <>
 std::optional<std::filesystem::path> MatchSet::get_one<std::filesystem::path>(
     std::string_view id) const {
-  const Value* value = checked(id, ValueType::path, false, "a path");
-  if (value == nullptr) return std::nullopt;
-  return std::filesystem::path(std::string(value->word));
+  return read_as<std::filesystem::path>(id);
 }
-
 template <>
 std::optional<bool> MatchSet::get_one<bool>(std::string_view id) const {
-  const Value* value = checked(id, ValueType::flag, false, "a flag");
-  if (value == nullptr) return std::nullopt;
-  return value->number != 0;
+  return read_as<bool>(id);
 }
 
 std::optional<std::vector<std::string>> MatchSet::get_many(std::string_view id) const {
-  const Value* value = checked(id, ValueType::text, true, "a list of text");
+  const Value* value = checked(id, ValueType::text, true, list_traits::name);
   if (value == nullptr) return std::nullopt;
-  return std::vector<std::string>(value->words.begin(), value->words.end());
+  const auto list = words_.subspan(value->word);
+  return std::vector<std::string>(list.begin(), list.end());
 }
 
 }  // namespace cmdline

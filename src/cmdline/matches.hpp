@@ -1,7 +1,9 @@
-// The result of parsing one command level.
+// The result of parsing: what each level of the chosen command chain got.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,16 +13,20 @@
 #include <vector>
 
 #include "cmdline/definition.hpp"
+#include "cmdline/values.hpp"
 
 namespace cmdline {
 
 struct Subcommand;
+class MatchView;
 
 // Values found for the arguments of one command, keyed by argument id, and
 // the chosen subcommand with its own MatchSet.
 //
-// A MatchSet holds views of the parsed words and of the static definitions:
-// it must not outlive the argument vector it was parsed from.
+// A MatchSet holds the whole chain of chosen commands in fixed inline room
+// (a grammar deeper or wider than that spills to the heap), and refers to
+// the parsed words and to the definitions: it must not outlive the argument
+// vector it was parsed from.
 //
 // Reading an id as another type than its definition is a programming fault
 // and aborts with "Mismatch between definition and access of `ID`...".
@@ -29,8 +35,24 @@ class MatchSet {
  public:
   enum class Source : std::uint8_t { absent, given, defaulted };
 
+  // Where one argument's value is: a word of the vector (after the program
+  // name), past `offset` bytes of spelling (`--name=`, `-m`), or the
+  // definition's default. A trailing list runs from its word to the end.
+  // Trivial, so that the inline room costs nothing until used: Value{} is
+  // an absent value.
+  struct Value {
+    std::uint32_t word;
+    std::uint16_t offset;
+    Source source;
+  };
+
+  static constexpr std::size_t inline_levels = 6;
+  static constexpr std::size_t inline_values = 32;
+  static constexpr std::uint16_t none = 0xFFFF;
+
   MatchSet() = default;
-  explicit MatchSet(std::span<const Arg> args);
+  // The root level of a parse of `words` (the vector after the program name).
+  MatchSet(const Command& root, std::span<const std::string> words);
   MatchSet(MatchSet&&) noexcept;
   MatchSet& operator=(MatchSet&&) noexcept;
   MatchSet(const MatchSet&) = delete;
@@ -54,31 +76,172 @@ class MatchSet {
   // All words of a trailing list, in order; nothing when it was not given.
   [[nodiscard]] std::optional<std::vector<std::string>> get_many(std::string_view id) const;
 
-  // Engine side: recording values.
-  struct Value {
-    Source source = Source::absent;
-    std::string_view word;                 // single value as written
-    std::span<const std::string> words{};  // trailing list
-    std::uint64_t number = 0;              // parsed integer; 1/0 for flags
-  };
-  [[nodiscard]] std::span<const Arg> args() const { return args_; }
-  [[nodiscard]] const Value& value_at(std::size_t index) const { return values_[index]; }
-  Value& value_at(std::size_t index) { return values_[index]; }
-  void set_subcommand(std::string_view name, MatchSet matches);
+  // The arguments of this level's command.
+  [[nodiscard]] std::span<const Arg> args() const;
+
+  // Reading by position, for converters that know the grammar at compile time.
+  [[nodiscard]] MatchView view() const;  // defined below MatchView
+  // Forgets the chosen subcommand, as take_subcommand does, without moving it.
+  void drop_subcommand() {
+    if (level_ < count_) levels()[level_].chosen = none;
+  }
+
+  // ---- engine side --------------------------------------------------------
+  // Levels are numbered from the root (0) down the chain of chosen commands.
+  // Starts over with the root level for `root`, reading `words`.
+  void start(const Command& root, std::span<const std::string> words) {
+    words_ = words;
+    level_ = 0;
+    count_ = 0;
+    used_ = 0;
+    if (spill_) {
+      spill_.reset();
+      repoint();
+    }
+    add_level(root);
+  }
+  // Adds a level for `command`, chosen as subcommand `position` of the
+  // deepest level so far; returns its number.
+  std::size_t push(const Command& command, std::uint16_t position) {
+    levels()[count_ - 1].chosen = position;
+    return add_level(command);
+  }
+  [[nodiscard]] Value& value(std::size_t level, std::size_t index) {
+    return values()[levels()[level].first + index];
+  }
+  [[nodiscard]] bool has_chosen(std::size_t level) const { return levels()[level].chosen != none; }
+  [[nodiscard]] const Command& command_at(std::size_t level) const {
+    return *levels()[level].command;
+  }
+  [[nodiscard]] std::size_t levels_used() const { return count_; }
+  // What the reader noted of a level: the arguments given (the first 64, one
+  // bit each), and whether any value or option was given at all.
+  void note(std::size_t level, std::uint64_t given, bool any_given) {
+    levels()[level].given = given;
+    levels()[level].any_given = any_given;
+  }
+  [[nodiscard]] std::uint64_t given_at(std::size_t level) const { return levels()[level].given; }
+  [[nodiscard]] bool any_given_at(std::size_t level) const { return levels()[level].any_given; }
 
  private:
-  [[nodiscard]] const Value* checked(std::string_view id, ValueType type, bool list,
-                                     std::string_view cpp_type) const;
+  friend class MatchView;
+  struct Level {
+    const Command* command;
+    std::uint64_t given;   // see note()
+    std::uint16_t first;   // its first value in the value list
+    std::uint16_t chosen;  // position of its chosen subcommand, or none
+    bool any_given;
+  };
+  struct Spill {
+    std::vector<Level> levels;
+    std::vector<Value> values;
+  };
 
-  std::span<const Arg> args_{};
-  std::vector<Value> values_;
-  std::unique_ptr<Subcommand> subcommand_;
+  [[nodiscard]] const Level* levels() const { return level_room_; }
+  [[nodiscard]] Level* levels() { return level_room_; }
+  [[nodiscard]] const Value* values() const { return value_room_; }
+  [[nodiscard]] Value* values() { return value_room_; }
+  // Points the rooms at the inline arrays, or at the spilled ones.
+  void repoint() {
+    level_room_ = spill_ ? spill_->levels.data() : levels_.data();
+    value_room_ = spill_ ? spill_->values.data() : values_.data();
+  }
+  [[nodiscard]] const Level& own() const { return levels()[level_]; }
+  std::size_t add_level(const Command& command) {
+    const std::size_t count = command.args.size();
+    if (spill_ || count_ == inline_levels || used_ + count > inline_values) {
+      return add_spilled_level(command);
+    }
+    // All zero is absent; zeroed four at a time (the room has slack for it).
+    for (std::size_t i = 0; i < count; i += 4) {
+      std::memset(static_cast<void*>(values_.data() + used_ + i), 0, 4 * sizeof(Value));
+    }
+    levels_[count_] =
+        Level{.command = &command, .given = 0, .first = used_, .chosen = none, .any_given = false};
+    used_ = static_cast<std::uint16_t>(used_ + count);
+    return count_++;
+  }
+  std::size_t add_spilled_level(const Command& command);
+  [[nodiscard]] int position_of(std::string_view id) const;
+  [[nodiscard]] const Value* checked(std::string_view id, ValueType type, bool list,
+                                     std::string_view access) const;
+  [[nodiscard]] std::string_view word_of(const Arg& arg, const Value& value) const {
+    if (value.source == Source::defaulted) return arg.default_value;
+    const std::string& word = words_[value.word];
+    return {word.data() + value.offset, word.size() - value.offset};
+  }
+  template <class T>
+  [[nodiscard]] std::optional<T> read_as(std::string_view id) const;
+  [[nodiscard]] MatchSet copy_from(std::uint8_t level) const;
+
+  std::span<const std::string> words_{};
+  std::uint8_t level_ = 0;  // the level this MatchSet presents
+  std::uint8_t count_ = 0;  // levels recorded
+  std::uint16_t used_ = 0;  // values recorded
+  // Only the first count_ levels and used_ values hold anything.
+  std::array<Level, inline_levels> levels_;
+  std::array<Value, inline_values + 3> values_;
+  std::unique_ptr<Spill> spill_;
+  Level* level_room_ = levels_.data();
+  Value* value_room_ = values_.data();
 };
 
 struct Subcommand {
   std::string_view name;
   MatchSet matches;
 };
+
+// One level of a MatchSet, read by position: argument `i` of the level's
+// command, the chosen subcommand by its position in the command's list.
+// A view into its MatchSet: valid while that lives and is not moved.
+class MatchView {
+ public:
+  // False for the view of an empty MatchSet.
+  [[nodiscard]] bool valid() const { return at_ < set_->count_; }
+  [[nodiscard]] const Command& command() const { return *level().command; }
+  // Position of the chosen subcommand in command().subcommands, or none.
+  [[nodiscard]] std::uint16_t chosen() const { return level().chosen; }
+  // The chosen subcommand's level; only when chosen() is not none.
+  [[nodiscard]] MatchView child() const { return {*set_, static_cast<std::uint8_t>(at_ + 1)}; }
+  [[nodiscard]] MatchSet::Source source(std::size_t index) const { return value(index).source; }
+  // The single value of argument `index` as written, or its default.
+  [[nodiscard]] std::string_view word(std::size_t index) const {
+    return set_->word_of(command().args[index], value(index));
+  }
+  // The words of a trailing list argument.
+  [[nodiscard]] std::span<const std::string> words(std::size_t index) const {
+    return set_->words_.subspan(value(index).word);
+  }
+  // The value of argument `index`, read as its type's C++ type T; absent
+  // when the argument has none. The caller knows the type matches.
+  template <class T>
+  [[nodiscard]] std::optional<T> get(std::size_t index) const {
+    const MatchSet::Value& found = value(index);
+    if constexpr (std::is_same_v<T, bool>) {
+      return found.source == MatchSet::Source::given;
+    } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+      if (found.source == MatchSet::Source::absent) return std::nullopt;
+      const auto list = words(index);
+      return std::vector<std::string>(list.begin(), list.end());
+    } else {
+      if (found.source == MatchSet::Source::absent) return std::nullopt;
+      return traits_of<T>::read(set_->word_of(command().args[index], found));
+    }
+  }
+
+ private:
+  friend class MatchSet;
+  MatchView(const MatchSet& set, std::uint8_t at) : set_(&set), at_(at) {}
+  [[nodiscard]] const MatchSet::Level& level() const { return set_->levels()[at_]; }
+  [[nodiscard]] const MatchSet::Value& value(std::size_t index) const {
+    return set_->values()[level().first + index];
+  }
+
+  const MatchSet* set_;
+  std::uint8_t at_;
+};
+
+inline MatchView MatchSet::view() const { return {*this, level_}; }
 
 template <>
 std::optional<std::string> MatchSet::get_one<std::string>(std::string_view id) const;

@@ -2,9 +2,17 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
+#include <bit>
+#include <cstring>
+#include <optional>
 
 #include "cmdline/text.hpp"
+#include "cmdline/values.hpp"
+
+// Failures are rare: their code is kept out of the way of the reading,
+// and the few steps of reading a word are inlined into the loop.
+#define CMDLINE_COLD [[gnu::cold, gnu::noinline]]
+#define CMDLINE_HOT [[gnu::always_inline]] inline
 
 namespace cmdline {
 
@@ -20,9 +28,9 @@ std::string shown_program_name(std::string_view argv0, std::string_view fallback
 
 namespace {
 
-constexpr Arg help_command_args[] = {
+constexpr auto help_command_args = arguments({
     trailing("command", "COMMAND").with_help("Print help for the subcommand(s)"),
-};
+});
 constexpr Command help_command_definition{
     .name = "help",
     .about = "Print this message or the help of the given subcommand(s)",
@@ -34,77 +42,54 @@ const Command& help_command() { return help_command_definition; }
 
 namespace {
 
-bool parse_unsigned(std::string_view word, std::uint64_t max, std::uint64_t& number) {
-  if (!word.empty() && word.front() == '+') word.remove_prefix(1);
-  if (word.empty()) return false;
-  std::uint64_t value = 0;
-  for (const char c : word) {
-    if (c < '0' || c > '9') return false;
-    const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (value > (max - digit) / 10) return false;
-    value = value * 10 + digit;
-  }
-  number = value;
-  return true;
-}
-
-}  // namespace
-
-ValueCheck check_value(ValueType type, std::string_view word, std::uint64_t& number) {
-  switch (type) {
-    case ValueType::text:
-      return text::is_valid_utf8(word) ? ValueCheck::ok : ValueCheck::invalid_text;
-    case ValueType::path:
-      return word.empty() ? ValueCheck::empty_path : ValueCheck::ok;
-    case ValueType::u64:
-      return parse_unsigned(word, std::numeric_limits<std::uint64_t>::max(), number)
-                 ? ValueCheck::ok
-                 : ValueCheck::rejected;
-    case ValueType::u32:
-      return parse_unsigned(word, std::numeric_limits<std::uint32_t>::max(), number)
-                 ? ValueCheck::ok
-                 : ValueCheck::rejected;
-    case ValueType::flag:
-      return ValueCheck::rejected;
-  }
-  return ValueCheck::rejected;
-}
-
-namespace {
-
-// The chain of commands from the root to the one being read; lives on the stack.
+// The command being read and its level in the MatchSet; the levels above
+// it are the commands that lead to it. `named` extends the way to it for
+// `help NAME...`, whose names are not parsed into levels.
 struct Frame {
   const Command* command;
-  const Frame* parent;
+  std::size_t level;
+  std::uint64_t given = 0;  // arguments given so far (the first 64), one bit each
+  std::span<const Command* const> named{};
+
+  void mark_given(std::size_t index) {
+    if (index < 64) given |= std::uint64_t{1} << index;
+  }
 };
 
 // A word that is read as an option rather than as a value.
 bool looks_like_option(std::string_view word) { return word.size() >= 2 && word.front() == '-'; }
 
-std::string in_quotes(std::string_view word) {
-  std::string out = "'";
-  out += text::shown(word);
-  out += '\'';
-  return out;
-}
+std::string in_quotes(std::string_view word) { return text::concat({"'", text::shown(word), "'"}); }
 
-// The most similar of the visible subcommands of `command`, or "".
-std::string_view similar_subcommand(const Command& command, std::string_view typed) {
-  std::string_view best;
-  std::size_t best_distance = 0;
-  auto consider = [&](std::string_view candidate) {
-    if (!text::is_similar(typed, candidate)) return;
-    const std::size_t distance = text::edit_distance(typed, candidate);
-    if (best.empty() || distance < best_distance) {
-      best = candidate;
-      best_distance = distance;
+// The candidate to suggest for `typed`: the most similar by edit distance,
+// ties going to the first considered; "" when none is similar enough.
+class Closest {
+ public:
+  explicit Closest(std::string_view typed) : similarity_(typed) {}
+  void consider(std::string_view candidate) {
+    if (candidate.empty()) return;
+    const auto distance = similarity_.to(candidate);
+    if (distance && (best_.empty() || *distance < distance_)) {
+      best_ = candidate;
+      distance_ = *distance;
     }
-  };
-  for (const Command& sub : command.subcommands) {
-    if (!sub.hidden) consider(sub.name);
   }
-  consider("help");
-  return best;
+  [[nodiscard]] std::string_view best() const { return best_; }
+
+ private:
+  text::Similarity similarity_;
+  std::string_view best_;
+  std::size_t distance_ = 0;
+};
+
+// The visible subcommand of `command` to suggest for `typed`; `help` last.
+std::string_view similar_subcommand(const Command& command, std::string_view typed) {
+  Closest closest(typed);
+  for (const Command& sub : command.subcommands) {
+    if (!sub.hidden) closest.consider(sub.name);
+  }
+  closest.consider("help");
+  return closest.best();
 }
 
 // The long spelling that `command` accepts to suggest for `typed`, or "".
@@ -113,173 +98,478 @@ std::string_view similar_subcommand(const Command& command, std::string_view typ
 // `--help` and `--version` after the command's own arguments.
 std::string_view similar_option(const Command& command, std::string_view typed) {
   std::string_view prefixed;
-  std::string_view best;
-  std::size_t best_distance = 0;
-  auto consider = [&](std::string_view candidate) {
-    if (candidate.empty()) return;
+  Closest closest(typed);
+  const auto consider = [&](std::string_view candidate) {
     if (prefixed.empty() && typed.size() > 2 && candidate.starts_with(typed)) {
       prefixed = candidate;
     }
-    if (!text::is_similar(typed, candidate)) return;
-    const std::size_t distance = text::edit_distance(typed, candidate);
-    if (best.empty() || distance < best_distance) {
-      best = candidate;
-      best_distance = distance;
-    }
+    closest.consider(candidate);
   };
   for (const Arg& arg : command.args) consider(arg.long_name);
   consider("--help");
   if (!command.version.empty()) consider("--version");
-  return prefixed.empty() ? best : prefixed;
+  return prefixed.empty() ? closest.best() : prefixed;
+}
+
+// The possible value of `arg` to suggest for `typed`, or "".
+std::string_view similar_value(const Arg& arg, std::string_view typed) {
+  Closest closest(typed);
+  for (const std::string_view candidate : arg.possible_values) closest.consider(candidate);
+  return closest.best();
 }
 
 // Whether `word` is a spelling `command` reads as an option or flag,
 // built-in ones included.
 bool is_known_spelling(const Command& command, std::string_view word) {
   std::string_view spelled = word;
-  if (spelled.starts_with("--")) spelled = spelled.substr(0, spelled.find('='));
-  if (spelled == "-h" || spelled == "--help") return true;
-  if (!command.version.empty() && (spelled == "-V" || spelled == "--version")) return true;
-  for (const Arg& arg : command.args) {
-    if (arg.is_positional()) continue;
-    if (spelled == arg.long_name) return true;
-    if (arg.short_name != '\0' && word.size() >= 2 && word[0] == '-' && word[1] == arg.short_name) {
-      return true;
-    }
+  if (spelled.starts_with("--")) {
+    spelled = spelled.substr(0, spelled.find('='));
+    if (!command.version.empty() && spelled == "--version") return true;
+  } else if (spelled.size() > 2) {
+    spelled = spelled.substr(0, 2);
   }
-  return false;
+  if (spelled == "-V" && !command.version.empty()) return true;
+  return command.find_spelling(spelled) >= 0;
 }
 
 class Reader {
  public:
-  Reader(std::span<const std::string> words, std::string_view argv0)
-      : words_(words), argv0_(argv0) {}
+  Reader(std::span<const std::string> words, std::string_view argv0, MatchSet& matches)
+      : words_(words), argv0_(argv0), matches_(matches) {}
 
-  std::variant<MatchSet, Error> read(const Frame& frame);
+  // Reads every word against the tree under `root`, and checks each level
+  // of the chosen chain, deepest first. False on failure, which `take_error`
+  // then gives.
+  bool read(const Command& root);
+  std::unique_ptr<Error> take_error() { return std::move(error_); }
 
  private:
-  [[nodiscard]] Error fail(const Frame& frame, ErrorKind kind, std::string message) const {
-    Error error{.kind = kind, .message = std::move(message)};
-    complete(error, *frame.command, path(frame));
-    return error;
+  static constexpr std::size_t no_value = static_cast<std::size_t>(-1);
+
+  // ---- reading ----
+  // Checks the value at `offset` bytes into word `at` for argument `index`
+  // and records it.
+  CMDLINE_HOT bool store(Frame& frame, std::size_t index, std::size_t at, std::size_t offset);
+  CMDLINE_HOT bool read_option(Frame& frame, std::size_t index, std::string_view spelled,
+                               std::size_t attached);
+  bool read_trailing(Frame& frame, std::size_t index);
+  CMDLINE_HOT bool finish(std::size_t level);
+
+  // ---- failures, and help and version asked for ----
+  // Each records what it builds and gives false, so that `return fail_...`
+  // ends the read.
+  [[nodiscard]] std::string path(const Frame& frame) const;
+  // Makes the failure of the read, completed against the frame's command.
+  Error& error(const Frame& frame, ErrorKind kind, std::string message, std::string_view word = {},
+               std::string_view arg = {});
+  bool failed(Error error) {
+    error_ = std::make_unique<Error>(std::move(error));
+    return false;
   }
-  [[nodiscard]] std::string path(const Frame& frame) const {
-    if (frame.parent == nullptr) return shown_program_name(argv0_, frame.command->name);
-    std::string out = path(*frame.parent);
-    out += ' ';
-    out += frame.command->name;
-    return out;
+  CMDLINE_COLD bool fail(const Frame& frame, ErrorKind kind, std::string message,
+                         std::string_view word = {}, std::string_view arg = {});
+  CMDLINE_COLD bool fail_value(const Frame& frame, const Arg& arg, std::string_view word,
+                               ValueCheck check);
+  CMDLINE_COLD bool fail_not_possible(const Frame& frame, const Arg& arg, std::string_view word);
+  CMDLINE_COLD bool fail_twice(const Frame& frame, const Arg& arg, std::size_t at);
+  CMDLINE_COLD bool fail_extra_value(const Frame& frame, std::string_view spelled,
+                                     std::string_view extra, std::string_view arg);
+  CMDLINE_COLD bool fail_equals(const Frame& frame, const Arg& arg, std::size_t at);
+  CMDLINE_COLD bool fail_missing_value(const Frame& frame, const Arg& arg,
+                                       std::string_view spelled);
+  CMDLINE_COLD bool fail_unknown_option(const Frame& frame, std::string_view word,
+                                        std::string_view spelled, std::size_t next_positional);
+  CMDLINE_COLD bool fail_unknown_subcommand(const Frame& frame, std::string_view word);
+  CMDLINE_COLD bool fail_unexpected(const Frame& frame, std::string_view word);
+  CMDLINE_COLD bool fail_invalid_text(const Frame& frame, const Arg& arg, std::string_view word);
+  CMDLINE_COLD bool fail_checks(const Frame& frame);
+  CMDLINE_COLD bool show_help(const Frame& frame, ErrorKind kind);
+  CMDLINE_COLD bool show_version(const Frame& frame);
+  CMDLINE_COLD bool help_subcommand(const Frame& frame);
+  // Each makes its failure and gives true when it finds one.
+  bool conflict(const Frame& frame);
+  bool missing(const Frame& frame);
+  [[nodiscard]] bool given(const Frame& frame, std::size_t index) const {
+    return matches_.value(frame.level, index).source == MatchSet::Source::given;
   }
-  [[nodiscard]] Error unknown_subcommand(const Frame& frame, std::string_view word) const {
-    Error error =
-        fail(frame, ErrorKind::UnknownCommand, "unrecognized subcommand " + in_quotes(word));
-    if (const auto similar = similar_subcommand(*frame.command, word); !similar.empty()) {
-      error.tip = "a similar subcommand exists: '" + std::string(similar) + "'";
-    }
-    return error;
-  }
-  [[nodiscard]] Error help_of(const Frame& frame, ErrorKind kind) const {
-    return Error{.kind = kind, .message = render_help(*frame.command, path(frame))};
-  }
-  // `help [NAME]...` at the level of `frame`, reading from `pos_`.
-  Error help_subcommand(const Frame& frame);
-  // Reads one value for `arg` and records it; nullopt on success.
-  std::optional<Error> store(const Frame& frame, MatchSet& matches, std::size_t index,
-                             std::string_view word);
-  std::optional<Error> read_option(const Frame& frame, MatchSet& matches, const Arg* arg,
-                                   std::string_view spelled,
-                                   std::optional<std::string_view> attached);
-  std::optional<Error> finish(const Frame& frame, MatchSet& matches, bool any_given);
 
   std::span<const std::string> words_;
   std::string_view argv0_;
+  MatchSet& matches_;
   std::size_t pos_ = 0;
+  std::unique_ptr<Error> error_;  // made only when the read fails
 };
 
-std::optional<Error> Reader::store(const Frame& frame, MatchSet& matches, std::size_t index,
-                                   std::string_view word) {
-  const Arg& arg = matches.args()[index];
-  MatchSet::Value& value = matches.value_at(index);
-  switch (check_value(arg.type, word, value.number)) {
-    case ValueCheck::ok:
-      value.source = MatchSet::Source::given;
-      value.word = word;
-      return std::nullopt;
+// ---- reading -------------------------------------------------------------------
+
+CMDLINE_HOT bool Reader::store(Frame& frame, std::size_t index, std::size_t at,
+                               std::size_t offset) {
+  const Arg& arg = frame.command->args[index];
+  const std::string& whole = words_[at];
+  const std::string_view word(whole.data() + offset, whole.size() - offset);
+  if (const ValueCheck check = check_value(arg.type, word); check != ValueCheck::ok) {
+    return fail_value(frame, arg, word, check);
+  }
+  if (!arg.possible_values.empty() &&
+      std::ranges::find(arg.possible_values, word) == arg.possible_values.end()) {
+    return fail_not_possible(frame, arg, word);
+  }
+  MatchSet::Value& value = matches_.value(frame.level, index);
+  value = MatchSet::Value{.word = static_cast<std::uint32_t>(at),
+                          .offset = static_cast<std::uint16_t>(offset),
+                          .source = MatchSet::Source::given};
+  frame.mark_given(index);
+  return true;
+}
+
+CMDLINE_HOT bool Reader::read_option(Frame& frame, std::size_t index, std::string_view spelled,
+                                     std::size_t attached) {
+  const Arg& arg = frame.command->args[index];
+  const std::size_t at = pos_ - 1;  // the word that spelled the option
+  if (matches_.value(frame.level, index).source == MatchSet::Source::given) {
+    return fail_twice(frame, arg, at);
+  }
+  if (arg.kind == ArgKind::flag) {
+    if (attached != no_value) {
+      return fail_extra_value(frame, spelled, std::string_view(words_[at]).substr(attached),
+                              arg.id);
+    }
+    matches_.value(frame.level, index) = MatchSet::Value{
+        .word = static_cast<std::uint32_t>(at), .offset = 0, .source = MatchSet::Source::given};
+    frame.mark_given(index);
+    return true;
+  }
+  if (attached != no_value) return store(frame, index, at, attached);
+  if (arg.require_equals) return fail_equals(frame, arg, at);
+  if (pos_ >= words_.size() || looks_like_option(words_[pos_])) {
+    return fail_missing_value(frame, arg, spelled);
+  }
+  return store(frame, index, pos_++, 0);
+}
+
+bool Reader::read_trailing(Frame& frame, std::size_t index) {
+  for (std::size_t i = pos_; i < words_.size(); ++i) {
+    if (!is_valid_utf8(words_[i])) {
+      return fail_invalid_text(frame, frame.command->args[index], words_[i]);
+    }
+  }
+  matches_.value(frame.level, index) = MatchSet::Value{
+      .word = static_cast<std::uint32_t>(pos_), .offset = 0, .source = MatchSet::Source::given};
+  frame.mark_given(index);
+  pos_ = words_.size();
+  return true;
+}
+
+CMDLINE_HOT bool Reader::finish(std::size_t level) {
+  const Command& command = matches_.command_at(level);
+  const ArgMasks& masks = command.args.masks();
+  const std::uint64_t given = matches_.given_at(level);
+  const bool has_subcommand = matches_.has_chosen(level);
+  if ((command.help_when_empty && !matches_.any_given_at(level) && !has_subcommand) ||
+      (command.subcommand_required && !has_subcommand) || masks.wide ||
+      (masks.conflicting & given) != 0 || (masks.required & ~given) != 0) {
+    return fail_checks(Frame{&command, level, given});
+  }
+  // Defaults; a flag not given reads as false. Defaults were checked
+  // against their types when the grammar was validated.
+  for (std::uint64_t rest = masks.defaulted & ~given; rest != 0; rest &= rest - 1) {
+    matches_.value(level, static_cast<std::size_t>(std::countr_zero(rest))).source =
+        MatchSet::Source::defaulted;
+  }
+  return true;
+}
+
+bool Reader::read(const Command& root) {
+  Frame frame{&root, 0};
+  const ArgList* args = &root.args;
+  std::size_t next_positional = 0;  // index into args where the search for the next one starts
+  bool positionals_only = false;
+  bool any_given = false;
+
+  while (pos_ < words_.size()) {
+    const Command& command = *frame.command;
+    const std::string& whole = words_[pos_];
+    const std::string_view word = whole;
+    if (!positionals_only && looks_like_option(word)) {
+      std::string_view spelled;
+      std::size_t attached = no_value;  // offset of a value joined to the spelling
+      if (word[1] == '-') {
+        if (word.size() == 2) {
+          positionals_only = true;
+          ++pos_;
+          continue;
+        }
+        const void* equals = std::memchr(word.data() + 2, '=', word.size() - 2);
+        if (equals != nullptr) {
+          attached = static_cast<std::size_t>(static_cast<const char*>(equals) - word.data()) + 1;
+          spelled = word.substr(0, attached - 1);
+        } else {
+          spelled = word;
+        }
+        if (!command.version.empty() && spelled == "--version") {
+          if (attached == no_value) return show_version(frame);
+          return fail_extra_value(frame, spelled, word.substr(attached), {});
+        }
+      } else {
+        spelled = word.substr(0, 2);
+        if (word.size() == 2 && word[1] == 'V' && !command.version.empty()) {
+          return show_version(frame);
+        }
+      }
+      const int found = command.find_spelling(spelled);
+      if (found < 0) return fail_unknown_option(frame, word, spelled, next_positional);
+      if (found == help_target) {
+        if (word[1] == '-' ? attached == no_value : word.size() == 2) {
+          return show_help(frame, ErrorKind::HelpRequested);
+        }
+        if (word[1] != '-') return fail_unknown_option(frame, word, spelled, next_positional);
+        return fail_extra_value(frame, spelled, word.substr(attached), {});
+      }
+      const auto index = static_cast<std::size_t>(found);
+      if (word[1] != '-' && word.size() > 2) {
+        // A short option with its value joined: `-mVALUE` or `-m=VALUE`;
+        // short flags do not cluster.
+        if ((*args)[index].kind == ArgKind::flag) {
+          return fail_unknown_option(frame, word, spelled, next_positional);
+        }
+        attached = word[2] == '=' ? 3 : 2;
+      }
+      ++pos_;
+      if (!read_option(frame, index, spelled, attached)) return false;
+      any_given = true;
+      continue;
+    }
+
+    // A free word: a subcommand, the help subcommand, or the next positional.
+    const bool positional_taken = next_positional != 0;
+    if (!positionals_only && !positional_taken && !command.subcommands.empty()) {
+      if (const int position = command.subcommand_position(word); position >= 0) {
+        // The rest of the words belong to the subcommand.
+        ++pos_;
+        matches_.note(frame.level, frame.given, any_given);
+        const Command* sub = &command.subcommands[static_cast<std::size_t>(position)];
+        frame = Frame{sub, matches_.push(*sub, static_cast<std::uint16_t>(position))};
+        args = &sub->args;
+        next_positional = 0;
+        positionals_only = false;
+        any_given = false;
+        continue;
+      }
+      if (word == "help") {
+        ++pos_;
+        return help_subcommand(frame);
+      }
+    }
+    while (next_positional < args->size() && !(*args)[next_positional].is_positional()) {
+      ++next_positional;
+    }
+    if (next_positional >= args->size()) {
+      if (!positional_taken && !command.subcommands.empty() && !positionals_only) {
+        return fail_unknown_subcommand(frame, word);
+      }
+      return fail_unexpected(frame, word);
+    }
+    const std::size_t index = next_positional++;
+    any_given = true;
+    if ((*args)[index].kind == ArgKind::trailing) {
+      if (!read_trailing(frame, index)) return false;
+      break;
+    }
+    if (!store(frame, index, pos_, 0)) return false;
+    ++pos_;
+  }
+  matches_.note(frame.level, frame.given, any_given);
+
+  // The checks of each level, from the deepest up.
+  for (std::size_t level = frame.level + 1; level-- > 0;) {
+    if (!finish(level)) return false;
+  }
+  return true;
+}
+
+// ---- failures ------------------------------------------------------------------
+
+std::string Reader::path(const Frame& frame) const {
+  std::string out = shown_program_name(argv0_, matches_.command_at(0).name);
+  for (std::size_t level = 1; level <= frame.level; ++level) {
+    out += ' ';
+    out += matches_.command_at(level).name;
+  }
+  for (const Command* named : frame.named) {
+    out += ' ';
+    out += named->name;
+  }
+  return out;
+}
+
+Error& Reader::error(const Frame& frame, ErrorKind kind, std::string message, std::string_view word,
+                     std::string_view arg) {
+  error_ = std::make_unique<Error>();
+  Error& made = *error_;
+  made.kind = kind;
+  made.message = std::move(message);
+  made.word = word;
+  made.arg = arg;
+  complete(made, *frame.command, path(frame));
+  return made;
+}
+
+bool Reader::fail(const Frame& frame, ErrorKind kind, std::string message, std::string_view word,
+                  std::string_view arg) {
+  error(frame, kind, std::move(message), word, arg);
+  return false;
+}
+
+bool Reader::fail_value(const Frame& frame, const Arg& arg, std::string_view word,
+                        ValueCheck check) {
+  switch (check) {
     case ValueCheck::invalid_text:
-      return fail(frame, ErrorKind::InvalidText,
-                  "invalid UTF-8 was detected in the value " + in_quotes(word) + " for '" +
-                      argument_label(arg) + "'");
+      return fail_invalid_text(frame, arg, word);
     case ValueCheck::empty_path:
       return fail(frame, ErrorKind::BadValue,
-                  "a value is required for '" + argument_label(arg) + "' but none was supplied");
+                  text::concat({"a value is required for '", argument_label(arg),
+                                "' but none was supplied"}),
+                  word, arg.id);
+    case ValueCheck::ok:
     case ValueCheck::rejected:
       break;
   }
   const std::string_view range =
-      arg.type == ValueType::u32 ? "0 to 4294967295" : "0 to 18446744073709551615";
+      visit_value_type(arg.type, [](auto traits) { return decltype(traits)::range; });
   return fail(frame, ErrorKind::ValueRejected,
-              "invalid value " + in_quotes(word) + " for '" + argument_label(arg) +
-                  "': expected a whole decimal number from " + std::string(range));
+              text::concat({"invalid value ", in_quotes(word), " for '", argument_label(arg),
+                            "': expected a whole decimal number from ", range}),
+              word, arg.id);
 }
 
-std::optional<Error> Reader::read_option(const Frame& frame, MatchSet& matches, const Arg* arg,
-                                         std::string_view spelled,
-                                         std::optional<std::string_view> attached) {
-  const auto index = static_cast<std::size_t>(arg - matches.args().data());
-  MatchSet::Value& value = matches.value_at(index);
-  if (value.source == MatchSet::Source::given) {
-    return fail(frame, ErrorKind::ConflictingArguments,
-                "the argument '" + argument_label(*arg) + "' cannot be used multiple times");
-  }
-  if (arg->kind == ArgKind::flag) {
-    if (attached) {
-      return fail(frame, ErrorKind::ExtraValues,
-                  "unexpected value " + in_quotes(*attached) + " for '" + std::string(spelled) +
-                      "' found; no more were expected");
-    }
-    value.source = MatchSet::Source::given;
-    value.number = 1;
-    return std::nullopt;
-  }
-  if (!attached && arg->require_equals) {
-    return fail(frame, ErrorKind::EqualsRequired,
-                "equal sign is needed when assigning values to '" + std::string(arg->long_name) +
-                    "=<" + std::string(arg->value_name) + ">'");
-  }
-  if (!attached) {
-    if (pos_ >= words_.size() || looks_like_option(words_[pos_])) {
-      Error error =
-          fail(frame, ErrorKind::BadValue,
-               "a value is required for '" + argument_label(*arg) + "' but none was supplied");
-      // A value that begins with '-' is read as an option; joined by '='
-      // it is a value. Not suggested for a spelling the command knows,
-      // which more likely means the value was forgotten.
-      if (pos_ < words_.size() && !is_known_spelling(*frame.command, words_[pos_])) {
-        const std::string_view spelling = arg->long_name.empty() ? spelled : arg->long_name;
-        error.tip = "to pass " + in_quotes(words_[pos_]) + " as the value, use '" +
-                    text::shown(text::concat({spelling, "=", words_[pos_]})) + "'";
-      }
-      return error;
-    }
-    attached = words_[pos_++];
-  }
-  return store(frame, matches, index, *attached);
+bool Reader::fail_invalid_text(const Frame& frame, const Arg& arg, std::string_view word) {
+  return fail(frame, ErrorKind::InvalidText,
+              text::concat({"invalid UTF-8 was detected in the value ", in_quotes(word), " for '",
+                            argument_label(arg), "'"}),
+              word, arg.id);
 }
 
-Error Reader::help_subcommand(const Frame& frame) {
-  // Frames for the named subcommands live in this fixed stack; deeper
-  // nesting than this is not shown more precisely.
-  std::array<Frame, 8> chain{};
-  const Frame* target = &frame;
+bool Reader::fail_not_possible(const Frame& frame, const Arg& arg, std::string_view word) {
+  Error& failure =
+      error(frame, ErrorKind::BadValue,
+            text::concat({"invalid value ", in_quotes(word), " for '", argument_label(arg),
+                          "'\n  [possible values: ", possible_values_text(arg), "]"}),
+            word, arg.id);
+  if (const auto similar = similar_value(arg, word); !similar.empty()) {
+    failure.tip = text::concat({"a similar value exists: '", similar, "'"});
+    failure.suggestion = similar;
+  }
+  return false;
+}
+
+bool Reader::fail_twice(const Frame& frame, const Arg& arg, std::size_t at) {
+  return fail(
+      frame, ErrorKind::ConflictingArguments,
+      text::concat({"the argument '", argument_label(arg), "' cannot be used multiple times"}),
+      words_[at], arg.id);
+}
+
+bool Reader::fail_extra_value(const Frame& frame, std::string_view spelled, std::string_view extra,
+                              std::string_view arg) {
+  return fail(frame, ErrorKind::ExtraValues,
+              text::concat({"unexpected value ", in_quotes(extra), " for '", spelled,
+                            "' found; no more were expected"}),
+              extra, arg);
+}
+
+bool Reader::fail_equals(const Frame& frame, const Arg& arg, std::size_t at) {
+  return fail(frame, ErrorKind::EqualsRequired,
+              text::concat({"equal sign is needed when assigning values to '", arg.long_name, "=<",
+                            arg.value_name, ">'"}),
+              words_[at], arg.id);
+}
+
+bool Reader::fail_missing_value(const Frame& frame, const Arg& arg, std::string_view spelled) {
+  const bool next = pos_ < words_.size();
+  Error& failure = error(
+      frame, ErrorKind::BadValue,
+      text::concat({"a value is required for '", argument_label(arg), "' but none was supplied"}),
+      next ? std::string_view(words_[pos_]) : std::string_view{}, arg.id);
+  // A value that begins with '-' is read as an option; joined by '=' it is
+  // a value. Not suggested for a spelling the command knows, which more
+  // likely means the value was forgotten.
+  if (next && !is_known_spelling(*frame.command, words_[pos_])) {
+    const std::string_view spelling = arg.long_name.empty() ? spelled : arg.long_name;
+    failure.suggestion = text::concat({spelling, "=", words_[pos_]});
+    failure.tip = text::concat({"to pass ", in_quotes(words_[pos_]), " as the value, use '",
+                                text::shown(failure.suggestion), "'"});
+  }
+  return false;
+}
+
+bool Reader::fail_unknown_option(const Frame& frame, std::string_view word,
+                                 std::string_view spelled, std::size_t next_positional) {
+  const Command& command = *frame.command;
+  Error& failure = error(frame, ErrorKind::UnexpectedArgument,
+                         text::concat({"unexpected argument ", in_quotes(word), " found"}), word);
+  if (word[1] == '-') {
+    if (const auto similar = similar_option(command, spelled); !similar.empty()) {
+      failure.tip = text::concat({"a similar argument exists: '", similar, "'"});
+      failure.suggestion = similar;
+      return false;
+    }
+  }
+  // After `--`, a word that begins with '-' fills the next positional.
+  const auto rest = command.args.span().subspan(std::min(next_positional, command.args.size()));
+  if (std::ranges::any_of(rest, [](const Arg& arg) { return arg.is_positional(); })) {
+    failure.suggestion = text::concat({"-- ", word});
+    failure.tip = text::concat(
+        {"to pass ", in_quotes(word), " as a value, use '", text::shown(failure.suggestion), "'"});
+  }
+  return false;
+}
+
+bool Reader::fail_unknown_subcommand(const Frame& frame, std::string_view word) {
+  Error& failure =
+      error(frame, ErrorKind::UnknownCommand, "unrecognized subcommand " + in_quotes(word), word);
+  if (const auto similar = similar_subcommand(*frame.command, word); !similar.empty()) {
+    failure.tip = text::concat({"a similar subcommand exists: '", similar, "'"});
+    failure.suggestion = similar;
+  }
+  return false;
+}
+
+bool Reader::fail_unexpected(const Frame& frame, std::string_view word) {
+  return fail(frame, ErrorKind::UnexpectedArgument,
+              text::concat({"unexpected argument ", in_quotes(word), " found"}), word);
+}
+
+bool Reader::show_help(const Frame& frame, ErrorKind kind) {
+  std::string at = path(frame);
+  std::string help = render_help(*frame.command, at);
+  return failed(Error{
+      .kind = kind, .message = std::move(help), .command = frame.command, .path = std::move(at)});
+}
+
+bool Reader::show_version(const Frame& frame) {
+  return failed(Error{.kind = ErrorKind::VersionRequested,
+                      .message = render_version(*frame.command),
+                      .command = frame.command,
+                      .path = path(frame)});
+}
+
+bool Reader::help_subcommand(const Frame& frame) {
+  // The named commands, in a fixed room; deeper nesting than this is not
+  // shown more precisely.
+  std::array<const Command*, 8> chain{};
   std::size_t depth = 0;
+  const Command* target = frame.command;
   bool help_flag = false;
   bool names_only = false;
   // `help` itself is a command: `help help` and `help --help` show its help.
   const auto into = [&](const Command& command) {
     if (depth < chain.size()) {
-      chain[depth] = Frame{&command, target};
-      target = &chain[depth++];
+      chain[depth++] = &command;
+      target = &command;
     }
+  };
+  const auto at = [&]() {
+    return Frame{target, frame.level, 0, std::span<const Command* const>(chain.data(), depth)};
   };
   for (; pos_ < words_.size(); ++pos_) {
     const std::string_view word = words_[pos_];
@@ -291,217 +581,103 @@ Error Reader::help_subcommand(const Frame& frame) {
       names_only = true;
       continue;
     }
-    if ((!names_only && looks_like_option(word)) || target->command == &help_command()) {
-      return fail(Frame{&help_command(), &frame}, ErrorKind::UnexpectedArgument,
-                  "unexpected argument " + in_quotes(word) + " found");
+    if ((!names_only && looks_like_option(word)) || target == &help_command()) {
+      const Command* help = &help_command();
+      return fail_unexpected(Frame{help, frame.level, 0, std::span<const Command* const>(&help, 1)},
+                             word);
     }
-    if (const Command* sub = target->command->find_subcommand(word)) {
+    if (const Command* sub = target->find_subcommand(word)) {
       into(*sub);
-    } else if (word == "help" && !target->command->subcommands.empty()) {
+    } else if (word == "help" && !target->subcommands.empty()) {
       into(help_command());
     } else {
-      return unknown_subcommand(*target, word);
+      return fail_unknown_subcommand(at(), word);
     }
   }
   if (depth == 0 && help_flag) into(help_command());
-  return help_of(*target, ErrorKind::HelpRequested);
+  return show_help(at(), ErrorKind::HelpRequested);
 }
 
-std::optional<Error> Reader::finish(const Frame& frame, MatchSet& matches, bool any_given) {
-  const Command& command = *frame.command;
-  const bool has_subcommand = matches.subcommand_name().has_value();
-  if (command.help_when_empty && !any_given && !has_subcommand) {
-    return help_of(frame, ErrorKind::HelpWhenEmpty);
-  }
-  if (command.subcommand_required && !has_subcommand) {
-    std::string message = path(frame);
-    message.insert(0, 1, '\'');
-    message += "' requires a subcommand but one was not provided";
-    return fail(frame, ErrorKind::CommandMissing, std::move(message));
-  }
-  const auto args = matches.args();
+bool Reader::conflict(const Frame& frame) {
+  const auto& args = frame.command->args;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (matches.value_at(i).source != MatchSet::Source::given) continue;
+    if (args[i].conflicts[0].empty() || !given(frame, i)) continue;
     for (const std::string_view other : args[i].conflicts) {
       if (other.empty()) break;
       for (std::size_t j = 0; j < args.size(); ++j) {
-        if (args[j].id == other && matches.value_at(j).source == MatchSet::Source::given) {
-          return fail(frame, ErrorKind::ConflictingArguments,
-                      "the argument '" + argument_label(args[i]) + "' cannot be used with '" +
-                          argument_label(args[j]) + "'");
+        if (args[j].id == other && given(frame, j)) {
+          error(frame, ErrorKind::ConflictingArguments,
+                text::concat({"the argument '", argument_label(args[i]), "' cannot be used with '",
+                              argument_label(args[j]), "'"}),
+                {}, args[i].id);
+          return true;
         }
       }
     }
   }
+  return false;
+}
+
+bool Reader::missing(const Frame& frame) {
+  const auto& args = frame.command->args;
   std::string missing;
+  std::string_view first_missing;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i].required && matches.value_at(i).source != MatchSet::Source::given) {
+    if (args[i].required && !given(frame, i)) {
+      if (first_missing.empty()) first_missing = args[i].id;
       missing += "\n  ";
       missing += argument_label(args[i]);
     }
   }
-  if (!missing.empty()) {
-    return fail(frame, ErrorKind::RequiredArgumentMissing,
-                "the following required arguments were not provided:" + missing);
-  }
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    MatchSet::Value& value = matches.value_at(i);
-    if (value.source != MatchSet::Source::absent) continue;
-    if (args[i].kind == ArgKind::flag) {
-      value.source = MatchSet::Source::defaulted;
-      value.number = 0;
-    } else if (args[i].has_default) {
-      if (auto error = store(frame, matches, i, args[i].default_value)) return error;
-      value.source = MatchSet::Source::defaulted;
-    }
-  }
-  return std::nullopt;
+  if (missing.empty()) return false;
+  error(frame, ErrorKind::RequiredArgumentMissing,
+        "the following required arguments were not provided:" + missing, {}, first_missing);
+  return true;
 }
 
-std::variant<MatchSet, Error> Reader::read(const Frame& frame) {
+// The checks at the end of a command, in their order, when a quick look
+// found something to report (or a list too wide for the quick look).
+bool Reader::fail_checks(const Frame& frame) {
   const Command& command = *frame.command;
-  MatchSet matches(command.args);
-  const auto args = command.args;
-  std::size_t next_positional = 0;  // index into args where the search for the next one starts
-  bool positionals_only = false;
-  bool any_given = false;
-
-  while (pos_ < words_.size()) {
-    const std::string_view word = words_[pos_];
-    if (!positionals_only && looks_like_option(word)) {
-      if (word == "--") {
-        positionals_only = true;
-        ++pos_;
-        continue;
-      }
-      std::string_view spelled = word;
-      std::optional<std::string_view> attached;
-      const Arg* arg = nullptr;
-      if (word[1] == '-') {
-        if (const auto equals = word.find('='); equals != std::string_view::npos) {
-          spelled = word.substr(0, equals);
-          attached = word.substr(equals + 1);
-        }
-        const bool help = spelled == "--help";
-        const bool version = spelled == "--version" && !command.version.empty();
-        if ((help || version) && attached) {
-          return fail(frame, ErrorKind::ExtraValues,
-                      "unexpected value " + in_quotes(*attached) + " for '" + std::string(spelled) +
-                          "' found; no more were expected");
-        }
-        if (help) return help_of(frame, ErrorKind::HelpRequested);
-        if (version)
-          return Error{.kind = ErrorKind::VersionRequested, .message = render_version(command)};
-        for (const Arg& candidate : args) {
-          if (!candidate.is_positional() && candidate.long_name == spelled) {
-            arg = &candidate;
-            break;
-          }
-        }
-      } else {
-        const char letter = word[1];
-        const std::string_view rest = word.substr(2);
-        if (rest.empty() && letter == 'h') return help_of(frame, ErrorKind::HelpRequested);
-        if (rest.empty() && letter == 'V' && !command.version.empty()) {
-          return Error{.kind = ErrorKind::VersionRequested, .message = render_version(command)};
-        }
-        for (const Arg& candidate : args) {
-          if (!candidate.is_positional() && candidate.short_name == letter) {
-            arg = &candidate;
-            break;
-          }
-        }
-        if (arg != nullptr && !rest.empty()) {
-          if (arg->kind == ArgKind::flag) {
-            arg = nullptr;  // no clusters of short flags
-          } else {
-            attached = rest.front() == '=' ? rest.substr(1) : rest;
-          }
-        }
-        spelled = word.substr(0, 2);
-      }
-      if (arg == nullptr) {
-        Error error = fail(frame, ErrorKind::UnexpectedArgument,
-                           "unexpected argument " + in_quotes(word) + " found");
-        if (word[1] == '-') {
-          if (const auto similar = similar_option(command, spelled); !similar.empty()) {
-            error.tip = "a similar argument exists: '" + std::string(similar) + "'";
-          }
-        }
-        // After `--`, a word that begins with '-' fills the next positional.
-        const bool positional_open =
-            std::any_of(args.begin() + static_cast<std::ptrdiff_t>(next_positional), args.end(),
-                        [](const Arg& candidate) { return candidate.is_positional(); });
-        if (error.tip.empty() && positional_open) {
-          error.tip =
-              "to pass " + in_quotes(word) + " as a value, use '-- " + text::shown(word) + "'";
-        }
-        return error;
-      }
-      ++pos_;
-      if (auto error = read_option(frame, matches, arg, spelled, attached))
-        return *std::move(error);
-      any_given = true;
-      continue;
-    }
-
-    // A free word: a subcommand, the help subcommand, or the next positional.
-    const bool positional_taken = next_positional != 0;
-    if (!positionals_only && !positional_taken && !command.subcommands.empty()) {
-      if (const Command* sub = command.find_subcommand(word)) {
-        ++pos_;
-        const Frame child{sub, &frame};
-        auto result = read(child);
-        if (auto* error = std::get_if<Error>(&result)) return std::move(*error);
-        matches.set_subcommand(sub->name, std::get<MatchSet>(std::move(result)));
-        break;
-      }
-      if (word == "help") {
-        ++pos_;
-        return help_subcommand(frame);
-      }
-    }
-    while (next_positional < args.size() && !args[next_positional].is_positional()) {
-      ++next_positional;
-    }
-    if (next_positional >= args.size()) {
-      if (!positional_taken && !command.subcommands.empty() && !positionals_only) {
-        return unknown_subcommand(frame, word);
-      }
-      return fail(frame, ErrorKind::UnexpectedArgument,
-                  "unexpected argument " + in_quotes(word) + " found");
-    }
-    const std::size_t index = next_positional++;
-    any_given = true;
-    if (args[index].kind == ArgKind::trailing) {
-      for (std::size_t i = pos_; i < words_.size(); ++i) {
-        if (!text::is_valid_utf8(words_[i])) {
-          return fail(frame, ErrorKind::InvalidText,
-                      "invalid UTF-8 was detected in the value " + in_quotes(words_[i]) + " for '" +
-                          argument_label(args[index]) + "'");
-        }
-      }
-      MatchSet::Value& value = matches.value_at(index);
-      value.source = MatchSet::Source::given;
-      value.words = words_.subspan(pos_);
-      pos_ = words_.size();
-      break;
-    }
-    if (auto error = store(frame, matches, index, word)) return *std::move(error);
-    ++pos_;
+  const bool has_subcommand = matches_.has_chosen(frame.level);
+  if (command.help_when_empty && !matches_.any_given_at(frame.level) && !has_subcommand) {
+    return show_help(frame, ErrorKind::HelpWhenEmpty);
   }
-
-  if (auto error = finish(frame, matches, any_given)) return *std::move(error);
-  return matches;
+  if (command.subcommand_required && !has_subcommand) {
+    return fail(
+        frame, ErrorKind::CommandMissing,
+        text::concat({"'", path(frame), "' requires a subcommand but one was not provided"}));
+  }
+  if (conflict(frame) || missing(frame)) return false;
+  for (std::size_t i = 0; i < command.args.size(); ++i) {
+    const Arg& arg = command.args[i];
+    MatchSet::Value& value = matches_.value(frame.level, i);
+    if (value.source == MatchSet::Source::absent &&
+        (arg.has_default || arg.kind == ArgKind::flag)) {
+      value.source = MatchSet::Source::defaulted;
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
-std::variant<MatchSet, Error> parse(const Command& root, std::span<const std::string> args) {
+std::unique_ptr<Error> parse_into(const Command& root, std::span<const std::string> args,
+                                  MatchSet& matches) {
   const std::string_view argv0 = args.empty() ? std::string_view{} : std::string_view(args.front());
-  Reader reader(args.empty() ? args : args.subspan(1), argv0);
-  const Frame frame{&root, nullptr};
-  return reader.read(frame);
+  const auto words = args.empty() ? args : args.subspan(1);
+  matches.start(root, words);
+  Reader reader(words, argv0, matches);
+  if (reader.read(root)) return nullptr;
+  return reader.take_error();
+}
+
+std::variant<MatchSet, Error> parse(const Command& root, std::span<const std::string> args) {
+  std::variant<MatchSet, Error> result(std::in_place_index<0>);
+  if (auto failure = parse_into(root, args, std::get<0>(result))) {
+    result.emplace<1>(std::move(*failure));
+  }
+  return result;
 }
 
 }  // namespace cmdline

@@ -1,6 +1,7 @@
 // Reading an argument vector against a command tree, and rendering help.
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "cmdline/definition.hpp"
 #include "cmdline/error.hpp"
 #include "cmdline/matches.hpp"
+#include "cmdline/values.hpp"
 
 namespace cmdline {
 
@@ -17,6 +19,11 @@ namespace cmdline {
 // completed against the command at which it arose. The MatchSet refers to
 // `args` and to the definitions' static data.
 std::variant<MatchSet, Error> parse(const Command& root, std::span<const std::string> args);
+
+// The same into a MatchSet of the caller's: fills `matches` and gives
+// nothing, or gives the failure.
+std::unique_ptr<Error> parse_into(const Command& root, std::span<const std::string> args,
+                                  MatchSet& matches);
 
 // The file-name part of a program path ("/usr/bin/quorl" gives "quorl").
 std::string_view program_name(std::string_view argv0);
@@ -39,9 +46,7 @@ std::string render_version(const Command& command);
 // "--all", "<ID>", "[MODE]", "[MESSAGE]...".
 std::string argument_label(const Arg& arg);
 
-// Checks a value word against a value type; on success stores the number
-// (for integer types) in `number`.
-enum class ValueCheck : std::uint8_t { ok, invalid_text, empty_path, rejected };
-ValueCheck check_value(ValueType type, std::string_view word, std::uint64_t& number);
+// An argument's possible values as help and messages list them: "fast, slow".
+std::string possible_values_text(const Arg& arg);
 
 }  // namespace cmdline

@@ -4,17 +4,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <vector>
+
+#include "cmdline/values.hpp"
 
 namespace cmdline::text {
 
 namespace {
-
-bool is_ascii(std::string_view word) {
-  return std::ranges::all_of(word, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 void append_hex_byte(std::string& out, unsigned char byte) {
   static constexpr std::string_view digits = "0123456789abcdef";
@@ -25,19 +25,7 @@ void append_hex_byte(std::string& out, unsigned char byte) {
 
 }  // namespace
 
-bool is_valid_utf8(std::string_view word) {
-  if (is_ascii(word)) return true;
-  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(word.data());
-  auto remaining = static_cast<utf8proc_ssize_t>(word.size());
-  while (remaining > 0) {
-    utf8proc_int32_t code_point = 0;
-    const utf8proc_ssize_t length = utf8proc_iterate(bytes, remaining, &code_point);
-    if (length <= 0 || code_point < 0) return false;
-    bytes += length;
-    remaining -= length;
-  }
-  return true;
-}
+bool is_valid_utf8(std::string_view word) { return cmdline::is_valid_utf8(word); }
 
 std::size_t columns(std::string_view text) {
   std::size_t count = 0;
@@ -101,6 +89,11 @@ std::size_t append_escaped_char(std::string& out, std::string_view text, Escapes
 }
 
 std::string shown(std::string_view word) {
+  // Most words are short printable ASCII, shown as they are.
+  if (word.size() <= shown_limit &&
+      std::ranges::all_of(word, [](char c) { return c >= 0x20 && c < 0x7F; })) {
+    return std::string(word);
+  }
   std::string out;
   out.reserve(std::min(word.size(), shown_limit));
   std::size_t at = 0;
@@ -125,43 +118,118 @@ std::string concat(std::initializer_list<std::string_view> parts) {
   return out;
 }
 
-std::size_t edit_distance(std::string_view a, std::string_view b) {
-  // Three rolling rows of the dynamic-programming table; on the stack for
-  // names of ordinary length.
-  constexpr std::size_t inline_width = 64;
-  std::array<std::size_t, 3 * (inline_width + 1)> inline_rows{};
-  std::vector<std::size_t> heap_rows;
-  std::size_t* rows = inline_rows.data();
-  if (b.size() > inline_width) {
-    heap_rows.resize(3 * (b.size() + 1));
-    rows = heap_rows.data();
-  }
+namespace {
+
+// Optimal string alignment distance of `a` and `b`, computed row by row in
+// the band of cells within `limit` of the diagonal, and given up once every
+// way on exceeds `limit` (then some value above it). Cells just outside the
+// band hold limit + 1, which is "too far" for every use.
+template <class Cell>
+std::size_t distance_rows(std::string_view a, std::string_view b, std::size_t limit,
+                          std::span<Cell> rows) {
   const std::size_t width = b.size() + 1;
-  std::span<std::size_t> before(rows, width);
-  std::span<std::size_t> previous(rows + width, width);
-  std::span<std::size_t> current(rows + 2 * width, width);
-  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+  const std::size_t far = limit + 1;
+  std::span<Cell> before = rows.subspan(0, width);
+  std::span<Cell> previous = rows.subspan(width, width);
+  std::span<Cell> current = rows.subspan(2 * width, width);
+  for (std::size_t j = 0; j < width; ++j) previous[j] = static_cast<Cell>(std::min(j, far));
+  std::size_t previous_min = 0;
   for (std::size_t i = 1; i <= a.size(); ++i) {
-    current[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
+    const std::size_t low = i > limit ? i - limit : 1;
+    const std::size_t high = std::min(b.size(), i + limit);
+    current[low - 1] = static_cast<Cell>(low == 1 ? std::min(i, far) : far);
+    std::size_t row_min = current[low - 1];
+    for (std::size_t j = low; j <= high; ++j) {
       const std::size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
+      std::size_t cell = std::min({static_cast<std::size_t>(previous[j]) + 1,
+                                   static_cast<std::size_t>(current[j - 1]) + 1,
+                                   static_cast<std::size_t>(previous[j - 1]) + cost});
       if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
-        current[j] = std::min(current[j], before[j - 2] + 1);
+        cell = std::min(cell, static_cast<std::size_t>(before[j - 2]) + 1);
       }
+      cell = std::min(cell, far);
+      current[j] = static_cast<Cell>(cell);
+      row_min = std::min(row_min, cell);
     }
+    if (high < b.size()) current[high + 1] = static_cast<Cell>(far);
+    // Every later cell comes from this row, or from the one before plus one.
+    if (row_min > limit && previous_min >= limit) return far;
+    previous_min = row_min;
     std::swap(before, previous);
     std::swap(previous, current);
   }
   return previous[b.size()];
 }
 
+std::size_t bounded_distance(std::string_view a, std::string_view b, std::size_t limit) {
+  const std::size_t longer = std::max(a.size(), b.size());
+  if (longer - std::min(a.size(), b.size()) > limit) return limit + 1;
+  // Three rows of the table, on the stack for names of ordinary length.
+  constexpr std::size_t inline_width = 64;
+  if (a.size() <= inline_width && b.size() <= inline_width) {
+    std::array<std::uint16_t, 3 * (inline_width + 1)> rows;  // NOLINT: filled before read
+    return distance_rows(a, b, limit, std::span<std::uint16_t>(rows));
+  }
+  std::vector<std::size_t> rows(3 * (b.size() + 1));
+  return distance_rows(a, b, limit, std::span<std::size_t>(rows));
+}
+
+// At most one edit per three characters of the candidate, and at least one.
+std::size_t allowed_edits(std::string_view candidate) {
+  return std::max<std::size_t>(1, candidate.size() / 3);
+}
+
+}  // namespace
+
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+  return bounded_distance(a, b, std::max(a.size(), b.size()));
+}
+
+namespace {
+
+// The bytes a word holds, folded into 64 classes.
+std::uint64_t byte_classes(std::string_view word) {
+  std::uint64_t classes = 0;
+  for (const char c : word) classes |= std::uint64_t{1} << (static_cast<unsigned char>(c) % 64);
+  return classes;
+}
+
+// Whether `bits` has more than `count` bits set.
+bool more_bits_than(std::uint64_t bits, std::size_t count) {
+  for (std::size_t seen = 0; bits != 0; bits &= bits - 1) {
+    if (++seen > count) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+Similarity::Similarity(std::string_view typed) : typed_(typed), classes_(byte_classes(typed)) {}
+
+std::optional<std::size_t> Similarity::to(std::string_view candidate) const {
+  const std::size_t allowed = allowed_edits(candidate);
+  if (std::max(typed_.size(), candidate.size()) - std::min(typed_.size(), candidate.size()) >
+      allowed) {
+    return std::nullopt;
+  }
+  // A cheap lower bound next: every class of bytes that one word has and
+  // the other lacks takes an edit of its own (a transposition adds none).
+  const std::uint64_t candidate_classes = byte_classes(candidate);
+  if (more_bits_than(classes_ & ~candidate_classes, allowed) ||
+      more_bits_than(candidate_classes & ~classes_, allowed)) {
+    return std::nullopt;
+  }
+  const std::size_t distance = bounded_distance(typed_, candidate, allowed);
+  if (distance > allowed) return std::nullopt;
+  return distance;
+}
+
+std::optional<std::size_t> similarity(std::string_view typed, std::string_view candidate) {
+  return Similarity(typed).to(candidate);
+}
+
 bool is_similar(std::string_view typed, std::string_view candidate) {
-  const std::size_t allowed = std::max<std::size_t>(1, candidate.size() / 3);
-  const std::size_t longer = std::max(typed.size(), candidate.size());
-  const std::size_t shorter = std::min(typed.size(), candidate.size());
-  if (longer - shorter > allowed) return false;
-  return edit_distance(typed, candidate) <= allowed;
+  return similarity(typed, candidate).has_value();
 }
 
 }  // namespace cmdline::text

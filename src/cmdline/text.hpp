@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,5 +56,21 @@ std::size_t edit_distance(std::string_view a, std::string_view b);
 // Whether `typed` is close enough to `candidate` to suggest it: at most one
 // edit per three characters of the candidate, and at least one.
 bool is_similar(std::string_view typed, std::string_view candidate);
+
+// The edit distance of `typed` from `candidate` when they are similar as
+// above; nothing otherwise. Cheaper than edit_distance for words that are
+// not: it stops as soon as they cannot be.
+std::optional<std::size_t> similarity(std::string_view typed, std::string_view candidate);
+
+// The same for one typed word against many candidates.
+class Similarity {
+ public:
+  explicit Similarity(std::string_view typed);
+  [[nodiscard]] std::optional<std::size_t> to(std::string_view candidate) const;
+
+ private:
+  std::string_view typed_;
+  std::uint64_t classes_;
+};
 
 }  // namespace cmdline::text

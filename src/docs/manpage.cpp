@@ -1,4 +1,4 @@
-#include "cmdline/manpage.hpp"
+#include "docs/manpage.hpp"
 
 #include <utf8proc.h>
 

@@ -1,8 +1,8 @@
-#include "diagnostic.hpp"
+#include "cmdline/values.hpp"
 
 #include "cmdline/text.hpp"
 
-namespace quorl {
+namespace cmdline {
 
 void append_quoted(std::string& out, std::string_view text) {
   out += '"';
@@ -28,7 +28,7 @@ void append_quoted(std::string& out, std::string_view text) {
         out += "\\0";
         break;
       default:
-        at += cmdline::text::append_escaped_char(out, text.substr(at));
+        at += text::append_escaped_char(out, text.substr(at));
         continue;
     }
     ++at;
@@ -36,4 +36,4 @@ void append_quoted(std::string& out, std::string_view text) {
   out += '"';
 }
 
-}  // namespace quorl
+}  // namespace cmdline

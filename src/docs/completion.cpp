@@ -1,4 +1,4 @@
-#include "cmdline/completion.hpp"
+#include "docs/completion.hpp"
 
 #include <string_view>
 #include <utility>

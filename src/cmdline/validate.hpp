@@ -1,0 +1,268 @@
+// Checks of a grammar, meant for compile time:
+//
+//   static_assert(cmdline::no_mistake<cmdline::validate(root)>());
+//
+// A grammar mistake then stops the build with a message that names the
+// command and the argument, spelled out in the template arguments of
+// `grammar_mistake<...>`, e.g.
+//   grammar_mistake<'c','o','m','m','a','n','d',' ','\'','t','o','o','l',' ', ...>
+// which reads "command 'tool poll', argument 'timeout': ...". `validate`
+// works at run time too, for trees built there.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <utility>
+
+#include "cmdline/definition.hpp"
+#include "cmdline/values.hpp"
+
+namespace cmdline {
+
+// What is wrong with a grammar, as text; empty when nothing is.
+struct Problem {
+  static constexpr std::size_t capacity = 200;
+  std::array<char, capacity> text{};
+  std::size_t size = 0;
+
+  [[nodiscard]] constexpr bool ok() const { return size == 0; }
+  [[nodiscard]] constexpr std::string_view view() const { return {text.data(), size}; }
+  constexpr Problem& operator<<(std::string_view part) {
+    for (const char& c : part) {
+      if (size < capacity) text[size++] = c;
+    }
+    return *this;
+  }
+};
+
+// Rules a grammar may adopt on top of the ones every grammar keeps.
+struct Conventions {
+  bool long_name_from_id = false;   // `--session-id` for the id `session_id`
+  bool value_name_from_id = false;  // `SESSION_ID` for the id `session_id`
+};
+
+namespace detail {
+
+// The path of the command being checked, "tool live start", kept as views.
+struct CommandPath {
+  static constexpr std::size_t depth = 8;
+  std::array<std::string_view, depth> names{};
+  std::size_t size = 0;
+};
+
+constexpr Problem at_command(const CommandPath& path) {
+  Problem problem;
+  problem << "command '";
+  for (std::size_t i = 0; i < path.size; ++i) {
+    if (i != 0) problem << " ";
+    problem << path.names[i];
+  }
+  problem << "'";
+  return problem;
+}
+
+constexpr Problem at_argument(const CommandPath& path, const Arg& arg) {
+  Problem problem = at_command(path);
+  problem << ", argument '" << arg.id << "': ";
+  return problem;
+}
+
+constexpr bool id_spelled(std::string_view spelled, std::string_view prefix, std::string_view id,
+                          bool upper) {
+  if (spelled.size() != prefix.size() + id.size() || !spelled.starts_with(prefix)) return false;
+  for (std::size_t i = 0; i < id.size(); ++i) {
+    char want = id[i];
+    if (upper) {
+      if (want >= 'a' && want <= 'z') want = static_cast<char>(want - 'a' + 'A');
+    } else if (want == '_') {
+      want = '-';
+    }
+    if (spelled[prefix.size() + i] != want) return false;
+  }
+  return true;
+}
+
+constexpr bool reserved_spelling(const Command& command, std::string_view spelling) {
+  return spelling == "--help" || (!command.version.empty() && spelling == "--version");
+}
+
+constexpr bool reserved_short(const Command& command, char letter) {
+  return letter == 'h' || (!command.version.empty() && letter == 'V');
+}
+
+constexpr Problem check_arg(const Command& command, const CommandPath& path, std::size_t index,
+                            Conventions conventions) {
+  const ArgList& args = command.args;
+  const Arg& arg = args[index];
+  const auto mistake = [&](std::string_view what) {
+    Problem problem = at_argument(path, arg);
+    problem << what;
+    return problem;
+  };
+  if (arg.id.empty()) return mistake("the id is empty");
+  for (std::size_t i = 0; i < index; ++i) {
+    if (args[i].id == arg.id) return mistake("the id is declared twice");
+  }
+  const bool is_flag = arg.kind == ArgKind::flag;
+  if (is_flag != (arg.type == ValueType::flag)) {
+    return mistake("a flag, and only a flag, has the value type flag");
+  }
+  if (arg.kind == ArgKind::trailing && arg.type != ValueType::text) {
+    return mistake("a trailing list holds text");
+  }
+  if (arg.is_positional()) {
+    if (!arg.long_name.empty() || arg.short_name != '\0') {
+      return mistake("a positional has no spelling");
+    }
+  } else {
+    if (arg.long_name.empty() && arg.short_name == '\0') return mistake("it has no spelling");
+    if (!arg.long_name.empty() && (!arg.long_name.starts_with("--") || arg.long_name.size() < 3)) {
+      return mistake("its long spelling does not begin with '--' and a name");
+    }
+    if (conventions.long_name_from_id && !id_spelled(arg.long_name, "--", arg.id, false)) {
+      return mistake("its long spelling is not its id with '-' for '_' after '--'");
+    }
+    if (reserved_spelling(command, arg.long_name) || reserved_short(command, arg.short_name)) {
+      return mistake("its spelling is one the parser reserves for help or version");
+    }
+    for (std::size_t i = 0; i < index; ++i) {
+      const Arg& other = args[i];
+      if ((!arg.long_name.empty() && other.long_name == arg.long_name) ||
+          (arg.short_name != '\0' && other.short_name == arg.short_name)) {
+        return mistake("its spelling is also another argument's");
+      }
+    }
+  }
+  if (is_flag != arg.value_name.empty()) {
+    return mistake(is_flag ? "a flag has no value name" : "the value name is empty");
+  }
+  if (!is_flag && conventions.value_name_from_id && !id_spelled(arg.value_name, "", arg.id, true)) {
+    return mistake("its value name is not its id in upper case");
+  }
+  if (arg.is_positional()) {
+    for (std::size_t i = 0; i < index; ++i) {
+      const Arg& before = args[i];
+      if (before.kind == ArgKind::trailing)
+        return mistake("a positional follows the trailing list");
+      if (before.kind == ArgKind::positional && !before.required && arg.required) {
+        return mistake("a required positional follows an optional one");
+      }
+    }
+  }
+  if (arg.has_default) {
+    if (is_flag || arg.kind == ArgKind::trailing) {
+      return mistake("a flag or a trailing list has no default");
+    }
+    if (arg.required) return mistake("a required argument has no default");
+    if (check_value(arg.type, arg.default_value) != ValueCheck::ok) {
+      Problem problem = at_argument(path, arg);
+      problem << "the default '" << arg.default_value << "' does not parse as "
+              << value_type_name(arg.type);
+      return problem;
+    }
+  }
+  if (!arg.possible_values.empty()) {
+    if (arg.type != ValueType::text || is_flag) return mistake("possible values are texts");
+    for (std::size_t i = 0; i < arg.possible_values.size(); ++i) {
+      const std::string_view value = arg.possible_values[i];
+      if (value.empty() || !is_valid_utf8(value)) {
+        return mistake("a possible value is empty or not UTF-8");
+      }
+      for (std::size_t j = 0; j < i; ++j) {
+        if (arg.possible_values[j] == value) return mistake("a possible value is listed twice");
+      }
+    }
+    bool listed = !arg.has_default;
+    for (const std::string_view& value : arg.possible_values) {
+      listed = listed || value == arg.default_value;
+    }
+    if (!listed) return mistake("the default is not one of the possible values");
+  }
+  for (const std::string_view& other : arg.conflicts) {
+    if (other.empty()) continue;
+    if (other == arg.id) return mistake("it conflicts with itself");
+    bool found = false;
+    for (const Arg& candidate : args) found = found || candidate.id == other;
+    if (!found) {
+      Problem problem = at_argument(path, arg);
+      problem << "it conflicts with '" << other << "', which the command does not define";
+      return problem;
+    }
+  }
+  return {};
+}
+
+constexpr Problem check_command(const Command& command, CommandPath path, Conventions conventions) {
+  if (path.size == CommandPath::depth) {
+    Problem problem = at_command(path);
+    problem << ": the tree is deeper than the checks follow";
+    return problem;
+  }
+  path.names[path.size++] = command.name;
+  if (command.name.empty()) {
+    Problem problem = at_command(path);
+    problem << ": a command has no name";
+    return problem;
+  }
+  for (std::size_t i = 0; i < command.args.size(); ++i) {
+    if (Problem problem = check_arg(command, path, i, conventions); !problem.ok()) return problem;
+  }
+  const CommandList& subs = command.subcommands;
+  for (std::size_t i = 0; i < subs.size(); ++i) {
+    const Command& sub = subs[i];
+    const auto clash = [&](std::string_view name) {
+      if (name == "help") return true;
+      for (std::size_t j = 0; j < i; ++j) {
+        if (subs[j].name == name) return true;
+        for (const std::string_view& alias : subs[j].aliases) {
+          if (alias == name) return true;
+        }
+      }
+      return false;
+    };
+    bool clashes = clash(sub.name);
+    for (std::size_t a = 0; a < sub.aliases.size(); ++a) {
+      clashes = clashes || clash(sub.aliases[a]) || sub.aliases[a] == sub.name;
+    }
+    if (clashes) {
+      Problem problem = at_command(path);
+      problem << ", subcommand '" << sub.name
+              << "': its name or an alias is 'help' or another subcommand's";
+      return problem;
+    }
+    if (Problem problem = check_command(sub, path, conventions); !problem.ok()) return problem;
+  }
+  return {};
+}
+
+}  // namespace detail
+
+// The first mistake in the tree under `root`, or an empty Problem.
+constexpr Problem validate(const Command& root, Conventions conventions = {}) {
+  return detail::check_command(root, {}, conventions);
+}
+
+// Fails to compile, spelling the problem out in its template arguments.
+template <char... Text>
+struct grammar_mistake {
+  static_assert(sizeof...(Text) == 0,
+                "the grammar has a mistake, spelled out in the template arguments of "
+                "grammar_mistake above");
+  static constexpr bool none = true;
+};
+
+namespace detail {
+template <Problem P, std::size_t... I>
+constexpr bool spell_out(std::index_sequence<I...> /*unused*/) {
+  return grammar_mistake<P.text[I]...>::none;
+}
+}  // namespace detail
+
+// True when `P` is no problem; otherwise a compile error that shows it.
+template <Problem P>
+constexpr bool no_mistake() {
+  return detail::spell_out<P>(std::make_index_sequence<P.size>{});
+}
+
+}  // namespace cmdline

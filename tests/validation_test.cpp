@@ -1,0 +1,188 @@
+// The grammar checks that run at compile time, shown on small grammars with
+// one mistake each: every check names the command and the argument. The
+// checks are evaluated by the compiler here; the test cases only restate
+// the outcomes for the test report.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <variant>
+
+#include "cmdline/definition.hpp"
+#include "cmdline/validate.hpp"
+#include "grammar/tree.hpp"
+
+namespace {
+
+using cmdline::Arg;
+using cmdline::Command;
+using cmdline::Conventions;
+using cmdline::ValueType;
+
+constexpr Conventions kIdConventions{.long_name_from_id = true, .value_name_from_id = true};
+
+// A grammar of one command `tool run` with the given arguments.
+template <const auto& Args>
+struct OneCommand {
+  static constexpr Command run{.name = "run", .about = "Runs", .args = Args};
+  static constexpr Command subcommands[] = {run};
+  static constexpr Command root{.name = "tool", .version = "1.0", .subcommands = subcommands};
+};
+
+template <const auto& Args>
+constexpr cmdline::Problem problem_of() {
+  return cmdline::validate(OneCommand<Args>::root, kIdConventions);
+}
+
+constexpr Arg kGood[] = {
+    cmdline::positional("id", "ID").make_required(),
+    cmdline::positional("mode", "MODE").with_default("listen"),
+    cmdline::option("timeout", "--timeout", "TIMEOUT", ValueType::u64).with_default("500"),
+    cmdline::flag("all", "--all"),
+    cmdline::flag("offline", "--offline").conflicts_with("all"),
+};
+constexpr Arg kDuplicateId[] = {cmdline::positional("id", "ID"), cmdline::flag("id", "--id")};
+constexpr Arg kSpelling[] = {cmdline::option("session_id", "--session_id", "SESSION_ID")};
+constexpr Arg kValueName[] = {cmdline::option("session_id", "--session-id", "SESSION")};
+constexpr Arg kTrailingFirst[] = {cmdline::trailing("words", "WORDS"),
+                                  cmdline::positional("id", "ID")};
+constexpr Arg kRequiredAfterOptional[] = {cmdline::positional("from", "FROM"),
+                                          cmdline::positional("id", "ID").make_required()};
+constexpr Arg kUnknownConflict[] = {cmdline::flag("offline", "--offline").conflicts_with("al")};
+constexpr Arg kBadDefault[] = {
+    cmdline::option("timeout", "--timeout", "TIMEOUT", ValueType::u64).with_default("5x")};
+constexpr Arg kU32Default[] = {
+    cmdline::option("gen", "--gen", "GEN", ValueType::u32).with_default("4294967296")};
+constexpr Arg kReservedSpelling[] = {cmdline::flag("help", "--help")};
+constexpr Arg kReservedShort[] = {cmdline::flag("verbose", "--verbose").with_short('V')};
+constexpr Arg kSameShort[] = {cmdline::flag("all", "--all").with_short('a'),
+                              cmdline::flag("any", "--any").with_short('a')};
+constexpr std::string_view kModes[] = {"fast", "slow"};
+constexpr Arg kDefaultNotPossible[] = {
+    cmdline::option("mode", "--mode", "MODE").with_possible_values(kModes).with_default("quick")};
+constexpr Arg kRequiredWithDefault[] = {
+    cmdline::positional("mode", "MODE").make_required().with_default("fast")};
+
+static_assert(problem_of<kGood>().ok());
+static_assert(problem_of<kDuplicateId>().view() ==
+              "command 'tool run', argument 'id': the id is declared twice");
+static_assert(problem_of<kSpelling>().view() ==
+              "command 'tool run', argument 'session_id': its long spelling is not its id with "
+              "'-' for '_' after '--'");
+static_assert(problem_of<kValueName>().view() ==
+              "command 'tool run', argument 'session_id': its value name is not its id in upper "
+              "case");
+static_assert(problem_of<kTrailingFirst>().view() ==
+              "command 'tool run', argument 'id': a positional follows the trailing list");
+static_assert(problem_of<kRequiredAfterOptional>().view() ==
+              "command 'tool run', argument 'id': a required positional follows an optional one");
+static_assert(problem_of<kUnknownConflict>().view() ==
+              "command 'tool run', argument 'offline': it conflicts with 'al', which the command "
+              "does not define");
+static_assert(problem_of<kBadDefault>().view() ==
+              "command 'tool run', argument 'timeout': the default '5x' does not parse as an "
+              "unsigned 64-bit integer");
+static_assert(problem_of<kU32Default>().view() ==
+              "command 'tool run', argument 'gen': the default '4294967296' does not parse as an "
+              "unsigned 32-bit integer");
+static_assert(problem_of<kReservedSpelling>().view() ==
+              "command 'tool run', argument 'help': its spelling is one the parser reserves for "
+              "help or version");
+static_assert(problem_of<kSameShort>().view() ==
+              "command 'tool run', argument 'any': its spelling is also another argument's");
+static_assert(problem_of<kDefaultNotPossible>().view() ==
+              "command 'tool run', argument 'mode': the default is not one of the possible "
+              "values");
+static_assert(problem_of<kRequiredWithDefault>().view() ==
+              "command 'tool run', argument 'mode': a required argument has no default");
+
+// `-V` is reserved only where the command has a version.
+constexpr Command kVersioned{.name = "tool", .version = "1.0", .args = kReservedShort};
+constexpr Command kUnversioned{.name = "tool", .args = kReservedShort};
+static_assert(cmdline::validate(kVersioned).view() ==
+              "command 'tool', argument 'verbose': its spelling is one the parser reserves for "
+              "help or version");
+static_assert(cmdline::validate(kUnversioned).ok());
+
+// Names of subcommands: unique among names and aliases, and never `help`.
+constexpr std::string_view kAliasSend[] = {"send"};
+constexpr Command kClashing[] = {Command{.name = "send"},
+                                 Command{.name = "deliver", .aliases = kAliasSend}};
+constexpr Command kHelpNamed[] = {Command{.name = "help"}};
+static_assert(cmdline::validate(Command{.name = "tool", .subcommands = kClashing}).view() ==
+              "command 'tool', subcommand 'deliver': its name or an alias is 'help' or another "
+              "subcommand's");
+static_assert(cmdline::validate(Command{.name = "tool", .subcommands = kHelpNamed}).view() ==
+              "command 'tool', subcommand 'help': its name or an alias is 'help' or another "
+              "subcommand's");
+
+// ---- records against commands -------------------------------------------------
+
+template <class Record, class T>
+constexpr quorl::Field<Record, T> field(std::string_view name, T Record::*member) {
+  return {name, member};
+}
+
+struct Run {
+  static constexpr std::string_view variant_name = "Run", command_name = "run";
+  std::string id;
+  std::optional<std::string> mode;
+  static constexpr auto fields() {
+    return std::tuple{field("id", &Run::id), field("mode", &Run::mode)};
+  }
+};
+struct Swapped {
+  static constexpr std::string_view variant_name = "Swapped", command_name = "run";
+  std::optional<std::string> mode;
+  std::string id;
+  static constexpr auto fields() {
+    return std::tuple{field("mode", &Swapped::mode), field("id", &Swapped::id)};
+  }
+};
+struct Misnamed {
+  static constexpr std::string_view variant_name = "Misnamed", command_name = "walk";
+  static constexpr auto fields() { return std::tuple{}; }
+};
+
+constexpr Arg kRunArgs[] = {cmdline::positional("id", "ID").make_required(),
+                            cmdline::positional("mode", "MODE")};
+constexpr Arg kRunDefaulted[] = {cmdline::positional("id", "ID").make_required(),
+                                 cmdline::positional("mode", "MODE").with_default("x")};
+constexpr Command kRunNodes[] = {Command{.name = "run", .args = kRunArgs}};
+constexpr Command kRunDefaultedNodes[] = {Command{.name = "run", .args = kRunDefaulted}};
+constexpr quorl::grammar::checks::Path kTool{.names = {"tool"}, .size = 1};
+
+template <class Variant>
+constexpr cmdline::Problem match(const cmdline::CommandList& nodes) {
+  return quorl::grammar::checks::records_match<Variant>(nodes, kTool);
+}
+
+static_assert(match<std::variant<Run>>(kRunNodes).ok());
+static_assert(match<std::variant<Swapped>>(kRunNodes).view() ==
+              "command 'tool run', record Swapped, field 'mode': the argument in this position "
+              "has another id");
+static_assert(match<std::variant<Misnamed>>(kRunNodes).view() ==
+              "command 'tool run', record Misnamed: names another command");
+// A defaulted argument always has a value: its field is not optional.
+static_assert(match<std::variant<Run>>(kRunDefaultedNodes).view() ==
+              "command 'tool run', record Run, field 'mode': the argument does not fill a field "
+              "of this type");
+static_assert(match<std::variant<Run, Run>>(kRunNodes).view() ==
+              "command 'tool': its subcommands are not one for each record");
+
+TEST(GrammarValidation, MistakesAreFoundAtCompileTime) {
+  // Every assertion above holds, or this file would not have compiled.
+  EXPECT_TRUE(cmdline::validate(quorl::grammar::root, quorl::grammar::conventions).ok());
+}
+
+TEST(GrammarValidation, RunsAtRunTimeTooForTreesBuiltThere) {
+  const std::string id = "id";
+  const Arg args[] = {cmdline::positional(id, "ID"), cmdline::flag(id, "--id")};
+  const Command run{.name = "run", .args = args};
+  EXPECT_EQ(cmdline::validate(run).view(),
+            "command 'run', argument 'id': the id is declared twice");
+}
+
+}  // namespace
