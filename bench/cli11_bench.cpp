@@ -9,10 +9,10 @@
 // bool, list of texts), as a program would bind them.
 //
 // Two pairings:
-//   fresh/    ours: quorl::parse_command_line, which builds its tree, parses
-//                   and converts to a record on every call;
+//   fresh/    ours: quorl::parse_command_line, which parses against the
+//                   constant command tree and converts to a record;
 //             CLI11: a new CLI::App built on every call, then parsed.
-//   prebuilt/ ours: cmdline::parse on a tree built once (no record);
+//   prebuilt/ ours: cmdline::parse on the same tree (no record);
 //             CLI11: one CLI::App built once, cleared and parsed on every call.
 // Failures are caught as CLI11 exceptions; a help request renders the help
 // text on both sides.

@@ -6,15 +6,16 @@
 //   build_command_tree        the grammar alone, no parsing
 //   parse_new_alarm_1000_words
 //   trailing_words/N          parse_command_line with a trailing list of N words
-//   engine_synthetic/N        cmdline::parse alone on a grammar of N commands x 10 arguments
+//   engine_synthetic/N/first  cmdline::parse alone on a grammar of N commands x 10 arguments,
+//   engine_synthetic/N/last   choosing the first or the last of them
 //
-// `parse_command_line` builds its command tree afresh on every call, so every
-// parse/ figure includes one tree build.
+// The command tree is constant data: `parse_command_line` builds nothing,
+// and `build_command_tree` only names the root.
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
-#include <deque>
 #include <string>
 #include <variant>
 #include <vector>
@@ -68,61 +69,87 @@ void trailing_words(benchmark::State& state) {
 
 // ---- the engine on a synthetic grammar ---------------------------------
 
-inline constexpr int args_per_command = 10;
-
-// N commands `cmd0` .. `cmdN-1`, each with eight options `--opt0` ..
-// `--opt7` (the odd ones numeric) and two flags `--flag8`, `--flag9`.
-// Definitions hold views: the texts live in a deque (stable addresses) and
-// each command's arguments in a vector of their own, all owned here.
-struct SyntheticGrammar {
-  std::deque<std::string> texts;
-  std::vector<std::vector<cmdline::Arg>> args;
-  std::vector<cmdline::Command> commands;
-  cmdline::Command root;
-  std::vector<std::string> line;
-
-  std::string_view text(std::string value) { return texts.emplace_back(std::move(value)); }
-
-  explicit SyntheticGrammar(int count) {
-    root.name = "synthetic";
-    root.about = "A generated grammar";
-    args.reserve(static_cast<std::size_t>(count));
-    commands.reserve(static_cast<std::size_t>(count));
-    for (int c = 0; c < count; ++c) {
-      auto& own = args.emplace_back();
-      for (int a = 0; a < args_per_command; ++a) {
-        const std::string n = std::to_string(a);
-        if (a < 8) {
-          own.push_back(
-              cmdline::option(text("opt" + n), text("--opt" + n), text("VALUE" + n),
-                              a % 2 == 1 ? cmdline::ValueType::u64 : cmdline::ValueType::text));
-        } else {
-          own.push_back(cmdline::flag(text("flag" + n), text("--flag" + n)));
-        }
+// N commands `cmd0000` .. `cmd{N-1}`, built at compile time like any
+// grammar, each with eight options `--opt0` .. `--opt7` (the odd ones
+// numeric) and two flags `--flag8`, `--flag9`.
+template <std::size_t N>
+struct SyntheticNames {
+  static constexpr std::size_t width = 7;  // "cmd" and four digits
+  std::array<char, N * width> text{};
+  constexpr SyntheticNames() {
+    for (std::size_t i = 0; i < N; ++i) {
+      char* name = text.data() + i * width;
+      name[0] = 'c';
+      name[1] = 'm';
+      name[2] = 'd';
+      for (std::size_t digit = 0, rest = i; digit < 4; ++digit, rest /= 10) {
+        name[6 - digit] = static_cast<char>('0' + rest % 10);
       }
-      commands.push_back(cmdline::Command{
-          .name = text("cmd" + std::to_string(c)), .about = "A generated command", .args = own});
     }
-    root.subcommands = commands;
-    line = {"synthetic",    "cmd" + std::to_string(count - 1),
-            "--opt0",       "alpha",
-            "--opt3",       "42",
-            "--opt6=omega", "--flag9"};
+  }
+  [[nodiscard]] constexpr std::string_view name(std::size_t i) const {
+    return {text.data() + i * width, width};
   }
 };
 
-void engine_synthetic(benchmark::State& state) {
-  const SyntheticGrammar grammar(static_cast<int>(state.range(0)));
-  const auto check = cmdline::parse(grammar.root, grammar.line);
-  if (!std::holds_alternative<cmdline::MatchSet>(check)) {
+template <std::size_t N>
+inline constexpr SyntheticNames<N> synthetic_names{};
+
+inline constexpr auto synthetic_args = cmdline::arguments({
+    cmdline::option("opt0", "--opt0", "VALUE0"),
+    cmdline::option("opt1", "--opt1", "VALUE1", cmdline::ValueType::u64),
+    cmdline::option("opt2", "--opt2", "VALUE2"),
+    cmdline::option("opt3", "--opt3", "VALUE3", cmdline::ValueType::u64),
+    cmdline::option("opt4", "--opt4", "VALUE4"),
+    cmdline::option("opt5", "--opt5", "VALUE5", cmdline::ValueType::u64),
+    cmdline::option("opt6", "--opt6", "VALUE6"),
+    cmdline::option("opt7", "--opt7", "VALUE7", cmdline::ValueType::u64),
+    cmdline::flag("flag8", "--flag8"),
+    cmdline::flag("flag9", "--flag9"),
+});
+
+template <std::size_t N>
+constexpr std::array<cmdline::Command, N> synthetic_nodes() {
+  std::array<cmdline::Command, N> nodes{};
+  for (std::size_t i = 0; i < N; ++i) {
+    nodes[i] = cmdline::Command{
+        .name = synthetic_names<N>.name(i), .about = "A generated command", .args = synthetic_args};
+  }
+  return nodes;
+}
+
+template <std::size_t N>
+inline constexpr auto synthetic_list = cmdline::subcommands_of(synthetic_nodes<N>());
+
+template <std::size_t N>
+inline constexpr cmdline::Command synthetic_root{
+    .name = "synthetic", .about = "A generated grammar", .subcommands = synthetic_list<N>};
+
+// Parses a line that chooses command `which` of N, with four of its arguments.
+template <std::size_t N>
+void engine_synthetic(benchmark::State& state, std::size_t which) {
+  const std::vector<std::string> line = {
+      "synthetic",    std::string(synthetic_names<N>.name(which)),
+      "--opt0",       "alpha",
+      "--opt3",       "42",
+      "--opt6=omega", "--flag9"};
+  if (!std::holds_alternative<cmdline::MatchSet>(cmdline::parse(synthetic_root<N>, line))) {
     state.SkipWithError("the synthetic command line failed to parse");
     return;
   }
   for (auto _ : state) {
-    auto result = cmdline::parse(grammar.root, grammar.line);
+    auto result = cmdline::parse(synthetic_root<N>, line);
     benchmark::DoNotOptimize(result);
   }
-  state.SetComplexityN(state.range(0));
+}
+
+template <std::size_t N>
+void register_synthetic() {
+  const std::string size = std::to_string(N);
+  benchmark::RegisterBenchmark(("engine_synthetic/" + size + "/first").c_str(), engine_synthetic<N>,
+                               std::size_t{0});
+  benchmark::RegisterBenchmark(("engine_synthetic/" + size + "/last").c_str(), engine_synthetic<N>,
+                               N - 1);
 }
 
 }  // namespace
@@ -143,10 +170,9 @@ int main(int argc, char** argv) {
       ->RangeMultiplier(10)
       ->Range(10, 10000)
       ->Complexity(benchmark::oN);
-  benchmark::RegisterBenchmark("engine_synthetic", engine_synthetic)
-      ->RangeMultiplier(10)
-      ->Range(10, 1000)
-      ->Complexity();
+  register_synthetic<10>();
+  register_synthetic<100>();
+  register_synthetic<1000>();
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
