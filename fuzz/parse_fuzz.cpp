@@ -2,8 +2,8 @@
 //
 // An input is a list of words separated by NUL bytes, the program name
 // (element 0 of the vector) first. Every input must give a record or a
-// typed failure, and the properties below must hold for it; a violation
-// prints what broke and traps.
+// typed failure, and the properties below must hold for it (and for the
+// completions of one of its words); a violation prints what broke and traps.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli.hpp"
+#include "cmdline/complete.hpp"
 #include "cmdline/text.hpp"
 
 namespace {
@@ -111,6 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!same(first, quorl::parse_command_line(args))) {
     violated("parsing the same words twice gives different results", args);
+  }
+  // Completing any word of the same line gives clean one-line candidates.
+  const quorl::CommandTree tree = quorl::build_command_tree();
+  for (const cmdline::Candidate& candidate :
+       cmdline::complete(tree.root(), args, size % (args.size() + 1))) {
+    if (!is_clean_line(candidate.text) || !is_clean_line(candidate.description)) {
+      violated("a completion candidate is not one clean line", args);
+    }
   }
   return 0;
 }

@@ -21,6 +21,7 @@ using Command = cmdline::Command;
 
 inline constexpr std::string_view program = "quorl";
 inline constexpr std::string_view version = "1.11.17";
+inline constexpr std::string_view release_date = "2026-12-14";  // of this version
 
 // The record of a successful parse.
 struct Cli {

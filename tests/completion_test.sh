@@ -1,59 +1,75 @@
 #!/usr/bin/env bash
-# The generated completion scripts and man page, tried in the shells and the
-# formatter that read them:
-#   completion_test.sh bash|zsh|fish|man|usage QUORL_GEN
-# Exit status: 0 when every check passes, 1 when one fails, 77 when the shell
-# or formatter is not installed.
+# The generated completion scripts in the shells that read them, and the
+# generator's usage errors:
+#   completion_test.sh bash|zsh|fish QUORL_GEN QUORL
+#   completion_test.sh usage QUORL_GEN
+# Each shell is the real one with its own completion machinery: bash with
+# bash-completion, zsh with compinit in a pseudo-terminal, fish with
+# `complete -C`. The scripts ask QUORL for the candidates; it is found first
+# on PATH. Exit status: 0 when every check passes, 1 when one fails or a
+# shell is missing.
 set -uo pipefail
 
-mode=$1
-gen=$(realpath "$2")
+mode=${1:-}
+gen=$(realpath "${2:-}")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-mkdir "$tmp/work"
+if [[ $mode == @(bash|zsh|fish) ]]; then
+  quorl=$(realpath "${3:-}")
+  [[ -x $quorl ]] || {
+    echo "usage: completion_test.sh $mode QUORL_GEN QUORL" >&2
+    exit 2
+  }
+  export PATH=${quorl%/*}:$PATH
+fi
+# The shells write no history or settings outside the test's directory.
+export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data \
+  XDG_CACHE_HOME=$tmp/cache
+mkdir -p "$HOME" "$tmp/work"
 : >"$tmp/work/notes.txt"
 cd "$tmp/work" || exit 1
 
 # A command line, "|", and what must be offered for its last word (a line
-# ending in a space completes an empty word). File names come from a
-# directory that holds notes.txt alone.
+# ending in a space completes an empty word): exactly these words, in any
+# order. <NAME> is a value hint: a message in zsh, a candidate in fish,
+# nothing in bash, which cannot show one. A file name after "--name=" is
+# given without the option. File names come from a directory that holds
+# notes.txt alone.
 cases=(
-  'quorl live st|start stop'
   'quorl s|send session-resume setup stop sync-pull-async'
-  'quorl h|help'
-  'quorl _|'
+  'quorl si|'
+  'quorl st|stop'
   'quorl de|'
-  'quorl -|--help --version'
-  'quorl live -|--help'
-  'quorl poll --se|--session-id --setup'
+  'quorl --|--help --version'
+  'quorl live st|start stop'
   'quorl live signoff -|-m --message --help'
-  'quorl live signoff -m x --m|--message'
-  'quorl live start --period 5 --p|--period --pulse-psyche'
-  'quorl live start --period |'
-  'quorl deliver --r|--reply-to'
-  'quorl reply -|'
-  'quorl new-alarm me 5m --|--message-file --help'
-  'quorl new-alarm me 5m hello --|'
-  'quorl live amend-signoff me --|--help'
-  'quorl live amend-signoff me note --|'
-  'quorl send -- --|'
+  'quorl poll me --setup --|--help --live --once --parent --psyche --pulse-interval --session-id --timeout'
+  'quorl list --all --|--help --here --verbose'
+  'quorl poll --session-id |<SESSION_ID>'
+  'quorl poll --session-id=|<SESSION_ID>'
   'quorl new-alarm --message-file |notes.txt'
   'quorl new-alarm --message-file=no|notes.txt'
+  'quorl send -- --|'
+  'quorl new-alarm me 5m hello --|'
+  'quorl new-alarm me 5m --|--message-file --help'
+  'quorl deliver --r|--reply-to'
   'quorl help live st|start stop'
-  'quorl help h|'
+  "quorl 'live' st|start stop"
+  'quorl deliver "--r|--reply-to'
+  "quorl new-alarm --message-file 'no|notes.txt"
 )
-
-need() {
-  command -v "$1" >/dev/null || {
-    echo "SKIP: $1 is not installed"
-    exit 77
-  }
-}
 
 failures=0
 fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
+}
+
+need() {
+  command -v "$1" >/dev/null || {
+    fail "$1 is not installed; the $mode completion cannot be tried"
+    exit 1
+  }
 }
 
 # Words, one a line, as one sorted line.
@@ -63,93 +79,190 @@ sorted() {
   echo "${words[*]}"
 }
 
-# offers_SHELL LINE prints what SHELL's script offers for LINE's last word,
-# one a line. A value after "--name=" is given without the option.
-offers_bash() {
-  (
-    # shellcheck disable=SC1090
-    source "$tmp/script"
-    # Like readline, bash splits "--name=value" into three words.
-    read -ra COMP_WORDS <<<"${1//=/ = }"
-    [[ $1 == *' ' ]] && COMP_WORDS+=('')
-    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-    _quorl
-    printf '%s\n' "${COMPREPLY[@]}"
-  )
-}
-
-# zsh: the script runs with the completion system's functions replaced by
-# stand-ins that print the names they are given and that match $PREFIX.
-zsh_driver() {
+# bash: bash-completion loads the script from its user directory when quorl
+# is first completed, as it does for any command, and the function it
+# registers is called with COMP_WORDS, COMP_CWORD, COMP_LINE and COMP_POINT
+# set as readline sets them.
+bash_driver() {
   cat <<'EOF'
-compdef() { : }
-_describe() {
-  local item
-  for item in ${(P)${@[-1]}}; do
-    item=${item%%:*}
-    [[ $item == ${PREFIX}* ]] && print -r -- $item
-  done
-}
-_files() { print -rl -- ${PREFIX}*(N) }
-compset() { [[ $1 == -P ]] && PREFIX=${PREFIX#${~2}} }
-source $1
-words=(${(s: :)2})
-[[ $2 == *' ' ]] && words+=('')
-CURRENT=$#words
-PREFIX=${words[-1]}
-_quorl
+source /usr/share/bash-completion/bash_completion || exit 1
+line=$1
+# Readline's words: broken at blanks, and at the other characters of
+# COMP_WORDBREAKS, a run of which is a word of its own ("--name=value" is
+# three words); quotes are kept and nothing breaks inside them.
+breaks=${COMP_WORDBREAKS//[\"\' $'\t\n']/}
+words=() word='' quote='' last=''
+for ((i = 0; i < ${#line}; i++)); do
+  c=${line:i:1} class=plain
+  if [[ -n $quote ]]; then
+    [[ $c == "$quote" ]] && quote=''
+  elif [[ $c == [\"\'] ]]; then
+    quote=$c
+  elif [[ $c == \\ ]]; then
+    c+=${line:i+1:1}
+    i=$((i + 1))
+  elif [[ $c == [[:space:]] ]]; then
+    class=blank
+  elif [[ $breaks == *"$c"* ]]; then
+    class=break
+  fi
+  if [[ $class != "$last" && -n $word ]]; then
+    words+=("$word")
+    word=''
+  fi
+  [[ $class == blank ]] || word+=$c
+  last=$class
+done
+words+=("$word")
+COMP_WORDS=("${words[@]}")
+COMP_CWORD=$((${#words[@]} - 1))
+COMP_LINE=$line
+COMP_POINT=${#line}
+COMP_TYPE=9
+COMP_KEY=9
+# The function's arguments: the command, the word being completed as
+# readline has it (after the last break, unquoted) and the word before it.
+cur=$word
+[[ $last == break ]] && cur=''
+cur=${cur//[\"\']/}
+prev=${words[COMP_CWORD - 1]}
+if ! spec=$(complete -p "${words[0]}" 2>/dev/null); then
+  loader=$(complete -p -D) loader=${loader#*-F } loader=${loader%% *}
+  "$loader" "${words[0]}" "$cur" "$prev"
+  spec=$(complete -p "${words[0]}") || exit 1
+fi
+function=${spec#*-F } function=${function%% *}
+"$function" "${words[0]}" "$cur" "$prev"
+printf '%s\n' "${COMPREPLY[@]}"
 EOF
 }
-offers_zsh() { zsh -f "$tmp/driver.zsh" "$tmp/script" "$1"; }
+offers_bash() {
+  bash --norc --noprofile "$tmp/driver.bash" "$1"
+}
 
-# fish also shows matches by substring, by description and with "_" for
-# "-"; only those that start with the word typed are compared.
+# zsh: an interactive zsh in a pseudo-terminal, with compinit and the
+# script on $fpath, is typed the line and a Tab. What it lists is what it
+# offers; when it lists nothing but completes the word, the word it put
+# there is. A message (a value hint) is given as <NAME>. The terminal is a
+# dumb one, so that zsh draws with plain text and line breaks.
+zsh_driver() {
+  cat <<'EOF'
+setopt extended_glob
+zmodload zsh/zpty || exit 1
+zpty shell "stty rows 500 cols 200; TERM=dumb ZDOTDIR=${(q)1} exec zsh -d -i"
+zpty -r shell out '*<zsh> ' || exit 1
+# Widgets mark the start of the answer, and its end with the line as
+# completed.
+zpty -w -n shell $'\C-x\C-b'"$2"$'\t\C-x\C-e'
+zpty -r shell out '*>>>*<<<*' || exit 1
+zpty -d shell
+out=${out//[$'\r\a']/}
+out=${out//$'\e['[0-9\;?]#[a-zA-Z]/}
+buffer=${${out##*$'\n>>>'}%%'<<<'*}
+# The line as typed, then what zsh lists below it and the line again.
+typeset -a shown
+shown=(${(f)${${out##*$'\n[[[\n'}%%$'\n>>>'*}})
+shown=("${(@)shown%%[[:space:]]#}")
+if (( $#shown > 2 )) && [[ $shown[-1] == '<zsh> '* ]]; then
+  for line in $shown[2,-2]; do
+    if [[ $line == *' -- '* ]]; then
+      print -rl -- ${=line%% -- *}
+    elif [[ $line == (#b)([A-Z][A-Z0-9_]#):\ * ]]; then
+      print -r -- "<$match[1]>"
+    else
+      print -rl -- ${=line}
+    fi
+  done
+elif [[ $buffer != "$2" ]]; then
+  word=${(Q)${(z)buffer}[-1]}
+  [[ ${2##* } == --*=* ]] && word=${word#--*=}
+  print -r -- $word
+fi
+EOF
+}
+
+# The interactive zsh's settings: the script's directory on $fpath, the
+# completion system, a prompt to wait for and the two widgets.
+zsh_rc() {
+  cat <<'EOF'
+fpath=(${ZDOTDIR:h}/zfunc $fpath)
+autoload -U compinit && compinit
+PS1='<zsh> ' RPS1=''
+unset zle_bracketed_paste
+start-answer() { zle -I; print -rn -- $'\n[[[\n' }
+end-answer() { zle -I; print -rn -- $'\n>>>'$BUFFER$'<<<\n'; BUFFER='' }
+zle -N start-answer
+zle -N end-answer
+bindkey '^X^B' start-answer
+bindkey '^X^E' end-answer
+EOF
+}
+offers_zsh() {
+  timeout 20 zsh -f "$tmp/driver.zsh" "$tmp/zdot" "$1"
+}
+
+# fish: the script stands in fish's own completions directory, where fish
+# finds it when quorl is first completed.
 offers_fish() {
   local typed=${1##* } offer
-  fish -c 'source $argv[1]; complete -C $argv[2]' "$tmp/script" "$1" | cut -f1 |
+  # shellcheck disable=SC2016 # fish expands it
+  fish -c 'complete -C $argv[1]' "$1" | cut -f1 |
     while IFS= read -r offer; do
       [[ $typed == -*=* ]] && offer=${offer#-*=}
-      [[ $offer == "${typed#-*=}"* ]] && echo "$offer"
+      echo "$offer"
     done
 }
 
 check_cases() {
-  local shell=$1 case line expected actual
-  for case in "${cases[@]}"; do
-    line=${case%|*}
-    expected=$(tr ' ' '\n' <<<"${case#*|}" | sorted)
-    actual=$("offers_$shell" "$line" | sorted)
+  local shell=$1 entry line expected actual status
+  for entry in "${cases[@]}"; do
+    line=${entry%|*}
+    expected=${entry#*|}
+    case $shell in
+      bash) expected=$(tr ' ' '\n' <<<"$expected" | grep -v '^<') ;;
+      fish) expected=$(tr -d '<>' <<<"$expected") ;;
+    esac
+    expected=$(tr ' ' '\n' <<<"$expected" | sorted)
+    actual=$("offers_$shell" "$line" 2>"$tmp/errors")
+    status=$?
+    if ((status != 0)); then
+      fail "$shell: '$line' got no answer (status $status) $(head -c 200 "$tmp/errors" | tr '\n' ' ')"
+      continue
+    fi
+    actual=$(sorted <<<"$actual")
     [[ $actual == "$expected" ]] || fail "$shell: '$line' offers [$actual], expected [$expected]"
   done
 }
 
 case $mode in
   bash)
-    "$gen" bash >"$tmp/script" || fail "quorl-gen bash"
+    [[ -f /usr/share/bash-completion/bash_completion ]] || {
+      fail "bash-completion is not installed; the bash completion cannot be tried"
+      exit 1
+    }
+    export BASH_COMPLETION_USER_DIR=$tmp/bash-completion
+    mkdir -p "$BASH_COMPLETION_USER_DIR/completions"
+    "$gen" bash >"$BASH_COMPLETION_USER_DIR/completions/quorl" || fail "quorl-gen bash"
+    bash_driver >"$tmp/driver.bash"
     check_cases bash
     ;;
   zsh)
     need zsh
-    "$gen" zsh >"$tmp/script" || fail "quorl-gen zsh"
-    zsh -n "$tmp/script" || fail "zsh -n rejects the script"
+    zsh -fc 'zmodload zsh/zpty' || {
+      fail "zsh has no zsh/zpty module; the zsh completion cannot be tried"
+      exit 1
+    }
+    mkdir -p "$tmp/zfunc" "$tmp/zdot"
+    "$gen" zsh >"$tmp/zfunc/_quorl" || fail "quorl-gen zsh"
     zsh_driver >"$tmp/driver.zsh"
+    zsh_rc >"$tmp/zdot/.zshrc"
     check_cases zsh
     ;;
   fish)
     need fish
-    export XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data XDG_CACHE_HOME=$tmp/cache
-    "$gen" fish >"$tmp/script" || fail "quorl-gen fish"
+    mkdir -p "$XDG_CONFIG_HOME/fish/completions"
+    "$gen" fish >"$XDG_CONFIG_HOME/fish/completions/quorl.fish" || fail "quorl-gen fish"
     check_cases fish
-    ;;
-  man)
-    need groff
-    "$gen" man >quorl.1 || fail "quorl-gen man"
-    warnings=$(groff -man -ww -z quorl.1 2>&1)
-    [[ -z $warnings ]] || fail "groff warns: $warnings"
-    if command -v man >/dev/null && man --version 2>/dev/null | grep -q man-db; then
-      warnings=$(MANWIDTH=80 man --warnings -P cat -l quorl.1 2>&1 >/dev/null)
-      [[ -z $warnings ]] || fail "man warns: $warnings"
-    fi
     ;;
   usage)
     for args in '' 'csh' 'bash zsh'; do
@@ -160,7 +273,8 @@ case $mode in
     done
     ;;
   *)
-    echo "usage: completion_test.sh bash|zsh|fish|man|usage QUORL_GEN" >&2
+    echo "usage: completion_test.sh bash|zsh|fish QUORL_GEN QUORL" >&2
+    echo "       completion_test.sh usage QUORL_GEN" >&2
     exit 2
     ;;
 esac

@@ -135,6 +135,45 @@ for name in "${names[@]}"; do
   done
 done
 
+# In a terminal: help fitted to its width (100 columns at most), colour on
+# a terminal only, and NO_COLOR, CLICOLOR_FORCE and TERM=dumb honoured.
+# `script` gives the program a pseudo-terminal of the width `stty` sets.
+in_terminal() {
+  local columns=$1
+  shift
+  local command
+  printf -v command '%q ' "$@"
+  script -qec "stty cols $columns rows 50; $command" /dev/null | tr -d '\r'
+}
+without_escapes() { sed 's/\x1b\[[0-9;]*m//g'; }
+widest_line() { without_escapes | awk '{ if (length($0) > widest) widest = length($0) } END { print widest + 0 }'; }
+escape=$'\x1b['
+for command in send poll new-alarm list; do
+  widest=$(in_terminal 60 env TERM=xterm "$quorl" "$command" --help | widest_line)
+  ((widest <= 60)) || fail "quorl $command --help in 60 columns has a line of $widest"
+done
+in_terminal 200 env TERM=xterm "$quorl" send --help | without_escapes >"$tmp/wide"
+cmp -s "$tmp/wide" "$golden/help/quorl.send.txt" ||
+  fail "quorl send --help in 200 columns is not the 100-column text"
+in_terminal 80 env TERM=xterm "$quorl" foobar >"$tmp/out"
+grep -qF "${escape}1;31merror:${escape}0m" "$tmp/out" || fail "quorl foobar in a terminal: error: is not coloured"
+in_terminal 80 env TERM=xterm "$quorl" sen t >"$tmp/out"
+grep -qF "${escape}1;32mtip:${escape}0m a similar subcommand exists: '${escape}1msend${escape}0m'" "$tmp/out" ||
+  fail "quorl sen t in a terminal: the tip and its name are not styled"
+in_terminal 80 env TERM=xterm "$quorl" --help >"$tmp/out"
+grep -qF "${escape}1;4mUsage:${escape}0m" "$tmp/out" || fail "quorl --help in a terminal: headings are not styled"
+grep -qF "${escape}1msend${escape}0m" "$tmp/out" || fail "quorl --help in a terminal: names are not styled"
+for setting in NO_COLOR=1 TERM=dumb; do
+  in_terminal 80 env TERM=xterm "$setting" "$quorl" foobar >"$tmp/out"
+  ! grep -qF "$escape" "$tmp/out" || fail "quorl foobar in a terminal with $setting is coloured"
+done
+in_terminal 80 env TERM=xterm NO_COLOR=1 CLICOLOR_FORCE=1 "$quorl" foobar >"$tmp/out"
+! grep -qF "$escape" "$tmp/out" || fail "NO_COLOR does not win over CLICOLOR_FORCE"
+"$quorl" foobar 2>"$tmp/err"
+! grep -qF "$escape" "$tmp/err" || fail "quorl foobar piped is coloured"
+CLICOLOR_FORCE=1 "$quorl" foobar 2>"$tmp/err"
+grep -qF "${escape}1;31merror:" "$tmp/err" || fail "CLICOLOR_FORCE=1 does not colour a pipe"
+
 if ((failures > 0)); then
   echo "$failures failed" >&2
   exit 1

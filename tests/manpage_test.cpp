@@ -1,6 +1,6 @@
-// What the generated completion scripts and man page say. How the shells
-// and groff read them is tried by completion_test.sh.
-#include "docs/completion.hpp"
+// What the man page says. How mandoc, groff and man read it is tried by
+// manpage_test.sh.
+#include "docs/manpage.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "cli.hpp"
-#include "docs/manpage.hpp"
 
 namespace {
 
@@ -20,12 +19,7 @@ struct Output {
   std::string text;
 };
 
-std::vector<Output> outputs(const Command& tree) {
-  return {{"bash", cmdline::bash_completion(tree)},
-          {"zsh", cmdline::zsh_completion(tree)},
-          {"fish", cmdline::fish_completion(tree)},
-          {"man", cmdline::man_page(tree)}};
-}
+std::vector<Output> outputs(const Command& tree) { return {{"man", docs::man_page(tree, {})}}; }
 
 TEST(generated, hidden_commands_leave_no_trace) {
   const quorl::CommandTree built = quorl::build_command_tree();
@@ -45,7 +39,7 @@ TEST(generated, hidden_commands_leave_no_trace) {
 TEST(man_page, has_a_section_for_every_visible_command) {
   const quorl::CommandTree built = quorl::build_command_tree();
   const Command& tree = built.root();
-  const std::string page = cmdline::man_page(tree);
+  const std::string page = docs::man_page(tree, {});
   std::size_t groups = 0;
   for (const Command& sub : tree.subcommands) {
     if (sub.hidden) continue;
@@ -60,8 +54,9 @@ TEST(man_page, has_a_section_for_every_visible_command) {
     }
   }
   EXPECT_EQ(groups, 1U);
-  EXPECT_TRUE(page.starts_with(
-      ".TH \"QUORL\" \"1\" \"\" \"quorl 1.11.17\" \"User Commands\"\n.SH NAME\nquorl \\- "));
+  EXPECT_TRUE(
+      page.starts_with(".TH \"QUORL\" \"1\" \"\" \"quorl 1.11.17\" \"User Commands\"\n.nh\n.ad "
+                       "l\n.SH NAME\nquorl \\- "));
 }
 
 // A text and the roff line it becomes.
@@ -86,7 +81,7 @@ TEST(man_page, escapes_roff_specials) {
   for (const Escape& escape : kEscapes) {
     const Command sub[] = {Command{.name = "sub", .about = escape.text}};
     const Command root{.name = "tool", .subcommands = sub};
-    const std::string page = cmdline::man_page(root);
+    const std::string page = docs::man_page(root, {});
     EXPECT_NE(page.find("\n" + std::string(escape.line) + "\n"), std::string::npos)
         << escape.text << " in\n"
         << page;
@@ -98,8 +93,9 @@ TEST(man_page, writes_option_names_with_minus_signs) {
       cmdline::option("id", "--dry-run-id", "RUN_ID").with_short('d'),
   };
   const Command root{.name = "tool", .args = args};
-  EXPECT_NE(cmdline::man_page(root).find("\n\\fB\\-d\\fR, \\fB\\-\\-dry\\-run\\-id\\fR "
-                                         "\\fIRUN_ID\\fR\n"),
+  // The label reads as in the help: "-d, --dry-run-id <RUN_ID>".
+  EXPECT_NE(docs::man_page(root, {}).find("\n\\fB\\-d\\fR, \\fB\\-\\-dry\\-run\\-id\\fR "
+                                          "<\\fIRUN_ID\\fR>\n"),
             std::string::npos);
 }
 

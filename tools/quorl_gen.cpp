@@ -1,8 +1,8 @@
 // Writes a shell completion script or the manual page of quorl to stdout:
 //   quorl-gen bash|zsh|fish|man
 // Exit status: 0 when written, 1 when writing fails, 2 for a bad command
-// line. The man page's date comes from SOURCE_DATE_EPOCH when set, so that
-// builds are reproducible; otherwise the date field stays blank.
+// line. The man page's date is the release date kept beside the version;
+// SOURCE_DATE_EPOCH, when set, wins.
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -38,6 +38,55 @@ std::string source_date() {
   return date;
 }
 
+// What the man page says of quorl as a whole.
+docs::ManPage quorl_page(std::string_view date) {
+  return docs::ManPage{
+      .date = date,
+      .exit_status =
+          {
+              {"0",
+               "A command line that parses: its record was printed. Also help or the "
+               "version, asked for."},
+              {"1",
+               "The output could not be written (a full disk, a reader that went away); "
+               "standard error says why."},
+              {"2",
+               "A command line that does not parse, with the reason and the usage on "
+               "standard error. Also a command that needs more than it got and shows "
+               "its help instead, as a bare quorl or quorl live does."},
+          },
+      .environment =
+          {
+              {"NO_COLOR", "When set and not empty, nothing is coloured."},
+              {"CLICOLOR_FORCE",
+               "When set and not 0, help and failures are coloured even "
+               "when not written to a terminal (NO_COLOR still wins)."},
+              {"TERM", "When dumb, nothing is coloured."},
+              {"QUORL_COMPLETE",
+               "When set, quorl answers a completion request from the "
+               "shell scripts instead of parsing its command line: "
+               "QUORL_COMPLETE=shell quorl INDEX WORD..."},
+          },
+      .examples =
+          {
+              {"Send a message in reply to another; the record of the command line is "
+               "printed:",
+               {"$ quorl send target --reply-to myid",
+                "Send { target: \"target\", from: None, reply_to: Some(\"myid\"), "
+                "deferred: false }"}},
+              {"Stop every live agent:",
+               {"$ quorl live stop --all", "Live { command: Stop { id: None, all: true } }"}},
+              {"The version:", {"$ quorl --version", "quorl 1.11.17"}},
+              {"A mistyped command is refused with a suggestion, and exit status 2:",
+               {"$ quorl sen t", "error: unrecognized subcommand 'sen'", "",
+                "  tip: a similar subcommand exists: 'send'", "", "Usage: quorl [COMMAND]", "",
+                "For more information, try '--help'."}},
+              {"A value that begins with a dash is passed after --:", {"$ quorl send -- -x"}},
+          },
+      .see_also = {{"bash", "1"}, {"zsh", "1"}, {"fish", "1"}},
+  };
+}
+
 // A command line that does not parse: one line on stderr and status 2.
 int refuse(std::string_view problem) {
   std::string line = "quorl-gen: ";
@@ -60,14 +109,15 @@ int main(int argc, char** argv) {
   const cmdline::Command& tree = built.root();
   std::string text;
   if (what == "bash") {
-    text = cmdline::bash_completion(tree);
+    text = docs::bash_completion(tree.name);
   } else if (what == "zsh") {
-    text = cmdline::zsh_completion(tree);
+    text = docs::zsh_completion(tree.name);
   } else if (what == "fish") {
-    text = cmdline::fish_completion(tree);
+    text = docs::fish_completion(tree.name);
   } else if (what == "man") {
-    const std::string date = source_date();
-    text = cmdline::man_page(tree, {.date = date});
+    const std::string epoch_date = source_date();
+    text = docs::man_page(
+        tree, quorl_page(epoch_date.empty() ? quorl::release_date : std::string_view(epoch_date)));
   } else {
     return refuse("unknown output '" + cmdline::text::shown(what) + "'");
   }

@@ -4,10 +4,24 @@
 // one that gave nothing to a command that then shows its help; 1 if
 // writing the output fails (a full disk, a closed pipe), after one line on
 // standard error that says why.
+//
+// On a terminal, help is wrapped to its width (100 columns at most) and
+// failures and help are coloured; NO_COLOR turns colour off, CLICOLOR_FORCE
+// turns it on, TERM=dumb turns it off.
+//
+// With QUORL_COMPLETE set in the environment it answers a completion
+// request instead (the shell scripts of `quorl-gen` ask it so):
+//   QUORL_COMPLETE=<shell> quorl INDEX WORD...
+// where WORD... is the command line being typed (its first word the
+// program) and INDEX the position of the word to complete. It prints one
+// candidate a line: its kind (subcommand, option, value, file or hint), its
+// text and its description, separated by tabs.
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -15,6 +29,8 @@
 #include <vector>
 
 #include "cli.hpp"
+#include "cmdline/complete.hpp"
+#include "cmdline/help.hpp"
 #include "cmdline/parser.hpp"
 
 namespace {
@@ -30,6 +46,30 @@ bool write_all(int fd, std::string_view text) {
     text.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
+}
+
+std::string_view environment(const char* name) {
+  const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe): read once, no setenv
+  return value == nullptr ? std::string_view{} : std::string_view(value);
+}
+
+// How text written to `fd` is laid out: a terminal's width and colour, or
+// plain text in 100 columns.
+cmdline::Layout layout_for(int fd) {
+  cmdline::Layout layout;
+  const bool terminal = ::isatty(fd) == 1;
+  if (terminal) {
+    winsize size{};
+    if (::ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+      layout.width = std::min<std::size_t>(layout.width, size.ws_col);
+    }
+  }
+  const std::string_view force = environment("CLICOLOR_FORCE");
+  bool colour = terminal && environment("TERM") != "dumb";
+  if (!force.empty() && force != "0") colour = true;
+  if (!environment("NO_COLOR").empty()) colour = false;
+  if (colour) layout.style = cmdline::terminal_style;
+  return layout;
 }
 
 class FrontEnd {
@@ -51,20 +91,42 @@ class FrontEnd {
   std::string_view argv0_;
 };
 
+int complete(const FrontEnd& out, int argc, char** argv) {
+  char* end = nullptr;
+  const unsigned long index = argc > 2 ? std::strtoul(argv[1], &end, 10) : 0;
+  if (argc < 3 || end == argv[1] || *end != '\0') {
+    return out.show(STDERR_FILENO,
+                    "quorl: a completion request is QUORL_COMPLETE=<shell> quorl INDEX WORD...", 2);
+  }
+  const std::vector<std::string> words(argv + 2, argv + argc);
+  const quorl::CommandTree tree = quorl::build_command_tree();
+  std::string lines;
+  for (const cmdline::Candidate& candidate : cmdline::complete(tree.root(), words, index)) {
+    lines += cmdline::kind_name(candidate.kind);
+    lines += '\t';
+    lines += candidate.text;
+    lines += '\t';
+    lines += candidate.description;
+    lines += '\n';
+  }
+  if (!lines.empty()) lines.pop_back();
+  return lines.empty() ? 0 : out.show(STDOUT_FILENO, std::move(lines), 0);
+}
+
 int run(int argc, char** argv) {
-  const std::vector<std::string> args(argv, argv + argc);
   const FrontEnd out(argc > 0 ? argv[0] : "");
+  if (!environment("QUORL_COMPLETE").empty()) return complete(out, argc, argv);
+  const std::vector<std::string> args(argv, argv + argc);
   const auto result = quorl::parse_command_line(args);
   if (const auto* cli = std::get_if<quorl::Cli>(&result)) {
     return out.show(STDOUT_FILENO, cli->command ? quorl::diagnostic_form(*cli->command) : "None",
                     0);
   }
   const auto& error = std::get<quorl::ParseError>(result);
-  if (error.kind == quorl::ParseErrorKind::HelpRequested ||
-      error.kind == quorl::ParseErrorKind::VersionRequested) {
-    return out.show(STDOUT_FILENO, cmdline::display(error), 0);
-  }
-  return out.show(STDERR_FILENO, cmdline::display(error), 2);
+  const bool asked = error.kind == quorl::ParseErrorKind::HelpRequested ||
+                     error.kind == quorl::ParseErrorKind::VersionRequested;
+  const int fd = asked ? STDOUT_FILENO : STDERR_FILENO;
+  return out.show(fd, cmdline::display(error, layout_for(fd)), asked ? 0 : 2);
 }
 
 }  // namespace

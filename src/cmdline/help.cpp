@@ -1,53 +1,130 @@
-// Help, usage and version texts.
+// Help, usage and version texts, rendered from the model of a command.
+#include "cmdline/help.hpp"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "cmdline/parser.hpp"
+#include "cmdline/doc.hpp"
 #include "cmdline/text.hpp"
 
 namespace cmdline {
 
 namespace {
 
-constexpr std::size_t line_width = 100;
+constexpr std::size_t default_width = Layout{}.width;
 constexpr std::size_t min_description_width = 30;
+// Narrower than the default width, a description that would get fewer
+// columns than the minimum goes under its label, this far in.
+constexpr std::size_t stacked_indent = 10;
 // Joins words that wrapping must keep on one line; written out as a space.
 constexpr char unbreakable_space = '\x1f';
-constexpr std::string_view help_subcommand_about =
-    "Print this message or the help of the given subcommand(s)";
 
-// Appends `words` wrapped to `line_width`; continuation lines start with
-// `indent` spaces. `column` is where the first line's text begins.
-void append_wrapped(std::string& out, std::string_view words, std::size_t column,
-                    std::size_t indent) {
-  const std::size_t limit = std::max(line_width, indent + min_description_width);
-  std::size_t at = column;
-  bool line_has_word = false;
-  while (!words.empty()) {
-    const auto space = words.find(' ');
-    const std::string_view word = words.substr(0, space);
-    words = space == std::string_view::npos ? std::string_view{} : words.substr(space + 1);
-    if (word.empty()) continue;
-    const std::size_t width = text::columns(word);
-    if (line_has_word && at + 1 + width > limit) {
-      out += '\n';
-      out.append(indent, ' ');
-      at = indent;
-      line_has_word = false;
+// A word of a line and how it is set apart.
+struct Word {
+  std::string text;
+  std::string_view mark;  // empty: plain
+};
+
+class Writer {
+ public:
+  explicit Writer(const Style& style) : style_(style) {}
+
+  void plain(std::string_view text) { out_ += text; }
+  void marked(std::string_view text, std::string_view mark) {
+    if (mark.empty() || text.empty()) {
+      out_ += text;
+      return;
     }
-    if (line_has_word) {
-      out += ' ';
-      ++at;
-    }
-    for (const char c : word) out += c == unbreakable_space ? ' ' : c;
-    at += width;
-    line_has_word = true;
+    out_ += mark;
+    out_ += text;
+    out_ += style_.reset;
   }
+  [[nodiscard]] std::string_view mark_of(Role role) const {
+    return role == Role::literal ? style_.literal : std::string_view{};
+  }
+  void pieces(const Pieces& pieces) {
+    for (const Piece& piece : pieces) marked(piece.text, mark_of(piece.role));
+  }
+  // Appends `words` wrapped to `limit` columns; continuation lines start with
+  // `indent` spaces. `column` is where the first word goes.
+  void wrapped(const std::vector<Word>& words, std::size_t column, std::size_t indent,
+               std::size_t limit) {
+    std::size_t at = column;
+    bool line_has_word = false;
+    for (const Word& word : words) {
+      if (word.text.empty()) continue;
+      const std::size_t width = text::columns(word.text);
+      if (line_has_word && at + 1 + width > limit) {
+        out_ += '\n';
+        out_.append(indent, ' ');
+        at = indent;
+        line_has_word = false;
+      }
+      if (line_has_word) {
+        out_ += ' ';
+        ++at;
+      }
+      std::string shown = word.text;
+      std::ranges::replace(shown, unbreakable_space, ' ');
+      marked(shown, word.mark);
+      at += width;
+      line_has_word = true;
+    }
+  }
+  std::string take() { return std::move(out_); }
+
+ private:
+  const Style& style_;
+  std::string out_;
+};
+
+std::vector<Word> words_of(std::string_view text) {
+  std::vector<Word> words;
+  while (!text.empty()) {
+    const auto space = text.find(' ');
+    words.push_back(Word{std::string(text.substr(0, space)), {}});
+    text = space == std::string_view::npos ? std::string_view{} : text.substr(space + 1);
+  }
+  return words;
+}
+
+// The words of a line of pieces, each keeping the mark of its piece.
+std::vector<Word> words_of(const Pieces& pieces, const Writer& writer) {
+  std::vector<Word> words(1);
+  for (const Piece& piece : pieces) {
+    const std::string_view mark = writer.mark_of(piece.role);
+    std::string_view text = piece.text;
+    while (!text.empty()) {
+      const auto space = text.find(' ');
+      const std::string_view part = text.substr(0, space);
+      if (!part.empty()) {
+        // A word made of pieces of several marks keeps the first one's.
+        if (words.back().text.empty()) words.back().mark = mark;
+        words.back().text += part;
+      }
+      if (space == std::string_view::npos) break;
+      words.emplace_back();
+      text = text.substr(space + 1);
+    }
+  }
+  return words;
+}
+
+// A description with the facts it shows kept whole by the wrapping:
+// "[default: 500]" never breaks after its colon.
+std::string unbreakable_facts(std::string description) {
+  for (const std::string_view opening : {"[default: ", "[possible values: "}) {
+    for (std::size_t at = description.find(opening); at != std::string::npos;
+         at = description.find(opening, at + 1)) {
+      description[at + opening.size() - 1] = unbreakable_space;
+    }
+  }
+  return description;
 }
 
 struct Entry {
-  std::string label;
+  Pieces label;
   std::string description;
 };
 
@@ -56,43 +133,9 @@ struct Section {
   std::vector<Entry> entries;
 };
 
-std::string option_label(const Arg& arg) {
-  std::string out;
-  if (arg.short_name != '\0') {
-    out += '-';
-    out += arg.short_name;
-    out += ", ";
-  } else {
-    out += "    ";
-  }
-  out += arg.long_name;
-  if (arg.kind == ArgKind::option) {
-    out += " <";
-    out += arg.value_name;
-    out += '>';
-  }
-  return out;
-}
-
-std::string description(const Arg& arg) {
-  std::string out(arg.help);
-  if (arg.has_default) {
-    if (!out.empty()) out += ' ';
-    out += "[default:";
-    out += unbreakable_space;
-    out += arg.default_value;
-    out += ']';
-  }
-  if (!arg.possible_values.empty()) {
-    if (!out.empty()) out += ' ';
-    out += "[possible values: ";
-    out += possible_values_text(arg);
-    out += ']';
-  }
-  return out;
-}
-
 }  // namespace
+
+std::string argument_label(const Arg& arg) { return usage_text(arg); }
 
 std::string possible_values_text(const Arg& arg) {
   std::string out;
@@ -103,41 +146,11 @@ std::string possible_values_text(const Arg& arg) {
   return out;
 }
 
-std::string argument_label(const Arg& arg) {
-  std::string out;
-  out.reserve(arg.long_name.size() + arg.value_name.size() + 6);
-  if (!arg.is_positional()) {
-    out.append(arg.long_name);
-    if (arg.kind == ArgKind::flag) return out;
-    out.append(" <").append(arg.value_name).push_back('>');
-    return out;
-  }
-  out.push_back(arg.required ? '<' : '[');
-  out.append(arg.value_name);
-  out.push_back(arg.required ? '>' : ']');
-  if (arg.kind == ArgKind::trailing) out.append("...");
-  return out;
-}
-
-std::string render_usage(const Command& command, std::string_view path) {
-  std::string out(path);
-  const bool has_options = std::ranges::any_of(
-      command.args, [](const Arg& arg) { return !arg.is_positional() && !arg.required; });
-  if (has_options) out += " [OPTIONS]";
-  for (const Arg& arg : command.args) {
-    if (arg.is_positional() || !arg.required) continue;
-    out += ' ';
-    out += argument_label(arg);
-  }
-  for (const Arg& arg : command.args) {
-    if (!arg.is_positional()) continue;
-    out += ' ';
-    out += argument_label(arg);
-  }
-  if (!command.subcommands.empty()) {
-    out += command.subcommand_required ? " <COMMAND>" : " [COMMAND]";
-  }
-  return out;
+std::string render_usage(const Command& command, std::string_view path, const Style& style) {
+  if (style.literal.empty()) return synopsis_text(command, path);
+  Writer writer(style);
+  writer.pieces(synopsis_of(command, path));
+  return writer.take();
 }
 
 std::string render_version(const Command& command) {
@@ -147,56 +160,106 @@ std::string render_version(const Command& command) {
   return out;
 }
 
-std::string render_help(const Command& command, std::string_view path) {
+std::string render_help(const Command& command, std::string_view path, const Layout& layout) {
+  const CommandDoc doc = describe(command, path);
   std::vector<Section> sections;
-  if (!command.subcommands.empty()) {
+  if (!doc.subcommands.empty()) {
     Section& commands = sections.emplace_back(Section{"Commands:", {}});
-    for (const Command& sub : command.subcommands) {
-      if (!sub.hidden) commands.entries.push_back({std::string(sub.name), std::string(sub.about)});
-    }
-    commands.entries.push_back({"help", std::string(help_subcommand_about)});
-  }
-  Section arguments{"Arguments:", {}};
-  Section options{"Options:", {}};
-  for (const Arg& arg : command.args) {
-    if (arg.is_positional()) {
-      arguments.entries.push_back({argument_label(arg), description(arg)});
-    } else {
-      options.entries.push_back({option_label(arg), description(arg)});
+    for (const SubcommandDoc& sub : doc.subcommands) {
+      commands.entries.push_back(Entry{{Piece{sub.name, Role::literal}}, sub.about});
     }
   }
-  options.entries.push_back({"-h, --help", "Print help"});
-  if (!command.version.empty()) options.entries.push_back({"-V, --version", "Print version"});
-  if (!arguments.entries.empty()) sections.push_back(std::move(arguments));
-  sections.push_back(std::move(options));
+  if (!doc.positionals.empty()) {
+    Section& arguments = sections.emplace_back(Section{"Arguments:", {}});
+    for (const ArgumentDoc& arg : doc.positionals) {
+      arguments.entries.push_back(Entry{arg.label, arg.description});
+    }
+  }
+  Section& options = sections.emplace_back(Section{"Options:", {}});
+  for (const ArgumentDoc& arg : doc.options) {
+    options.entries.push_back(Entry{arg.label, arg.description});
+  }
 
   std::size_t label_width = 0;
   for (const Section& section : sections) {
     for (const Entry& entry : section.entries) {
-      label_width = std::max(label_width, text::columns(entry.label));
+      label_width = std::max(label_width, text::columns(plain(entry.label)));
     }
   }
-  const std::size_t description_column = 2 + label_width + 2;
+  const std::size_t width = layout.width;
+  const std::size_t column = 2 + label_width + 2;
+  const bool stacked = width < default_width && column + min_description_width > width;
+  const std::size_t limit = std::max(width, column + min_description_width);
 
-  std::string out;
+  Writer writer(layout.style);
   if (!command.about.empty()) {
-    append_wrapped(out, command.about, 0, 0);
-    out += "\n\n";
+    writer.wrapped(words_of(command.about), 0, 0, width);
+    writer.plain("\n\n");
   }
-  out += "Usage: ";
-  out += render_usage(command, path);
+  writer.marked("Usage:", layout.style.heading);
+  writer.plain(" ");
+  writer.wrapped(words_of(doc.synopsis, writer), 7, 7, width);
   for (const Section& section : sections) {
-    out += "\n\n";
-    out += section.title;
+    writer.plain("\n\n");
+    writer.marked(section.title, layout.style.heading);
     for (const Entry& entry : section.entries) {
-      out += "\n  ";
-      out += entry.label;
+      writer.plain("\n  ");
+      writer.pieces(entry.label);
       if (entry.description.empty()) continue;
-      out.append(description_column - 2 - text::columns(entry.label), ' ');
-      append_wrapped(out, entry.description, description_column, description_column);
+      const std::vector<Word> words = words_of(unbreakable_facts(entry.description));
+      if (stacked) {
+        writer.plain("\n");
+        writer.plain(std::string(stacked_indent, ' '));
+        writer.wrapped(words, stacked_indent, stacked_indent, width);
+      } else {
+        writer.plain(std::string(column - 2 - text::columns(plain(entry.label)), ' '));
+        writer.wrapped(words, column, column, limit);
+      }
     }
   }
-  return out;
+  return writer.take();
+}
+
+std::string display(const Error& error, const Layout& layout) {
+  if (is_informational(error.kind)) {
+    const bool help = error.kind != ErrorKind::VersionRequested;
+    if (help && error.command != nullptr) return render_help(*error.command, error.path, layout);
+    return error.message;
+  }
+  const Style& style = layout.style;
+  Writer writer(style);
+  writer.marked("error:", style.error);
+  writer.plain(" ");
+  writer.plain(error.message);
+  if (!error.tip.empty()) {
+    writer.plain("\n\n  ");
+    writer.marked("tip:", style.tip);
+    writer.plain(" ");
+    // The name the tip proposes is one to type.
+    const std::string quoted = text::concat({"'", text::shown(error.suggestion), "'"});
+    const std::size_t at = error.suggestion.empty() ? std::string::npos : error.tip.find(quoted);
+    if (at == std::string::npos) {
+      writer.plain(error.tip);
+    } else {
+      writer.plain(std::string_view(error.tip).substr(0, at + 1));
+      writer.marked(text::shown(error.suggestion), style.literal);
+      writer.plain(std::string_view(error.tip).substr(at + quoted.size() - 1));
+    }
+  }
+  if (!error.usage.empty()) {
+    writer.plain("\n\n");
+    writer.marked("Usage:", style.heading);
+    writer.plain(" ");
+    if (error.command != nullptr) {
+      writer.plain(render_usage(*error.command, error.path, style));
+    } else {
+      writer.plain(error.usage);
+    }
+    writer.plain("\n\nFor more information, try '");
+    writer.marked("--help", style.literal);
+    writer.plain("'.");
+  }
+  return writer.take();
 }
 
 }  // namespace cmdline

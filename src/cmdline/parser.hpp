@@ -9,6 +9,7 @@
 
 #include "cmdline/definition.hpp"
 #include "cmdline/error.hpp"
+#include "cmdline/help.hpp"
 #include "cmdline/matches.hpp"
 #include "cmdline/values.hpp"
 
@@ -36,17 +37,5 @@ std::string shown_program_name(std::string_view argv0, std::string_view fallback
 // The `help` subcommand that every level with subcommands accepts, as a
 // command of its own: its help is what `help help` and `help --help` show.
 const Command& help_command();
-
-// Rendered texts. `path` is how the command is reached, e.g. "quorl live".
-std::string render_help(const Command& command, std::string_view path);
-std::string render_usage(const Command& command, std::string_view path);  // without "Usage: "
-std::string render_version(const Command& command);
-
-// An argument as usage lines and messages name it: "--reply-to <REPLY_TO>",
-// "--all", "<ID>", "[MODE]", "[MESSAGE]...".
-std::string argument_label(const Arg& arg);
-
-// An argument's possible values as help and messages list them: "fast, slow".
-std::string possible_values_text(const Arg& arg);
 
 }  // namespace cmdline

@@ -1,31 +1,25 @@
-// Shell completion scripts written from a command tree.
-//
-// Each script completes the program named `root.name` by walking the words
-// before the cursor the way the parser reads them, and then offers:
-//   - the visible subcommands of the command reached (never hidden commands,
-//     never aliases), plus `help` where a command has subcommands;
-//   - for a word starting with `-`, that command's option spellings and
-//     `--help` (and `--version` where the command has a version);
-//   - file names for the value of a path option or a path positional;
-//   - nothing after `--`, inside a trailing list, or for any other value.
-// An alias typed in full is followed like its command. A hidden command
-// leads nowhere: nothing is offered after it.
+// Shell completion scripts for a program that answers completion requests
+// itself (see tools/quorl_main.cpp): each script hands the words being
+// typed to the program, `QUORL_COMPLETE=<shell> PROGRAM INDEX WORD...`, and
+// turns the candidates it prints (kind, text and description, tab-separated)
+// into the shell's own completions. The scripts keep no rule of the command
+// line: completing a word costs one start of the program.
 #pragma once
 
 #include <string>
+#include <string_view>
 
-#include "cmdline/definition.hpp"
+namespace docs {
 
-namespace cmdline {
+// Defines `_NAME` and registers it with `complete -F _NAME NAME`. Uses
+// bash-completion's word splitting when it is loaded, so that `--name=value`
+// stays one word.
+std::string bash_completion(std::string_view program);
 
-// Defines the function `_NAME` and registers it with `complete -F _NAME NAME`.
-std::string bash_completion(const Command& root);
-
-// A `#compdef NAME` file: autoloaded as `_NAME` from a directory on $fpath,
-// or sourced after compinit.
-std::string zsh_completion(const Command& root);
+// A `#compdef NAME` file: autoloaded as `_NAME` from a directory on $fpath.
+std::string zsh_completion(std::string_view program);
 
 // For fish's completions directory, as `NAME.fish`.
-std::string fish_completion(const Command& root);
+std::string fish_completion(std::string_view program);
 
-}  // namespace cmdline
+}  // namespace docs

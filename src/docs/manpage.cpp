@@ -7,11 +7,20 @@
 #include <cstdio>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "cmdline/doc.hpp"
 #include "cmdline/text.hpp"
 
-namespace cmdline {
+namespace docs {
+
+using cmdline::Arg;
+using cmdline::ArgKind;
+using cmdline::Command;
+using cmdline::Piece;
+using cmdline::Pieces;
+using cmdline::Role;
 
 namespace {
 
@@ -135,80 +144,34 @@ std::string text_line(std::string_view text) {
   return line + '\n';
 }
 
-std::string font(std::string_view letter, std::string_view text) {
-  std::string out = "\\f";
-  out += letter;
-  out += roff(text);
-  out += "\\fR";
-  return out;
+// A line shown as it stands, in an example: its spaces kept.
+std::string literal_line(std::string_view text) {
+  std::string line = roff(text);
+  if (line.starts_with('.')) line.insert(0, "\\&");
+  return line + '\n';
 }
 
-std::string bold(std::string_view text) { return font("B", text); }
-std::string italic(std::string_view text) { return font("I", text); }
-
-// An option's name part: "\fB\-\-name\fR" or "\fB\-n\fR, \fB\-\-name\fR".
-std::string option_names(const Arg& arg) {
+// Pieces in the fonts of a synopsis: what is typed in bold, what stands for
+// a value in italics. Every hyphen of a typed name is a minus sign, which
+// renders as the character to type and never breaks a line.
+std::string fonts(const Pieces& pieces) {
   std::string out;
-  if (arg.short_name != '\0') out += bold(std::string{'-', arg.short_name});
-  if (arg.short_name != '\0' && !arg.long_name.empty()) out += ", ";
-  out += bold(arg.long_name);
-  return out;
-}
-
-// How an argument is written in a usage line; `with_short` adds the short
-// spelling of an option.
-std::string arg_label(const Arg& arg, bool with_short) {
-  switch (arg.kind) {
-    case ArgKind::flag:
-      return with_short ? option_names(arg) : bold(arg.long_name);
-    case ArgKind::option:
-      return (with_short ? option_names(arg) : bold(arg.long_name)) +
-             (arg.require_equals ? "=" : " ") + italic(arg.value_name);
-    case ArgKind::positional:
-      return arg.required ? italic(arg.value_name)
-                          : text::concat({"[", italic(arg.value_name), "]"});
-    case ArgKind::trailing:
-      return arg.required ? text::concat({italic(arg.value_name), "\\&..."})
-                          : text::concat({"[", italic(arg.value_name), "\\&...]"});
-  }
-  return {};
-}
-
-std::string usage(const Command& command, std::string_view path) {
-  std::string out = bold(path);
-  if (std::ranges::any_of(command.args,
-                          [](const Arg& arg) { return !arg.is_positional() && !arg.required; })) {
-    out += text::concat({" [", italic("OPTIONS"), "]"});
-  }
-  for (const Arg& arg : command.args) {
-    if (!arg.is_positional() && arg.required) out += ' ' + arg_label(arg, false);
-  }
-  for (const Arg& arg : command.args) {
-    if (arg.is_positional()) out += ' ' + arg_label(arg, false);
-  }
-  if (!command.subcommands.empty()) {
-    out += command.subcommand_required ? text::concat({" ", italic("COMMAND")})
-                                       : text::concat({" [", italic("COMMAND"), "]"});
-  }
-  return out + '\n';
-}
-
-// A tagged paragraph: `tag` is roff already, `description` plain text.
-std::string item(std::string_view tag, std::string_view description) {
-  std::string out = ".TP\n";
-  out += tag;
-  out += '\n';
-  if (!description.empty()) out += text_line(description);
-  return out;
-}
-
-std::string arg_description(const Arg& arg) {
-  std::string out(arg.help);
-  if (arg.has_default) {
-    if (!out.empty()) out += ' ';
-    out += "[default: ";
-    out += arg.default_value;
-    out += ']';
+  for (const Piece& piece : pieces) {
+    switch (piece.role) {
+      case Role::literal: {
+        std::string name;
+        for (const char c : piece.text)
+          name += c == '-' ? std::string("\\-") : roff(std::string(1, c));
+        out += "\\fB" + name + "\\fR";
+        break;
+      }
+      case Role::placeholder:
+        out += "\\fI" + roff(piece.text) + "\\fR";
+        break;
+      case Role::text:
+        out += roff(piece.text);
+        break;
+    }
   }
   return out;
 }
@@ -232,14 +195,23 @@ std::string group_title(std::string_view path) {
   return upper(path.substr(space + 1)) + " COMMANDS";
 }
 
+// A tagged paragraph of an argument: its label, then its description, or
+// what it is when it has none.
+std::string argument_item(const cmdline::ArgumentDoc& arg) {
+  std::string out = ".TP\n" + fonts(arg.label) + '\n';
+  out += text_line(arg.description.empty() ? arg.nature : arg.description);
+  return out;
+}
+
 // One command's subsection: about text, usage, arguments.
 std::string command_entry(const Command& command, const std::string& path) {
+  const cmdline::CommandDoc doc = cmdline::describe(command, path);
   std::string out = ".SS \"" + roff(path) + "\"\n";
   if (!command.about.empty()) out += text_line(command.about) + ".PP\n";
-  out += usage(command, path);
-  for (const Arg& arg : command.args) {
-    out += item(arg.is_positional() ? arg_label(arg, false) : arg_label(arg, true),
-                arg_description(arg));
+  out += fonts(doc.synopsis) + '\n';
+  for (const auto& arg : doc.positionals) out += argument_item(arg);
+  for (const auto& arg : doc.options) {
+    if (arg.arg != nullptr) out += argument_item(arg);
   }
   if (has_visible_subcommands(command)) {
     out += ".PP\n" + text_line("Its subcommands are described under") + ".B \"" +
@@ -248,35 +220,56 @@ std::string command_entry(const Command& command, const std::string& path) {
   return out;
 }
 
+// The synopsis of every visible command below `command`, depth first.
+void synopses(const Command& command, const std::string& path, std::string& out) {
+  for (const Command& sub : command.subcommands) {
+    if (sub.hidden) continue;
+    const std::string sub_path = path + " " + std::string(sub.name);
+    out += ".br\n" + fonts(cmdline::describe(sub, sub_path).synopsis) + '\n';
+    synopses(sub, sub_path, out);
+  }
+}
+
+std::string items(const std::vector<ManPage::Item>& list) {
+  std::string out;
+  for (const ManPage::Item& item : list) {
+    out += ".TP\n\\fB" + roff(item.term) + "\\fR\n" + text_line(item.text);
+  }
+  return out;
+}
+
 }  // namespace
 
-std::string man_page(const Command& root, const ManPageHeader& header) {
+std::string man_page(const Command& root, const ManPage& page) {
   const std::string name(root.name);
   std::string source = name;
   if (!root.version.empty()) source.append(" ").append(root.version);
+  const cmdline::CommandDoc doc = cmdline::describe(root, name);
 
   std::string out;
-  out += ".TH \"" + roff(upper(name)) + "\" \"" + roff(header.section) + "\" \"" +
-         roff(header.date) + "\" \"" + roff(source) + "\" \"" + roff(header.manual) + "\"\n";
+  out += ".TH \"" + roff(upper(name)) + "\" \"" + roff(page.section) + "\" \"" + roff(page.date) +
+         "\" \"" + roff(source) + "\" \"" + roff(page.manual) + "\"\n";
+  // Names, spellings and paths stay whole at the ends of lines, and lines
+  // are not stretched around the long ones.
+  out += ".nh\n.ad l\n";
   out += ".SH NAME\n";
   out += roff(name) + " \\- " + roff(root.about) + '\n';
-  out += ".SH SYNOPSIS\n" + usage(root, name);
+
+  out += ".SH SYNOPSIS\n" + fonts(doc.synopsis) + '\n';
+  synopses(root, name, out);
+
   out += ".SH DESCRIPTION\n";
   if (!root.about.empty()) out += text_line(root.about);
-  out += ".PP\n" + text_line("Every command prints its help when given") + bold("-h") + " or " +
-         bold("--help") + ".\n";
+  out += ".PP\n" + text_line("Every command prints its help when given") + "\\fB\\-h\\fR or " +
+         "\\fB\\-\\-help\\fR.\n";
   if (!root.subcommands.empty()) {
-    out += bold(name + " help") + " [" + italic("COMMAND") + "]\\&...\n" +
+    out += "\\fB" + roff(name) + " help\\fR [\\fICOMMAND\\fR]...\n" +
            text_line("prints the help of the command those words name.");
   }
 
   out += ".SH OPTIONS\n";
-  for (const Arg& arg : root.args) {
-    out += item(arg.is_positional() ? arg_label(arg, false) : arg_label(arg, true),
-                arg_description(arg));
-  }
-  out += item(bold("-h") + ", " + bold("--help"), "Print help");
-  if (!root.version.empty()) out += item(bold("-V") + ", " + bold("--version"), "Print version");
+  for (const auto& arg : doc.positionals) out += argument_item(arg);
+  for (const auto& arg : doc.options) out += argument_item(arg);
 
   // COMMANDS for the root's subcommands, then a section per group below it.
   std::deque<std::pair<const Command*, std::string>> groups{{&root, name}};
@@ -293,7 +286,27 @@ std::string man_page(const Command& root, const ManPageHeader& header) {
       groups.emplace_back(&sub, sub_path);
     }
   }
+
+  if (!page.exit_status.empty()) out += ".SH \"EXIT STATUS\"\n" + items(page.exit_status);
+  if (!page.environment.empty()) out += ".SH ENVIRONMENT\n" + items(page.environment);
+  if (!page.examples.empty()) {
+    out += ".SH EXAMPLES\n";
+    for (const ManPage::Example& example : page.examples) {
+      if (&example != &page.examples.front()) out += ".PP\n";
+      out += text_line(example.text) + ".PP\n.EX\n";
+      for (const std::string_view line : example.lines) out += literal_line(line);
+      out += ".EE\n";
+    }
+  }
+  if (!page.see_also.empty()) {
+    out += ".SH \"SEE ALSO\"\n";
+    for (std::size_t i = 0; i < page.see_also.size(); ++i) {
+      const ManPage::Reference& reference = page.see_also[i];
+      out += ".BR " + roff(reference.name) + " (" + roff(reference.section) + ")";
+      out += i + 1 < page.see_also.size() ? ",\n" : "\n";
+    }
+  }
   return out;
 }
 
-}  // namespace cmdline
+}  // namespace docs

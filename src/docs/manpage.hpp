@@ -1,26 +1,47 @@
-// A manual page (roff with the man macros) written from a command tree.
+// A manual page (roff with the man macros) written from the model of a
+// command tree: the same synopses, labels and descriptions as the help.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cmdline/definition.hpp"
 
-namespace cmdline {
+namespace docs {
 
-// The fields of the page's title line besides the name.
-struct ManPageHeader {
+// What the tree does not know: the page's title fields and the sections
+// about the program as a whole.
+struct ManPage {
   std::string_view section = "1";
-  std::string_view date{};  // e.g. "2025-06-01"; empty leaves it blank
+  std::string_view date{};  // "2026-12-14"
   std::string_view manual = "User Commands";
+
+  struct Item {
+    std::string_view term;  // typed as it stands: "0", "NO_COLOR"
+    std::string_view text;
+  };
+  struct Example {
+    std::string_view text;                  // what the example shows
+    std::vector<std::string_view> lines{};  // shown as they are, "$ " before a command
+  };
+  struct Reference {
+    std::string_view name;
+    std::string_view section;
+  };
+  std::vector<Item> exit_status{};
+  std::vector<Item> environment{};
+  std::vector<Example> examples{};
+  std::vector<Reference> see_also{};
 };
 
-// The page of the program `root.name`: NAME, SYNOPSIS, DESCRIPTION (the
-// root's about text), OPTIONS, COMMANDS with each visible subcommand (its
-// about text, usage, and arguments with their help), then a section for
-// the subcommands of each visible command that has some, e.g. "LIVE
-// COMMANDS". Hidden commands and aliases are left out. The source field is
-// "NAME VERSION".
-std::string man_page(const Command& root, const ManPageHeader& header = {});
+// The page of the program `root.name`: NAME, SYNOPSIS (the usage line of
+// every visible command), DESCRIPTION, OPTIONS, COMMANDS with each visible
+// subcommand, a section for the subcommands of each visible group ("LIVE
+// COMMANDS"), then EXIT STATUS, ENVIRONMENT, EXAMPLES and SEE ALSO as
+// `page` gives them. Hidden commands and aliases are left out; every
+// argument is described, by its help text or by what it is. Words are
+// never hyphenated. The source field is "NAME VERSION".
+std::string man_page(const cmdline::Command& root, const ManPage& page);
 
-}  // namespace cmdline
+}  // namespace docs

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "cli.hpp"
 #include "cmdline/validate.hpp"
 #include "grammar/hooks.hpp"
 #include "grammar/live.hpp"
@@ -20,8 +21,8 @@
 
 namespace quorl::grammar {
 
-inline constexpr std::string_view program = "quorl";
-inline constexpr std::string_view version = "1.11.17";
+using quorl::program;
+using quorl::version;
 
 // The subcommands of `live`, in declaration order.
 inline constexpr auto live_commands = cmdline::subcommands({

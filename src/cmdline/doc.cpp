@@ -1,0 +1,275 @@
+#include "cmdline/doc.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "cmdline/values.hpp"
+
+namespace cmdline {
+
+namespace {
+
+void add(Pieces& pieces, std::string_view text, Role role = Role::text) {
+  if (!pieces.empty() && pieces.back().role == role) {
+    pieces.back().text += text;
+  } else {
+    pieces.push_back(Piece{std::string(text), role});
+  }
+}
+
+void append(Pieces& pieces, const Pieces& more) {
+  for (const Piece& piece : more) add(pieces, piece.text, piece.role);
+}
+
+// Where the writers below put what they write: pieces, or plain text.
+struct ToPieces {
+  Pieces& pieces;
+  void operator()(std::string_view text, Role role = Role::text) const { add(pieces, text, role); }
+};
+struct ToText {
+  std::string& text;
+  void operator()(std::string_view more, Role /*role*/ = Role::text) const { text += more; }
+};
+
+// "<NAME>" for a required value, "[NAME]" for an optional one, and "..." after
+// a trailing list.
+template <class Out>
+void write_positional(const Out& out, const Arg& arg) {
+  out(arg.required ? "<" : "[");
+  out(arg.value_name, Role::placeholder);
+  out(arg.required ? ">" : "]");
+  if (arg.kind == ArgKind::trailing) out("...");
+}
+
+// "--name <NAME>", "--name=<NAME>" when the option demands `=`, "--name"
+// for a flag; `spelling` is the long or the short one.
+template <class Out>
+void write_option(const Out& out, const Arg& arg, std::string_view spelling) {
+  out(spelling, Role::literal);
+  if (arg.kind == ArgKind::option) {
+    out(arg.require_equals ? "=<" : " <");
+    out(arg.value_name, Role::placeholder);
+    out(">");
+  }
+}
+
+Pieces positional_label(const Arg& arg) {
+  Pieces out;
+  write_positional(ToPieces{out}, arg);
+  return out;
+}
+
+Pieces option_usage(const Arg& arg, std::string_view spelling) {
+  Pieces out;
+  write_option(ToPieces{out}, arg, spelling);
+  return out;
+}
+
+// The spelling usage lines give an option: its long one, else its short one.
+std::string long_or_short(const Arg& arg) {
+  if (!arg.long_name.empty()) return std::string(arg.long_name);
+  return std::string{'-', arg.short_name};
+}
+
+// The path, [OPTIONS] when any option is optional, the required options,
+// the positionals, and the subcommand.
+template <class Out>
+void write_synopsis(const Out& out, const Command& command, std::string_view path) {
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t space = path.find(' ', start);
+    const std::size_t end = space == std::string_view::npos ? path.size() : space;
+    if (start != 0) out(" ");
+    out(path.substr(start, end - start), Role::literal);
+    start = end + 1;
+  }
+  const bool has_options = std::ranges::any_of(
+      command.args, [](const Arg& arg) { return !arg.is_positional() && !arg.required; });
+  if (has_options) {
+    out(" [");
+    out("OPTIONS", Role::placeholder);
+    out("]");
+  }
+  for (const Arg& arg : command.args) {
+    if (arg.is_positional() || !arg.required) continue;
+    out(" ");
+    write_option(out, arg, long_or_short(arg));
+  }
+  for (const Arg& arg : command.args) {
+    if (!arg.is_positional()) continue;
+    out(" ");
+    write_positional(out, arg);
+  }
+  if (!command.subcommands.empty()) {
+    out(command.subcommand_required ? " <" : " [");
+    out("COMMAND", Role::placeholder);
+    out(command.subcommand_required ? ">" : "]");
+  }
+}
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) ==
+           std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+std::string nature_of(const Arg& arg) {
+  std::string out;
+  switch (arg.kind) {
+    case ArgKind::flag:
+      return "A flag: true when given.";
+    case ArgKind::trailing:
+      out = "Optional; takes this word and every one after it.";
+      break;
+    case ArgKind::positional:
+    case ArgKind::option:
+      out = arg.required ? "Required." : "Optional.";
+      break;
+  }
+  if (arg.type == ValueType::u64 || arg.type == ValueType::u32) {
+    const std::string_view range =
+        visit_value_type(arg.type, [](auto traits) { return decltype(traits)::range; });
+    out += " A whole decimal number from ";
+    out += range;
+    out += '.';
+  } else if (arg.type == ValueType::path) {
+    out += " A file name.";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string plain(const Pieces& pieces) {
+  std::size_t size = 0;
+  for (const Piece& piece : pieces) size += piece.text.size();
+  std::string out;
+  out.reserve(size);
+  for (const Piece& piece : pieces) out += piece.text;
+  return out;
+}
+
+bool states_default(std::string_view help, std::string_view value) {
+  for (std::size_t at = 0; at + 7 <= help.size(); ++at) {
+    if (!equal_ignoring_case(help.substr(at, 7), "default")) continue;
+    std::string_view rest = help.substr(at + 7);
+    for (const std::string_view joint : {": ", " is ", "s to ", " "}) {
+      if (rest.starts_with(joint) && rest.substr(joint.size()).starts_with(value)) {
+        const std::string_view after = rest.substr(joint.size() + value.size());
+        const bool whole =
+            after.empty() || std::string_view(")]., ;").find(after[0]) != std::string_view::npos;
+        if (whole) return true;
+      }
+    }
+  }
+  return false;
+}
+
+ArgumentDoc describe_argument(const Command& command, const Arg& arg) {
+  ArgumentDoc doc{.arg = &arg, .help = std::string(arg.help), .nature = nature_of(arg)};
+  if (arg.is_positional()) {
+    doc.label = positional_label(arg);
+    doc.usage = doc.label;
+  } else {
+    // "-m, --message <MESSAGE>"; "    --reply-to <REPLY_TO>" lines up with it.
+    if (arg.short_name != '\0') doc.spellings.push_back(std::string{'-', arg.short_name});
+    if (!arg.long_name.empty()) doc.spellings.emplace_back(arg.long_name);
+    doc.usage = option_usage(arg, long_or_short(arg));
+    if (arg.short_name != '\0' && !arg.long_name.empty()) {
+      add(doc.label, doc.spellings.front(), Role::literal);
+      add(doc.label, ", ");
+    } else if (arg.short_name == '\0') {
+      add(doc.label, "    ");
+    }
+    append(doc.label, doc.usage);
+  }
+  if (arg.has_default && !states_default(arg.help, arg.default_value)) {
+    doc.facts = "[default: " + std::string(arg.default_value) + "]";
+  }
+  if (!arg.possible_values.empty()) {
+    if (!doc.facts.empty()) doc.facts += ' ';
+    doc.facts += "[possible values: ";
+    for (std::size_t i = 0; i < arg.possible_values.size(); ++i) {
+      if (i != 0) doc.facts += ", ";
+      doc.facts += arg.possible_values[i];
+    }
+    doc.facts += ']';
+  }
+  doc.description = doc.help;
+  if (!doc.facts.empty()) {
+    if (!doc.description.empty()) doc.description += ' ';
+    doc.description += doc.facts;
+  }
+  // The relation holds both ways, whichever side declares it.
+  for (const Arg& other : command.args) {
+    if (&other == &arg || other.is_positional()) continue;
+    const bool declared = std::ranges::find(arg.conflicts, other.id) != arg.conflicts.end() ||
+                          std::ranges::find(other.conflicts, arg.id) != other.conflicts.end();
+    if (declared) {
+      if (other.short_name != '\0') doc.conflicts.push_back(std::string{'-', other.short_name});
+      if (!other.long_name.empty()) doc.conflicts.emplace_back(other.long_name);
+    }
+  }
+  return doc;
+}
+
+Pieces synopsis_of(const Command& command, std::string_view path) {
+  Pieces synopsis;
+  synopsis.reserve(8 + 4 * command.args.size());
+  write_synopsis(ToPieces{synopsis}, command, path);
+  return synopsis;
+}
+
+std::string synopsis_text(const Command& command, std::string_view path) {
+  std::string text;
+  text.reserve(path.size() + 16 + 16 * command.args.size());
+  write_synopsis(ToText{text}, command, path);
+  return text;
+}
+
+std::string usage_text(const Arg& arg) {
+  std::string text;
+  if (arg.is_positional()) {
+    write_positional(ToText{text}, arg);
+  } else {
+    write_option(ToText{text}, arg, long_or_short(arg));
+  }
+  return text;
+}
+
+CommandDoc describe(const Command& command, std::string_view path) {
+  CommandDoc doc{
+      .command = &command, .path = std::string(path), .synopsis = synopsis_of(command, path)};
+
+  for (const Command& sub : command.subcommands) {
+    if (!sub.hidden) {
+      doc.subcommands.push_back(SubcommandDoc{
+          .command = &sub, .name = std::string(sub.name), .about = std::string(sub.about)});
+    }
+  }
+  if (!command.subcommands.empty()) {
+    doc.subcommands.push_back(SubcommandDoc{.name = "help", .about = std::string(help_about)});
+  }
+
+  for (const Arg& arg : command.args) {
+    (arg.is_positional() ? doc.positionals : doc.options)
+        .push_back(describe_argument(command, arg));
+  }
+  const auto built_in = [&doc](std::string_view short_name, std::string_view long_name,
+                               std::string_view description) {
+    ArgumentDoc entry{.spellings = {std::string(short_name), std::string(long_name)},
+                      .help = std::string(description),
+                      .description = std::string(description)};
+    add(entry.label, short_name, Role::literal);
+    add(entry.label, ", ");
+    add(entry.label, long_name, Role::literal);
+    add(entry.usage, long_name, Role::literal);
+    doc.options.push_back(std::move(entry));
+  };
+  built_in("-h", "--help", "Print help");
+  if (!command.version.empty()) built_in("-V", "--version", "Print version");
+  return doc;
+}
+
+}  // namespace cmdline

@@ -1,0 +1,81 @@
+// What a command offers, as every document shows it: help, usage lines,
+// failure texts, the man page and completions all read this one model, so
+// the same fact reads the same everywhere.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cmdline/definition.hpp"
+
+namespace cmdline {
+
+// What a piece of a label or a usage line is, for renderers that set them
+// apart (a terminal in colour, the man page in its fonts).
+enum class Role : std::uint8_t {
+  text,         // punctuation and plain words: "[", ", ", "]..."
+  literal,      // typed as it stands: a command name, "--reply-to", "-m"
+  placeholder,  // stands for a value: "REPLY_TO", "OPTIONS", "COMMAND"
+};
+
+struct Piece {
+  std::string text{};
+  Role role = Role::text;
+};
+
+using Pieces = std::vector<Piece>;
+
+// The pieces joined, without their roles.
+std::string plain(const Pieces& pieces);
+
+// The about text of the `help` subcommand, wherever it is listed.
+inline constexpr std::string_view help_about =
+    "Print this message or the help of the given subcommand(s)";
+
+struct ArgumentDoc {
+  const Arg* arg = nullptr;  // nullptr for the built-in help and version options
+  Pieces label{};            // as help lists it: "-m, --message <MESSAGE>", "<ID>", "[MESSAGE]..."
+  Pieces usage{};            // as usage lines and messages name it: "--message <MESSAGE>"
+  std::vector<std::string> spellings{};  // "-m", "--message"; none for a positional
+  std::string help{};                    // the declared help text, possibly empty
+  std::string facts{};                   // "[default: 500] [possible values: fast, slow]"
+  std::string description{};             // the help text, then the facts it does not state
+  std::string nature{};                  // what the argument is when it has no help: "Required."
+  std::vector<std::string> conflicts{};  // spellings it may not be given with, both ways
+};
+
+struct SubcommandDoc {
+  const Command* command = nullptr;  // nullptr for `help`
+  std::string name{};
+  std::string about{};
+};
+
+struct CommandDoc {
+  const Command* command = nullptr;
+  std::string path{};                        // how it is reached: "quorl live start"
+  Pieces synopsis{};                         // its usage line: "quorl live start [OPTIONS] <ID>"
+  std::vector<SubcommandDoc> subcommands{};  // the visible ones in order, then `help`
+  std::vector<ArgumentDoc> positionals{};
+  std::vector<ArgumentDoc> options{};  // declared ones, then -h/--help and -V/--version
+};
+
+// The model of `command`, reached as `path`.
+CommandDoc describe(const Command& command, std::string_view path);
+
+// Its synopsis alone, and as plain text.
+Pieces synopsis_of(const Command& command, std::string_view path);
+std::string synopsis_text(const Command& command, std::string_view path);
+
+// An argument as usage lines and messages name it, as plain text.
+std::string usage_text(const Arg& arg);
+
+// The model of one argument of `command`.
+ArgumentDoc describe_argument(const Command& command, const Arg& arg);
+
+// Whether a help text already states `value` as its default, as in
+// "(default: 500)": then no "[default: 500]" is added after it.
+bool states_default(std::string_view help, std::string_view value);
+
+}  // namespace cmdline
