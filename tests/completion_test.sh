@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # The generated completion scripts in the shells that read them, and the
 # generator's usage errors:
-#   completion_test.sh bash|zsh|fish QUORL_GEN QUORL
+#   completion_test.sh bash|zsh|fish QUORL_GEN|installed QUORL
 #   completion_test.sh usage QUORL_GEN
 # Each shell is the real one with its own completion machinery: bash with
 # bash-completion, zsh with compinit in a pseudo-terminal, fish with
 # `complete -C`. The scripts ask QUORL for the candidates; it is found first
-# on PATH. Exit status: 0 when every check passes, 1 when one fails or a
+# on PATH. With `installed` in place of QUORL_GEN, the scripts are the ones
+# installed where each shell looks for them, not ones QUORL_GEN writes. Exit status: 0 when every check passes, 1 when one fails or a
 # shell is missing.
 set -uo pipefail
 
 mode=${1:-}
-gen=$(realpath "${2:-}")
+gen=${2:-}
+[[ $gen == installed ]] || gen=$(realpath "$gen")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 if [[ $mode == @(bash|zsh|fish) ]]; then
@@ -240,9 +242,11 @@ case $mode in
       fail "bash-completion is not installed; the bash completion cannot be tried"
       exit 1
     }
-    export BASH_COMPLETION_USER_DIR=$tmp/bash-completion
-    mkdir -p "$BASH_COMPLETION_USER_DIR/completions"
-    "$gen" bash >"$BASH_COMPLETION_USER_DIR/completions/quorl" || fail "quorl-gen bash"
+    if [[ $gen != installed ]]; then
+      export BASH_COMPLETION_USER_DIR=$tmp/bash-completion
+      mkdir -p "$BASH_COMPLETION_USER_DIR/completions"
+      "$gen" bash >"$BASH_COMPLETION_USER_DIR/completions/quorl" || fail "quorl-gen bash"
+    fi
     bash_driver >"$tmp/driver.bash"
     check_cases bash
     ;;
@@ -253,7 +257,7 @@ case $mode in
       exit 1
     }
     mkdir -p "$tmp/zfunc" "$tmp/zdot"
-    "$gen" zsh >"$tmp/zfunc/_quorl" || fail "quorl-gen zsh"
+    [[ $gen == installed ]] || "$gen" zsh >"$tmp/zfunc/_quorl" || fail "quorl-gen zsh"
     zsh_driver >"$tmp/driver.zsh"
     zsh_rc >"$tmp/zdot/.zshrc"
     check_cases zsh
@@ -261,7 +265,8 @@ case $mode in
   fish)
     need fish
     mkdir -p "$XDG_CONFIG_HOME/fish/completions"
-    "$gen" fish >"$XDG_CONFIG_HOME/fish/completions/quorl.fish" || fail "quorl-gen fish"
+    [[ $gen == installed ]] ||
+      "$gen" fish >"$XDG_CONFIG_HOME/fish/completions/quorl.fish" || fail "quorl-gen fish"
     check_cases fish
     ;;
   usage)
@@ -273,7 +278,7 @@ case $mode in
     done
     ;;
   *)
-    echo "usage: completion_test.sh bash|zsh|fish QUORL_GEN QUORL" >&2
+    echo "usage: completion_test.sh bash|zsh|fish QUORL_GEN|installed QUORL" >&2
     echo "       completion_test.sh usage QUORL_GEN" >&2
     exit 2
     ;;

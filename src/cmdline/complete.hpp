@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/definition.hpp"
+#include "definition.hpp"
 
 namespace cmdline {
 

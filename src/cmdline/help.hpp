@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "cmdline/definition.hpp"
-#include "cmdline/error.hpp"
+#include "definition.hpp"
+#include "error.hpp"
 
 namespace cmdline {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cmdline/definition.hpp"
-#include "cmdline/values.hpp"
+#include "definition.hpp"
+#include "values.hpp"
 
 namespace cmdline {
 

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <variant>
 
-#include "cmdline/definition.hpp"
-#include "cmdline/error.hpp"
-#include "cmdline/help.hpp"
-#include "cmdline/matches.hpp"
-#include "cmdline/values.hpp"
+#include "definition.hpp"
+#include "error.hpp"
+#include "help.hpp"
+#include "matches.hpp"
+#include "values.hpp"
 
 namespace cmdline {
 

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <utility>
 
-#include "cmdline/definition.hpp"
-#include "cmdline/values.hpp"
+#include "definition.hpp"
+#include "values.hpp"
 
 namespace cmdline {
 

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "cmdline/definition.hpp"
+#include "definition.hpp"
 
 namespace cmdline {
 

@@ -1,9 +1,10 @@
 // Shell completion scripts for a program that answers completion requests
-// itself (see tools/quorl_main.cpp): each script hands the words being
-// typed to the program, `QUORL_COMPLETE=<shell> PROGRAM INDEX WORD...`, and
-// turns the candidates it prints (kind, text and description, tab-separated)
-// into the shell's own completions. The scripts keep no rule of the command
-// line: completing a word costs one start of the program.
+// itself, as the quorl front end does: each script hands the words being
+// typed to the program, `<PROGRAM>_COMPLETE=<shell> PROGRAM INDEX WORD...`
+// (QUORL_COMPLETE for quorl), and turns the candidates it prints (kind, text
+// and description, tab-separated) into the shell's own completions. The
+// scripts keep no rule of the command line: completing a word costs one start
+// of the program.
 #pragma once
 
 #include <string>

@@ -1,0 +1,133 @@
+# Installation, the CMake and pkg-config packages, and the Debian packages.
+#
+# Two components: `runtime` (the front end, its completion scripts and man
+# page) and `dev` (headers, libraries, quorlConfig.cmake, quorl.pc). Built as
+# Debian packages they are `quorl` and `quorl-dev`.
+
+include(CMakePackageConfigHelpers)
+
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# The packaging record: its first line names the version, its first
+# sign-off line the maintainer.
+file(STRINGS packaging/changelog quorl_changelog_head LIMIT_COUNT 1)
+if(NOT quorl_changelog_head MATCHES "^quorl \\(${PROJECT_VERSION}-([0-9]+)\\) ")
+  message(FATAL_ERROR "packaging/changelog must start with an entry for ${PROJECT_VERSION}; "
+                      "it starts: ${quorl_changelog_head}")
+endif()
+set(quorl_debian_revision ${CMAKE_MATCH_1})
+file(STRINGS packaging/changelog quorl_signoff REGEX "^ -- " LIMIT_COUNT 1)
+string(REGEX REPLACE "^ -- (.*>)  .*$" "\\1" quorl_maintainer "${quorl_signoff}")
+
+# Completion scripts, man page and changelog, generated at build time.
+set(generated ${PROJECT_BINARY_DIR}/generated)
+foreach(shell bash zsh fish)
+  add_custom_command(
+    OUTPUT ${generated}/quorl.${shell}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}
+    COMMAND sh -c "\"$0\" \"$1\" >\"$2\"" $<TARGET_FILE:quorl-gen> ${shell} ${generated}/quorl.${shell}
+    DEPENDS quorl-gen
+    COMMENT "Writing the ${shell} completion script"
+    VERBATIM)
+endforeach()
+add_custom_command(
+  OUTPUT ${generated}/quorl.1.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}
+  COMMAND sh -c "\"$0\" man | gzip -9n >\"$1\"" $<TARGET_FILE:quorl-gen> ${generated}/quorl.1.gz
+  DEPENDS quorl-gen
+  COMMENT "Writing the man page"
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${generated}/changelog.Debian.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}
+  COMMAND sh -c "gzip -9nc <\"$0\" >\"$1\"" ${PROJECT_SOURCE_DIR}/packaging/changelog
+          ${generated}/changelog.Debian.gz
+  DEPENDS packaging/changelog
+  VERBATIM)
+add_custom_target(quorl_documents ALL
+  DEPENDS ${generated}/quorl.bash ${generated}/quorl.zsh ${generated}/quorl.fish
+          ${generated}/quorl.1.gz ${generated}/changelog.Debian.gz)
+
+# The front end and what Debian's shells and man look for.
+install(TARGETS quorl RUNTIME COMPONENT runtime)
+install(FILES ${generated}/quorl.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME quorl COMPONENT runtime)
+install(FILES ${generated}/quorl.zsh DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions
+        RENAME _quorl COMPONENT runtime)
+install(FILES ${generated}/quorl.fish DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d
+        COMPONENT runtime)
+install(FILES ${generated}/quorl.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
+
+# Libraries and headers: <quorl/cli.hpp>, <quorl/cmdline/parser.hpp>, ...
+install(TARGETS quorl_cmdline quorl_docs quorl_cli EXPORT quorlTargets
+        ARCHIVE COMPONENT dev)
+install(FILES src/cli.hpp src/records.hpp src/diagnostic.hpp
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorl COMPONENT dev)
+file(GLOB quorl_engine_headers CONFIGURE_DEPENDS src/cmdline/*.hpp)
+list(REMOVE_ITEM quorl_engine_headers ${PROJECT_SOURCE_DIR}/src/cmdline/text.hpp)  # internal
+install(FILES ${quorl_engine_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorl/cmdline
+        COMPONENT dev)
+install(FILES src/docs/completion.hpp src/docs/manpage.hpp
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorl/docs COMPONENT dev)
+
+# find_package(quorl): the targets quorl::cli, quorl::cmdline, quorl::docs.
+set(quorl_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/quorl)
+install(EXPORT quorlTargets NAMESPACE quorl:: DESTINATION ${quorl_cmake_dir} COMPONENT dev)
+configure_package_config_file(cmake/quorlConfig.cmake.in ${PROJECT_BINARY_DIR}/quorlConfig.cmake
+                              INSTALL_DESTINATION ${quorl_cmake_dir})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/quorlConfigVersion.cmake
+                                 COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/quorlConfig.cmake ${PROJECT_BINARY_DIR}/quorlConfigVersion.cmake
+        DESTINATION ${quorl_cmake_dir} COMPONENT dev)
+
+# pkg-config: written when installing, for the prefix installed to.
+install(CODE "
+  set(prefix \"\${CMAKE_INSTALL_PREFIX}\")
+  set(libdir \"${CMAKE_INSTALL_LIBDIR}\")
+  set(includedir \"${CMAKE_INSTALL_INCLUDEDIR}\")
+  set(version \"${PROJECT_VERSION}\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/cmake/quorl.pc.in\" \"${PROJECT_BINARY_DIR}/quorl.pc\" @ONLY)
+" COMPONENT dev)
+install(FILES ${PROJECT_BINARY_DIR}/quorl.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+        COMPONENT dev)
+
+# Each package's copyright and changelog.
+foreach(component runtime dev)
+  set(package quorl)
+  if(component STREQUAL "dev")
+    set(package quorl-dev)
+  endif()
+  install(FILES packaging/copyright ${generated}/changelog.Debian.gz
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component})
+endforeach()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quorl)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "${quorl_maintainer}")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL runtime dev)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${quorl_debian_revision})
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${quorl_maintainer}")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME quorl)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
+set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
+    "messaging between coding-agent sessions (command line)
+The command line of quorl: it parses every command and shows the record a
+command line becomes. Bash, zsh and fish completions and the manual page
+are included.")
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME quorl-dev)
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libutf8proc-dev, pkg-config")
+set(CPACK_COMPONENT_DEV_DESCRIPTION
+    "messaging between coding-agent sessions (development files)
+Static libraries and headers of the quorl command line: its grammar and
+records (quorl::cli), the generic argument-parsing engine under it
+(quorl::cmdline) and the writers of completion scripts and man pages
+(quorl::docs), with a CMake package and a pkg-config file.")
+include(CPack)

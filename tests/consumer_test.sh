@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The consumer example built against an installed quorl, once through
+# find_package and once through pkg-config, and run.
+#   consumer_test.sh SOURCE_DIR prefix BUILD_DIR [CMAKE_ARG...]
+#     installs BUILD_DIR into a temporary prefix first;
+#   consumer_test.sh SOURCE_DIR system [CMAKE_ARG...]
+#     uses what is installed on the system.
+# The CMake arguments (compiler, flags) configure the consumer's build.
+set -uo pipefail
+source_dir=$(realpath "$1")
+mode=${2:-}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+declare -a found=()
+case $mode in
+  prefix)
+    prefix=$tmp/prefix
+    cmake --install "$3" --prefix "$prefix" >"$tmp/install.log" 2>&1 || {
+      cat "$tmp/install.log" >&2
+      echo "FAIL: cmake --install $3" >&2
+      exit 1
+    }
+    pc=$(find "$prefix" -name quorl.pc)
+    found=(-DCMAKE_PREFIX_PATH="$prefix")
+    export PKG_CONFIG_PATH=${pc%/*}
+    shift 3
+    ;;
+  system) shift 2 ;;
+  *)
+    echo "usage: consumer_test.sh SOURCE_DIR prefix BUILD_DIR | SOURCE_DIR system" >&2
+    exit 2
+    ;;
+esac
+
+extra=("$@")
+for way in find_package pkg-config; do
+  build=$tmp/build-$way
+  use_pkg_config=OFF
+  [[ $way == pkg-config ]] && use_pkg_config=ON
+  if ! cmake -S "$source_dir/examples/consumer" -B "$build" -G Ninja "${found[@]}" "${extra[@]}" \
+      -DUSE_PKG_CONFIG=$use_pkg_config >"$tmp/log" 2>&1 ||
+    ! cmake --build "$build" >>"$tmp/log" 2>&1; then
+    cat "$tmp/log" >&2
+    fail "the consumer does not build through $way"
+    continue
+  fi
+  consumer=$build/quorl-consumer
+  out=$("$consumer" send bob hello)
+  [[ $out == 'Send { target: "bob", from: Some("hello"), reply_to: None, deferred: false }' ]] ||
+    fail "$way: quorl-consumer send bob hello printed '$out'"
+  out=$("$consumer" live stop --all)
+  [[ $out == 'Live { command: Stop { id: None, all: true } }' ]] ||
+    fail "$way: quorl-consumer live stop --all printed '$out'"
+  err=$("$consumer" sned 2>&1 >/dev/null)
+  status=$?
+  [[ $status == 2 && $err == "error: unrecognized subcommand 'sned'"* ]] ||
+    fail "$way: quorl-consumer sned: status $status, '$err'"
+  echo "consumer through $way: built and run"
+done
+((failures == 0))
