@@ -77,7 +77,7 @@ class FrontEnd {
   explicit FrontEnd(std::string_view argv0) : argv0_(argv0) {}
 
   // Writes `text` and a newline to `fd`; on failure reports it and gives 1.
-  int show(int fd, std::string text, int status) const {
+  [[nodiscard]] int show(int fd, std::string text, int status) const {
     text += '\n';
     if (write_all(fd, text)) return status;
     const int error = errno;

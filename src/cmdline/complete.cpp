@@ -164,8 +164,8 @@ class Reading {
     return index < given_.size() && given_[index];
   }
 
-  void add_subcommands(std::vector<Candidate>& out, const Command& command,
-                       std::string_view typed) const {
+  static void add_subcommands(std::vector<Candidate>& out, const Command& command,
+                              std::string_view typed) {
     for (const Command& sub : command.subcommands) {
       if (!sub.hidden && sub.name.starts_with(typed)) {
         out.push_back(

@@ -260,8 +260,8 @@ std::string man_page(const Command& root, const ManPage& page) {
 
   out += ".SH DESCRIPTION\n";
   if (!root.about.empty()) out += text_line(root.about);
-  out += ".PP\n" + text_line("Every command prints its help when given") + "\\fB\\-h\\fR or " +
-         "\\fB\\-\\-help\\fR.\n";
+  out += ".PP\n" + text_line("Every command prints its help when given") + R"(\fB\-h\fR or )" +
+         R"(\fB\-\-help\fR.)" + "\n";
   if (!root.subcommands.empty()) {
     out += "\\fB" + roff(name) + " help\\fR [\\fICOMMAND\\fR]...\n" +
            text_line("prints the help of the command those words name.");
