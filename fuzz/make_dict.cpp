@@ -56,10 +56,7 @@ std::string dictionary() {
     for (const char c : word) {
       const auto byte = static_cast<unsigned char>(c);
       if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\') {
-        static constexpr std::string_view digits = "0123456789abcdef";
-        out += "\\x";
-        out += digits[byte >> 4U];
-        out += digits[byte & 0xFU];
+        cmdline::text::append_hex_byte(out, byte);
       } else {
         out += c;
       }

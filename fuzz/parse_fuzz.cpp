@@ -36,7 +36,7 @@ using Result = std::variant<quorl::Cli, quorl::ParseError>;
 // Safe on a terminal: valid UTF-8 with no control character (C0, DEL or
 // C1) other than the newline between lines, which `one_line` refuses too.
 bool is_clean_text(std::string_view text, bool one_line = false) {
-  if (!cmdline::text::is_valid_utf8(text)) return false;
+  if (!cmdline::is_valid_utf8(text)) return false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
     if ((byte < 0x20 && (one_line || byte != '\n')) || byte == 0x7F) return false;

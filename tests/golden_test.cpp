@@ -18,13 +18,13 @@
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "cli.hpp"
+#include "cmdline/text.hpp"
 
 namespace {
 
@@ -146,10 +146,7 @@ std::string shell_word(std::string_view word) {
       out += '\\';
       out += c;
     } else if (byte < 0x20 || byte >= 0x7F) {
-      static constexpr std::string_view digits = "0123456789abcdef";
-      out += "\\x";
-      out += digits[byte >> 4U];
-      out += digits[byte & 0xFU];
+      cmdline::text::append_hex_byte(out, byte);
     } else {
       out += c;
     }
@@ -176,61 +173,6 @@ std::vector<Golden> failure_goldens() {
 }
 
 // ---- comparing and updating -----------------------------------------------
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  if (text.ends_with('\n')) lines.emplace_back();
-  return lines;
-}
-
-// A line diff of `before` and `after`: changed lines marked '-' and '+',
-// with two lines of context around each change.
-std::string line_diff(const std::string& before, const std::string& after) {
-  const std::vector<std::string> a = lines_of(before);
-  const std::vector<std::string> b = lines_of(after);
-  // common[i][j]: length of the longest common subsequence of a[i..] and b[j..].
-  std::vector<std::vector<std::size_t>> common(a.size() + 1,
-                                               std::vector<std::size_t>(b.size() + 1, 0));
-  for (std::size_t i = a.size(); i-- > 0;) {
-    for (std::size_t j = b.size(); j-- > 0;) {
-      common[i][j] =
-          a[i] == b[j] ? common[i + 1][j + 1] + 1 : std::max(common[i + 1][j], common[i][j + 1]);
-    }
-  }
-  std::vector<std::string> script;
-  std::size_t i = 0;
-  std::size_t j = 0;
-  while (i < a.size() || j < b.size()) {
-    if (i < a.size() && j < b.size() && a[i] == b[j]) {
-      script.push_back(" " + a[i++]);
-      ++j;
-    } else if (i < a.size() && (j == b.size() || common[i + 1][j] >= common[i][j + 1])) {
-      script.push_back("-" + a[i++]);
-    } else {
-      script.push_back("+" + b[j++]);
-    }
-  }
-  constexpr std::size_t context = 2;
-  std::string out;
-  bool skipped = false;
-  for (std::size_t k = 0; k < script.size(); ++k) {
-    const std::size_t from = k >= context ? k - context : 0;
-    const std::size_t to = std::min(script.size(), k + context + 1);
-    const bool near_change = std::any_of(script.begin() + static_cast<std::ptrdiff_t>(from),
-                                         script.begin() + static_cast<std::ptrdiff_t>(to),
-                                         [](const std::string& line) { return line[0] != ' '; });
-    if (!near_change) {
-      skipped = true;
-      continue;
-    }
-    if (skipped || out.empty()) out += "@@\n";
-    skipped = false;
-    out += script[k] + "\n";
-  }
-  return out;
-}
 
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -268,9 +210,9 @@ void check_directory(const fs::path& dir, const std::vector<Golden>& goldens) {
       continue;
     }
     const std::string stored = read_file(path);
-    EXPECT_TRUE(stored == golden.text)
-        << path << " differs from `" << joined(golden.args, " ") << "` (- stored, + now):\n"
-        << line_diff(stored, golden.text)
+    // GoogleTest shows a line diff of the two texts (- stored, + now).
+    EXPECT_EQ(stored, golden.text)
+        << path << " differs from `" << joined(golden.args, " ") << "`.\n"
         << "If the change is intended, run tools/update-golden and review the diff.";
   }
 }

@@ -47,12 +47,12 @@ std::string shown(const Words& words) {
 
 // Printable: valid UTF-8 without NUL bytes.
 bool printable(std::string_view text) {
-  return cmdline::text::is_valid_utf8(text) && text.find('\0') == std::string_view::npos;
+  return cmdline::is_valid_utf8(text) && text.find('\0') == std::string_view::npos;
 }
 
 // One printable line: no control characters at all.
 bool one_line(std::string_view text) {
-  if (!cmdline::text::is_valid_utf8(text)) return false;
+  if (!cmdline::is_valid_utf8(text)) return false;
   for (const char c : text) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
   }

@@ -31,8 +31,6 @@ std::string description_of(const ArgumentDoc& doc) {
   return summary(doc.description.empty() ? doc.nature : doc.description);
 }
 
-bool looks_like_option(std::string_view word) { return word.size() >= 2 && word.front() == '-'; }
-
 // The words read so far, as the parser reads them.
 class Reading {
  public:

@@ -40,6 +40,12 @@ enum class ValueType : std::uint8_t {
   flag,  // no value at all
 };
 
+// Whether a word is read as an option (or as `--`) rather than as a value:
+// it begins with '-' and is more than that. A lone "-" is an ordinary word.
+constexpr bool looks_like_option(std::string_view word) {
+  return word.size() >= 2 && word.front() == '-';
+}
+
 inline constexpr std::size_t max_conflicts = 4;
 
 struct Arg {

@@ -127,9 +127,7 @@ std::string nature_of(const Arg& arg) {
       out = arg.required ? "Required." : "Optional.";
       break;
   }
-  if (arg.type == ValueType::u64 || arg.type == ValueType::u32) {
-    const std::string_view range =
-        visit_value_type(arg.type, [](auto traits) { return decltype(traits)::range; });
+  if (const std::string_view range = value_range(arg.type); !range.empty()) {
     out += " A whole decimal number from ";
     out += range;
     out += '.';
@@ -189,12 +187,7 @@ ArgumentDoc describe_argument(const Command& command, const Arg& arg) {
   }
   if (!arg.possible_values.empty()) {
     if (!doc.facts.empty()) doc.facts += ' ';
-    doc.facts += "[possible values: ";
-    for (std::size_t i = 0; i < arg.possible_values.size(); ++i) {
-      if (i != 0) doc.facts += ", ";
-      doc.facts += arg.possible_values[i];
-    }
-    doc.facts += ']';
+    doc.facts += "[possible values: " + possible_values_text(arg) + "]";
   }
   doc.description = doc.help;
   if (!doc.facts.empty()) {
@@ -228,7 +221,16 @@ std::string synopsis_text(const Command& command, std::string_view path) {
   return text;
 }
 
-std::string usage_text(const Arg& arg) {
+std::string possible_values_text(const Arg& arg) {
+  std::string out;
+  for (const std::string_view value : arg.possible_values) {
+    if (!out.empty()) out += ", ";
+    out += value;
+  }
+  return out;
+}
+
+std::string argument_label(const Arg& arg) {
   std::string text;
   if (arg.is_positional()) {
     write_positional(ToText{text}, arg);

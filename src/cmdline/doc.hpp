@@ -68,8 +68,12 @@ CommandDoc describe(const Command& command, std::string_view path);
 Pieces synopsis_of(const Command& command, std::string_view path);
 std::string synopsis_text(const Command& command, std::string_view path);
 
-// An argument as usage lines and messages name it, as plain text.
-std::string usage_text(const Arg& arg);
+// An argument as usage lines and messages name it: "--reply-to <REPLY_TO>",
+// "--all", "<ID>", "[MODE]", "[MESSAGE]...", "--mode=<MODE>".
+std::string argument_label(const Arg& arg);
+
+// An argument's possible values as help and messages list them: "fast, slow".
+std::string possible_values_text(const Arg& arg);
 
 // The model of one argument of `command`.
 ArgumentDoc describe_argument(const Command& command, const Arg& arg);

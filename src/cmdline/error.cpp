@@ -39,18 +39,7 @@ void complete(Error& error, const Command& command, std::string_view command_pat
 
 std::string display(const Error& error) {
   if (is_informational(error.kind)) return error.message;
-  std::string out = "error: ";
-  out += error.message;
-  if (!error.tip.empty()) {
-    out += "\n\n  tip: ";
-    out += error.tip;
-  }
-  if (!error.usage.empty()) {
-    out += "\n\nUsage: ";
-    out += error.usage;
-    out += "\n\nFor more information, try '--help'.";
-  }
-  return out;
+  return display(error, Layout{});
 }
 
 }  // namespace cmdline

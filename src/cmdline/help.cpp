@@ -135,17 +135,6 @@ struct Section {
 
 }  // namespace
 
-std::string argument_label(const Arg& arg) { return usage_text(arg); }
-
-std::string possible_values_text(const Arg& arg) {
-  std::string out;
-  for (const std::string_view value : arg.possible_values) {
-    if (!out.empty()) out += ", ";
-    out += value;
-  }
-  return out;
-}
-
 std::string render_usage(const Command& command, std::string_view path, const Style& style) {
   if (style.literal.empty()) return synopsis_text(command, path);
   Writer writer(style);

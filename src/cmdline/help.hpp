@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "definition.hpp"
+#include "doc.hpp"
 #include "error.hpp"
 
 namespace cmdline {
@@ -39,13 +40,6 @@ std::string render_help(const Command& command, std::string_view path, const Lay
 std::string render_usage(const Command& command, std::string_view path,
                          const Style& style = {});  // without "Usage: "
 std::string render_version(const Command& command);
-
-// An argument as usage lines and messages name it: "--reply-to <REPLY_TO>",
-// "--all", "<ID>", "[MODE]", "[MESSAGE]...", "--mode=<MODE>".
-std::string argument_label(const Arg& arg);
-
-// An argument's possible values as help and messages list them: "fast, slow".
-std::string possible_values_text(const Arg& arg);
 
 // The text shown to a user for a failure, laid out and styled: the help of
 // a help request again at the layout's width, an error's usage line with its

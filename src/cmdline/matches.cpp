@@ -94,10 +94,10 @@ MatchSet::Source MatchSet::source(std::string_view id) const {
 
 bool MatchSet::contains(std::string_view id) const { return source(id) != Source::absent; }
 
-const MatchSet::Value* MatchSet::checked(std::string_view id, ValueType type, bool list,
-                                         std::string_view access) const {
+int MatchSet::checked(std::string_view id, ValueType type, bool list,
+                      std::string_view access) const {
   const int position = position_of(id);
-  if (position < 0) return nullptr;
+  if (position < 0) return -1;
   const Arg& arg = own().command->args[static_cast<std::size_t>(position)];
   const bool is_list = arg.kind == ArgKind::trailing;
   if (arg.type != type || is_list != list) {
@@ -111,19 +111,19 @@ const MatchSet::Value* MatchSet::checked(std::string_view id, ValueType type, bo
     std::abort();
   }
   const Value& value = values()[own().first + static_cast<std::size_t>(position)];
-  return value.source == Source::absent ? nullptr : &value;
+  return value.source == Source::absent ? -1 : position;
 }
 
 template <class T>
 std::optional<T> MatchSet::read_as(std::string_view id) const {
-  using traits = traits_of<T>;
-  const Value* value = checked(id, value_type_of<T>::value, false, traits::name);
-  if (value == nullptr) return std::nullopt;
-  if constexpr (std::is_same_v<T, bool>) {
-    return value->source == Source::given;
+  int position = -1;
+  if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+    position = checked(id, ValueType::text, true, list_traits::name);
   } else {
-    return traits::read(word_of(*own().command->find_arg(id), *value));
+    position = checked(id, value_type_of<T>::value, false, traits_of<T>::name);
   }
+  if (position < 0) return std::nullopt;
+  return view().get<T>(static_cast<std::size_t>(position));
 }
 
 template <>
@@ -149,10 +149,7 @@ std::optional<bool> MatchSet::get_one<bool>(std::string_view id) const {
 }
 
 std::optional<std::vector<std::string>> MatchSet::get_many(std::string_view id) const {
-  const Value* value = checked(id, ValueType::text, true, list_traits::name);
-  if (value == nullptr) return std::nullopt;
-  const auto list = words_.subspan(value->word);
-  return std::vector<std::string>(list.begin(), list.end());
+  return read_as<std::vector<std::string>>(id);
 }
 
 }  // namespace cmdline

@@ -163,8 +163,10 @@ class MatchSet {
   }
   std::size_t add_spilled_level(const Command& command);
   [[nodiscard]] int position_of(std::string_view id) const;
-  [[nodiscard]] const Value* checked(std::string_view id, ValueType type, bool list,
-                                     std::string_view access) const;
+  // The position of `id` when it has a value, else -1; aborts when it is
+  // not of the type (or list) the access reads.
+  [[nodiscard]] int checked(std::string_view id, ValueType type, bool list,
+                            std::string_view access) const;
   [[nodiscard]] std::string_view word_of(const Arg& arg, const Value& value) const {
     if (value.source == Source::defaulted) return arg.default_value;
     const std::string& word = words_[value.word];

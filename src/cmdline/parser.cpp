@@ -56,9 +56,6 @@ struct Frame {
   }
 };
 
-// A word that is read as an option rather than as a value.
-bool looks_like_option(std::string_view word) { return word.size() >= 2 && word.front() == '-'; }
-
 std::string in_quotes(std::string_view word) { return text::concat({"'", text::shown(word), "'"}); }
 
 // The candidate to suggest for `typed`: the most similar by edit distance,
@@ -434,11 +431,9 @@ bool Reader::fail_value(const Frame& frame, const Arg& arg, std::string_view wor
     case ValueCheck::rejected:
       break;
   }
-  const std::string_view range =
-      visit_value_type(arg.type, [](auto traits) { return decltype(traits)::range; });
   return fail(frame, ErrorKind::ValueRejected,
               text::concat({"invalid value ", in_quotes(word), " for '", argument_label(arg),
-                            "': expected a whole decimal number from ", range}),
+                            "': expected a whole decimal number from ", value_range(arg.type)}),
               word, arg.id);
 }
 

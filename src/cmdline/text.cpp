@@ -10,11 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "cmdline/values.hpp"
-
 namespace cmdline::text {
-
-namespace {
 
 void append_hex_byte(std::string& out, unsigned char byte) {
   static constexpr std::string_view digits = "0123456789abcdef";
@@ -22,10 +18,6 @@ void append_hex_byte(std::string& out, unsigned char byte) {
   out += digits[byte >> 4U];
   out += digits[byte & 0xFU];
 }
-
-}  // namespace
-
-bool is_valid_utf8(std::string_view word) { return cmdline::is_valid_utf8(word); }
 
 std::size_t columns(std::string_view text) {
   std::size_t count = 0;
@@ -224,12 +216,8 @@ std::optional<std::size_t> Similarity::to(std::string_view candidate) const {
   return distance;
 }
 
-std::optional<std::size_t> similarity(std::string_view typed, std::string_view candidate) {
-  return Similarity(typed).to(candidate);
-}
-
 bool is_similar(std::string_view typed, std::string_view candidate) {
-  return similarity(typed, candidate).has_value();
+  return Similarity(typed).to(candidate).has_value();
 }
 
 }  // namespace cmdline::text

@@ -10,8 +10,6 @@
 
 namespace cmdline::text {
 
-bool is_valid_utf8(std::string_view word);
-
 // Number of code points; invalid bytes count one each.
 std::size_t columns(std::string_view text);
 
@@ -36,6 +34,9 @@ bool needs_escape(char32_t code_point, Escapes set = Escapes::diagnostic);
 std::size_t append_escaped_char(std::string& out, std::string_view text,
                                 Escapes set = Escapes::diagnostic);
 
+// Appends `byte` as \xHH (lower-case hex digits).
+void append_hex_byte(std::string& out, unsigned char byte);
+
 // How many code points of a word a message shows at most.
 inline constexpr std::size_t shown_limit = 64;
 
@@ -57,15 +58,13 @@ std::size_t edit_distance(std::string_view a, std::string_view b);
 // edit per three characters of the candidate, and at least one.
 bool is_similar(std::string_view typed, std::string_view candidate);
 
-// The edit distance of `typed` from `candidate` when they are similar as
-// above; nothing otherwise. Cheaper than edit_distance for words that are
-// not: it stops as soon as they cannot be.
-std::optional<std::size_t> similarity(std::string_view typed, std::string_view candidate);
-
-// The same for one typed word against many candidates.
+// One typed word against many candidates.
 class Similarity {
  public:
   explicit Similarity(std::string_view typed);
+  // The edit distance of `typed` from `candidate` when they are similar as
+  // above; nothing otherwise. Cheaper than edit_distance for words that
+  // are not: it stops as soon as they cannot be.
   [[nodiscard]] std::optional<std::size_t> to(std::string_view candidate) const;
 
  private:

@@ -231,6 +231,12 @@ constexpr std::string_view value_type_name(ValueType type, bool list = false) {
   return visit_value_type(type, [](auto traits) { return decltype(traits)::name; });
 }
 
+// The range a number of the type lies in ("0 to 4294967295"); empty for
+// types that are not numbers.
+constexpr std::string_view value_range(ValueType type) {
+  return visit_value_type(type, [](auto traits) { return decltype(traits)::range; });
+}
+
 // The value type whose values a C++ type holds: the key from record fields
 // to the traits above.
 template <class T>

@@ -94,10 +94,16 @@ void append_ascii(std::string& out, char c, bool minus) {
   out += byte < 0x20 || byte == 0x7f ? ' ' : c;
 }
 
+// How `roff` writes hyphens.
+enum class Hyphens : unsigned char {
+  options,  // as minus signs in a word that starts like an option ("--all",
+            // "`-m`"), elsewhere as hyphens
+  minus,    // all as minus signs: a name to type as it stands
+};
+
 // `text` as roff text, safe both in a text line (see `text_line`) and in a
-// quoted macro argument. The hyphens of a word that starts like an option
-// ("--all", "`-m`") become minus signs; other hyphens stay hyphens.
-std::string roff(std::string_view text) {
+// quoted macro argument.
+std::string roff(std::string_view text, Hyphens hyphens = Hyphens::options) {
   std::string out;
   bool word_start = true;
   bool option_word = false;
@@ -116,7 +122,7 @@ std::string roff(std::string_view text) {
       } else if (word_start && option_openers.find(c) == std::string_view::npos) {
         word_start = false;
       }
-      append_ascii(out, c, option_word);
+      append_ascii(out, c, option_word || hyphens == Hyphens::minus);
       ++bytes;
       --remaining;
       continue;
@@ -158,13 +164,9 @@ std::string fonts(const Pieces& pieces) {
   std::string out;
   for (const Piece& piece : pieces) {
     switch (piece.role) {
-      case Role::literal: {
-        std::string name;
-        for (const char c : piece.text)
-          name += c == '-' ? std::string("\\-") : roff(std::string(1, c));
-        out += "\\fB" + name + "\\fR";
+      case Role::literal:
+        out += "\\fB" + roff(piece.text, Hyphens::minus) + "\\fR";
         break;
-      }
       case Role::placeholder:
         out += "\\fI" + roff(piece.text) + "\\fR";
         break;

@@ -106,11 +106,6 @@ inline constexpr cmdline::Conventions conventions{.long_name_from_id = true,
 
 namespace checks {
 
-template <class T>
-struct is_variant : std::false_type {};
-template <class... Ts>
-struct is_variant<std::variant<Ts...>> : std::true_type {};
-
 // Whether an argument fills a field of type T: a value that is always there
 // (required, defaulted, or a flag) gives a plain field, any other an
 // optional one; a trailing list gives a list.
