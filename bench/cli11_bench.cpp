@@ -35,6 +35,7 @@
 #include "case_vectors.hpp"
 #include "cli.hpp"
 #include "cmdline/parser.hpp"
+#include "recording_reporter.hpp"
 
 namespace {
 
@@ -151,16 +152,12 @@ struct Vector {
   Vector& operator=(const Vector&) = delete;
 };
 
-const cmdline::Command& prebuilt_tree() {
-  static const quorl::CommandTree built = quorl::build_command_tree();
-  const cmdline::Command& tree = built.root();
-  return tree;
-}
+const cmdline::Command& quorl_root() { return quorl::build_command_tree().root(); }
 
 void register_pairs(const Vector& vector) {
   const Outcome expected = ours_outcome(vector.args);
   {
-    Cli11Grammar grammar(prebuilt_tree());
+    Cli11Grammar grammar(quorl_root());
     if (cli11_parse(grammar.app, vector.argv) != expected) {
       std::fprintf(stderr, "CLI11 and quorl disagree on %s; it is left out\n", vector.name.c_str());
       return;
@@ -176,7 +173,7 @@ void register_pairs(const Vector& vector) {
   benchmark::RegisterBenchmark(("fresh/cli11/" + vector.name).c_str(),
                                [&vector](benchmark::State& state) {
                                  for (auto _ : state) {
-                                   Cli11Grammar grammar(prebuilt_tree());
+                                   Cli11Grammar grammar(quorl_root());
                                    auto outcome = cli11_parse(grammar.app, vector.argv);
                                    benchmark::DoNotOptimize(outcome);
                                    benchmark::DoNotOptimize(grammar.bound);
@@ -184,15 +181,15 @@ void register_pairs(const Vector& vector) {
                                });
   benchmark::RegisterBenchmark(("prebuilt/ours/" + vector.name).c_str(),
                                [&vector](benchmark::State& state) {
-                                 const auto& tree = prebuilt_tree();
+                                 const auto& root = quorl_root();
                                  for (auto _ : state) {
-                                   auto result = cmdline::parse(tree, vector.args);
+                                   auto result = cmdline::parse(root, vector.args);
                                    benchmark::DoNotOptimize(result);
                                  }
                                });
   benchmark::RegisterBenchmark(
       ("prebuilt/cli11/" + vector.name).c_str(), [&vector, expected](benchmark::State& state) {
-        Cli11Grammar grammar(prebuilt_tree());
+        Cli11Grammar grammar(quorl_root());
         // The same outcome again after clear(), as the loop runs it.
         if (cli11_parse(grammar.app, vector.argv) != expected ||
             (grammar.app.clear(), cli11_parse(grammar.app, vector.argv)) != expected) {
@@ -207,27 +204,6 @@ void register_pairs(const Vector& vector) {
         }
       });
 }
-
-// Shows the usual console output and keeps each run's CPU time per iteration
-// (the process's own time: steadier than wall time on a shared machine).
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  RecordingReporter()
-      : ConsoleReporter(isatty(fileno(stdout)) != 0 ? OO_ColorTabular : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) {
-      if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-        times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  [[nodiscard]] const std::map<std::string, double>& times() const { return times_; }
-
- private:
-  std::map<std::string, double> times_;
-};
 
 // Prints CLI11 time / our time per vector of one pairing, their geometric
 // mean over the vectors of the parse suite and the ratio of the summed times.
@@ -270,7 +246,7 @@ int main(int argc, char** argv) {
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RecordingReporter reporter;
+  quorl::bench::RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   print_ratios(reporter.times(), "fresh", vectors, suite_vectors);
   print_ratios(reporter.times(), "prebuilt", vectors, suite_vectors);

@@ -3,14 +3,12 @@
 //   parse/<case>              parse_command_line on each vector of the parse suite
 //   parse_failure/...         an unknown subcommand
 //   parse_help/...            `quorl --help` (renders the help text)
-//   build_command_tree        the grammar alone, no parsing
 //   parse_new_alarm_1000_words
 //   trailing_words/N          parse_command_line with a trailing list of N words
 //   engine_synthetic/N/first  cmdline::parse alone on a grammar of N commands x 10 arguments,
 //   engine_synthetic/N/last   choosing the first or the last of them
 //
-// The command tree is constant data: `parse_command_line` builds nothing,
-// and `build_command_tree` only names the root.
+// The command tree is constant data: `parse_command_line` builds nothing.
 
 #include <benchmark/benchmark.h>
 
@@ -43,13 +41,6 @@ void run_parse(benchmark::State& state, const std::vector<std::string>& args, bo
   for (auto _ : state) {
     auto result = quorl::parse_command_line(args);
     benchmark::DoNotOptimize(result);
-  }
-}
-
-void build_command_tree(benchmark::State& state) {
-  for (auto _ : state) {
-    auto tree = quorl::build_command_tree();
-    benchmark::DoNotOptimize(tree);
   }
 }
 
@@ -163,7 +154,6 @@ int main(int argc, char** argv) {
                                std::vector<std::string>{"quorl", "foobar"}, true);
   benchmark::RegisterBenchmark("parse_help/--help", run_parse,
                                std::vector<std::string>{"quorl", "--help"}, true);
-  benchmark::RegisterBenchmark("build_command_tree", build_command_tree);
   benchmark::RegisterBenchmark("parse_new_alarm_1000_words", run_parse,
                                quorl::bench::new_alarm_with_words(1000), false);
   benchmark::RegisterBenchmark("trailing_words", trailing_words)

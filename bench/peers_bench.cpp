@@ -28,11 +28,12 @@
 // Two pairings:
 //   fresh/<peer>/<case>     the peer's whole grammar built on every call, then parsed;
 //   prebuilt/<peer>/<case>  the peer's grammar built once, parsed on every call.
-// Ours is quorl::parse_command_line in both, its tree being constant data,
-// and getopt_long has nothing to build but static tables: for these two both
-// pairings run the same code. After the run, a table gives each peer's CPU
-// time per call over ours: the geometric mean over the vectors of the parse
-// suite, and the 1000 words apart.
+// Ours (ours/<case>) is quorl::parse_command_line, whose tree is constant
+// data: it is measured once, the baseline of both pairings. getopt_long has
+// nothing to build but static tables: both its pairings run the same code.
+// After the run, a table gives each peer's CPU time per call over ours: the
+// geometric mean over the vectors of the parse suite, and the 1000 words
+// apart.
 //
 // A peer whose package is missing is not built in (QUORL_PEER_* undefined).
 
@@ -61,6 +62,7 @@
 
 #include "case_vectors.hpp"
 #include "cli.hpp"
+#include "recording_reporter.hpp"
 #include "records.hpp"
 
 #ifdef QUORL_PEER_CLI11
@@ -265,7 +267,6 @@ std::optional<Dispatch> dispatch(int argc, const char* const* argv) {
 // ---- ours -------------------------------------------------------------------------
 
 struct Ours {
-  static constexpr std::string_view key = "ours";
   static auto parse(const Vector& vector) { return quorl::parse_command_line(vector.args); }
 };
 
@@ -1230,9 +1231,11 @@ std::string benchmark_name(bool fresh, std::string_view key, const Vector& vecto
   return std::string(fresh ? "fresh/" : "prebuilt/") + std::string(key) + "/" + vector.name;
 }
 
+// Ours builds nothing per call: one run is the baseline of both pairings.
+std::string ours_name(const Vector& vector) { return "ours/" + vector.name; }
+
 template <class Grammar>
-void add_benchmark(bool fresh, const Vector& vector) {
-  const std::string name = benchmark_name(fresh, Grammar::key, vector);
+void add_benchmark(const std::string& name, bool fresh, const Vector& vector) {
   if (fresh) {
     benchmark::RegisterBenchmark(name.c_str(), [&vector](benchmark::State& state) {
       for (auto _ : state) {
@@ -1257,7 +1260,7 @@ struct Peer {
   std::string title;
   std::span<const std::string_view> lacks;
   bool (*agrees)(const std::string& title, const std::deque<Vector>& vectors);
-  void (*add_benchmark)(bool fresh, const Vector& vector);
+  void (*add_benchmark)(const std::string& name, bool fresh, const Vector& vector);
 };
 
 template <class Grammar>
@@ -1288,31 +1291,10 @@ std::vector<Peer> peers() {
 
 // ---- the report ---------------------------------------------------------------------
 
-// Shows the usual console output and keeps each run's CPU time per iteration
-// (the process's own time: steadier than wall time on a shared machine).
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  RecordingReporter()
-      : ConsoleReporter(isatty(fileno(stdout)) != 0 ? OO_ColorTabular : OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) {
-      if (!run.error_occurred && run.run_type == Run::RT_Iteration) {
-        times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  [[nodiscard]] const std::map<std::string, double>& times() const { return times_; }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 // A peer's time over ours on one vector of one pairing, when both ran.
 std::optional<double> ratio(const std::map<std::string, double>& times, bool fresh,
                             std::string_view key, const Vector& vector) {
-  const auto ours = times.find(benchmark_name(fresh, Ours::key, vector));
+  const auto ours = times.find(ours_name(vector));
   const auto theirs = times.find(benchmark_name(fresh, key, vector));
   if (ours == times.end() || theirs == times.end() || ours->second <= 0) return std::nullopt;
   return theirs->second / ours->second;
@@ -1396,15 +1378,17 @@ int main(int argc, char** argv) {
     if (!peer.agrees(peer.title, vectors)) return 1;
   }
   for (const Vector& vector : vectors) {
+    add_benchmark<Ours>(ours_name(vector), false, vector);
     for (const bool fresh : {true, false}) {
-      add_benchmark<Ours>(fresh, vector);
-      for (const Peer& peer : all) peer.add_benchmark(fresh, vector);
+      for (const Peer& peer : all) {
+        peer.add_benchmark(benchmark_name(fresh, peer.key, vector), fresh, vector);
+      }
     }
   }
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RecordingReporter reporter;
+  quorl::bench::RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   print_ratios(reporter.times(), all, vectors);
   print_lacks(all);
