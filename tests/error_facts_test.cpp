@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli.hpp"
+#include "command_line.hpp"
 
 namespace {
 
@@ -67,12 +68,8 @@ TEST(ErrorFacts, FailuresNameTheirWordArgumentAndSuggestion) {
        "quorl new-alarm"},
   };
   for (const Row& row : rows) {
-    std::vector<std::string> args{"quorl"};
-    args.insert(args.end(), row.words.begin(), row.words.end());
-    std::string line;
-    for (const auto& word : args) line += word + ' ';
-    SCOPED_TRACE(line);
-    const auto result = quorl::parse_command_line(args);
+    SCOPED_TRACE(quorl::test::shown(row.words));
+    const auto result = quorl::parse_command_line(quorl::test::command_line(row.words));
     ASSERT_TRUE(std::holds_alternative<quorl::ParseError>(result));
     const auto& error = std::get<quorl::ParseError>(result);
     EXPECT_EQ(cmdline::kind_name(error.kind), cmdline::kind_name(row.kind));

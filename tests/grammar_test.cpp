@@ -12,6 +12,7 @@
 
 #include "cli.hpp"
 #include "cmdline/parser.hpp"
+#include "command_line.hpp"
 #include "command_names.hpp"
 
 namespace {
@@ -21,17 +22,8 @@ using quorl::Commands;
 using quorl::ParseError;
 using Kind = quorl::ParseErrorKind;
 
-std::string shown(const std::vector<std::string>& words) {
-  std::string out = "quorl";
-  for (const std::string& word : words) out += word.empty() ? " ''" : " " + word;
-  return out;
-}
-
-std::vector<std::string> command_line(const std::vector<std::string>& words) {
-  std::vector<std::string> args{"quorl"};
-  args.insert(args.end(), words.begin(), words.end());
-  return args;
-}
+using quorl::test::command_line;
+using quorl::test::shown;
 
 struct Row {
   std::vector<std::string> words;            // after "quorl"

@@ -18,6 +18,7 @@
 #include "cli.hpp"
 #include "cmdline/parser.hpp"
 #include "cmdline/text.hpp"
+#include "command_line.hpp"
 
 namespace {
 
@@ -31,11 +32,7 @@ using namespace std::string_literals;
 
 constexpr std::size_t kMiB = std::size_t{1} << 20U;
 
-Words line(const Words& words) {
-  Words args{"quorl"};
-  args.insert(args.end(), words.begin(), words.end());
-  return args;
-}
+using quorl::test::command_line;
 
 std::string shown(const Words& words) {
   std::string out = "quorl";
@@ -65,7 +62,7 @@ bool one_line(std::string_view text) {
 // line that parses back to it.
 Result parse(const Words& words) {
   SCOPED_TRACE(shown(words));
-  Result result = quorl::parse_command_line(line(words));
+  Result result = quorl::parse_command_line(command_line(words));
   if (const auto* error = std::get_if<ParseError>(&result)) {
     EXPECT_GE(static_cast<int>(error->kind), 0);
     EXPECT_LT(static_cast<int>(error->kind), cmdline::error_kind_count);
@@ -508,7 +505,7 @@ TEST(HostileInput, EveryOptionWithEqualsAndAnEmptyValue) {
           break;
         case ValueType::text: {
           EXPECT_EQ(kind_of(result), "record") << message(result);
-          const Words args = line(words);
+          const Words args = command_line(words);
           auto parsed = cmdline::parse(tree, args);
           ASSERT_TRUE(std::holds_alternative<cmdline::MatchSet>(parsed));
           const auto leaf = leaf_matches(std::get<cmdline::MatchSet>(std::move(parsed)));

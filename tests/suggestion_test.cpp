@@ -7,6 +7,7 @@
 
 #include "cli.hpp"
 #include "cmdline/text.hpp"
+#include "command_line.hpp"
 
 namespace {
 
@@ -92,12 +93,8 @@ TEST(Suggestions, NameTheClosestVisibleName) {
       {{"whoami", "now"}, Kind::UnexpectedArgument, ""},
   };
   for (const Row& row : rows) {
-    std::vector<std::string> args{"quorl"};
-    args.insert(args.end(), row.words.begin(), row.words.end());
-    std::string line;
-    for (const auto& word : args) line += word + ' ';
-    SCOPED_TRACE(line);
-    const auto result = quorl::parse_command_line(args);
+    SCOPED_TRACE(quorl::test::shown(row.words));
+    const auto result = quorl::parse_command_line(quorl::test::command_line(row.words));
     ASSERT_TRUE(std::holds_alternative<quorl::ParseError>(result));
     const auto& error = std::get<quorl::ParseError>(result);
     EXPECT_EQ(error.kind, row.kind);
