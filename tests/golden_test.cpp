@@ -49,7 +49,7 @@ std::string joined(const std::vector<std::string>& words, std::string_view separ
 
 // Help: the top level, every command below it, and `help` at every level
 // that has subcommands.
-void collect_help(const cmdline::Command& command, std::vector<std::string> path,
+void collect_help(const cmdline::Command& command, const std::vector<std::string>& path,
                   std::vector<Golden>& out) {
   std::vector<std::string> args = path;
   args.emplace_back("--help");

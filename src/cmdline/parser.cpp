@@ -32,9 +32,7 @@ constexpr auto help_command_args = arguments({
     trailing("command", "COMMAND").with_help("Print help for the subcommand(s)"),
 });
 constexpr Command help_command_definition{
-    .name = "help",
-    .about = "Print this message or the help of the given subcommand(s)",
-    .args = help_command_args};
+    .name = "help", .about = help_about, .args = help_command_args};
 
 }  // namespace
 
