@@ -20,12 +20,14 @@ set(quorl_debian_revision ${CMAKE_MATCH_1})
 file(STRINGS packaging/changelog quorl_signoff REGEX "^ -- " LIMIT_COUNT 1)
 string(REGEX REPLACE "^ -- (.*>)  .*$" "\\1" quorl_maintainer "${quorl_signoff}")
 
-# Completion scripts, man page and changelog, generated at build time.
+# Completion scripts, man page and changelog, generated at build time. A
+# generator that fails fails the build: each shell command is one command, or
+# a chain of them joined by &&, never a pipeline.
 set(generated ${PROJECT_BINARY_DIR}/generated)
+file(MAKE_DIRECTORY ${generated})
 foreach(shell bash zsh fish)
   add_custom_command(
     OUTPUT ${generated}/quorl.${shell}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}
     COMMAND sh -c "\"$0\" \"$1\" >\"$2\"" $<TARGET_FILE:quorl-gen> ${shell} ${generated}/quorl.${shell}
     DEPENDS quorl-gen
     COMMENT "Writing the ${shell} completion script"
@@ -33,14 +35,12 @@ foreach(shell bash zsh fish)
 endforeach()
 add_custom_command(
   OUTPUT ${generated}/quorl.1.gz
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}
-  COMMAND sh -c "\"$0\" man | gzip -9n >\"$1\"" $<TARGET_FILE:quorl-gen> ${generated}/quorl.1.gz
+  COMMAND sh -c "\"$0\" man >\"$1\" && gzip -9nf \"$1\"" $<TARGET_FILE:quorl-gen> ${generated}/quorl.1
   DEPENDS quorl-gen
   COMMENT "Writing the man page"
   VERBATIM)
 add_custom_command(
   OUTPUT ${generated}/changelog.Debian.gz
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}
   COMMAND sh -c "gzip -9nc <\"$0\" >\"$1\"" ${PROJECT_SOURCE_DIR}/packaging/changelog
           ${generated}/changelog.Debian.gz
   DEPENDS packaging/changelog

@@ -7,15 +7,15 @@
 # bash-completion, zsh with compinit in a pseudo-terminal, fish with
 # `complete -C`. The scripts ask QUORL for the candidates; it is found first
 # on PATH. With `installed` in place of QUORL_GEN, the scripts are the ones
-# installed where each shell looks for them, not ones QUORL_GEN writes. Exit status: 0 when every check passes, 1 when one fails or a
-# shell is missing.
-set -uo pipefail
+# installed where each shell looks for them, not ones QUORL_GEN writes.
+# Exit status: 0 when every check passes, 1 when one fails or a shell is
+# missing.
+# shellcheck source=SCRIPTDIR/lib.sh
+source "${BASH_SOURCE%/*}/lib.sh"
 
 mode=${1:-}
 gen=${2:-}
 [[ $gen == installed ]] || gen=$(realpath "$gen")
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
 if [[ $mode == @(bash|zsh|fish) ]]; then
   quorl=$(realpath "${3:-}")
   [[ -x $quorl ]] || {
@@ -60,19 +60,6 @@ cases=(
   'quorl deliver "--r|--reply-to'
   "quorl new-alarm --message-file 'no|notes.txt"
 )
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-need() {
-  command -v "$1" >/dev/null || {
-    fail "$1 is not installed; the $mode completion cannot be tried"
-    exit 1
-  }
-}
 
 # Words, one a line, as one sorted line.
 sorted() {
@@ -251,7 +238,7 @@ case $mode in
     check_cases bash
     ;;
   zsh)
-    need zsh
+    require zsh
     zsh -fc 'zmodload zsh/zpty' || {
       fail "zsh has no zsh/zpty module; the zsh completion cannot be tried"
       exit 1
@@ -263,7 +250,7 @@ case $mode in
     check_cases zsh
     ;;
   fish)
-    need fish
+    require fish
     mkdir -p "$XDG_CONFIG_HOME/fish/completions"
     [[ $gen == installed ]] ||
       "$gen" fish >"$XDG_CONFIG_HOME/fish/completions/quorl.fish" || fail "quorl-gen fish"
@@ -284,4 +271,4 @@ case $mode in
     ;;
 esac
 
-((failures == 0))
+finish "$mode: all checks passed"

@@ -6,16 +6,11 @@
 #   consumer_test.sh SOURCE_DIR system [CMAKE_ARG...]
 #     uses what is installed on the system.
 # The CMake arguments (compiler, flags) configure the consumer's build.
-set -uo pipefail
+# shellcheck source=SCRIPTDIR/lib.sh
+source "${BASH_SOURCE%/*}/lib.sh"
 source_dir=$(realpath "$1")
 mode=${2:-}
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+require cmake ninja pkg-config
 
 declare -a found=()
 case $mode in
@@ -63,4 +58,4 @@ for way in find_package pkg-config; do
     fail "$way: quorl-consumer sned: status $status, '$err'"
   echo "consumer through $way: built and run"
 done
-((failures == 0))
+finish "consumer: all checks passed"

@@ -1,17 +1,12 @@
 #!/usr/bin/env bash
 # The front end as a user meets it: what it prints, where, and its exit status.
-# Usage: front_end_test.sh path/to/quorl path/to/tests/golden
-set -u
+# Usage: front_end_test.sh path/to/quorl path/to/tests/golden VERSION
+# shellcheck source=SCRIPTDIR/lib.sh
+source "${BASH_SOURCE%/*}/lib.sh"
 quorl=$1
 golden=$2
-failures=0
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
+version=$3
+require script iconv mkfifo
 
 # expect STATUS STREAM TEXT -- ARGS...: runs quorl ARGS, checks the exit status
 # and that TEXT is a line of (stdout|stderr) (a fixed string).
@@ -25,9 +20,8 @@ expect() {
   local file=$out
   [[ $stream == stderr ]] && file=$err
   if [[ $code -ne $status ]] || ! grep -qxF -- "$text" "$file"; then
-    echo "FAIL: quorl $*: status $code (wanted $status), $stream:" >&2
+    fail "quorl $*: status $code (wanted $status), $stream:"
     cat "$file" >&2
-    failures=$((failures + 1))
   fi
   rm -f "$out" "$err"
 }
@@ -37,10 +31,10 @@ expect 0 stdout 'Send { target: "target", from: None, reply_to: Some("myid"), de
 expect 0 stdout 'NewAlarm { self_id: "me", time_spec: "5m", message_file: None, message: ["hello", "--message-file", "body.txt"] }' \
   -- new-alarm me 5m hello --message-file body.txt
 expect 0 stdout 'Live { command: AmendSignoff { self_id: "doyle", message: ["extra", "work", "done"] } }' \
-  -- live amend-signoff doyle extra work done
+  -- live amend-signoff doyle extra work 'done'
 expect 0 stdout 'PsycheWrapper { self_id: "me", period: 480, gen: 3, session_name: "sess", pulse_psyche: "0" }' \
   -- _psyche-wrapper me 480 3 sess
-expect 0 stdout 'quorl 1.11.17' -- --version
+expect 0 stdout "quorl $version" -- --version
 expect 0 stdout 'Usage: quorl [COMMAND]' -- --help
 expect 0 stdout 'Usage: quorl live start [OPTIONS] <ID>' -- help live start
 expect 2 stderr "error: unrecognized subcommand 'foobar'" -- foobar
@@ -79,13 +73,16 @@ done
 code=$?
 [[ $code -eq 1 ]] || fail "quorl foobar 2>/dev/full: status $code (wanted 1)"
 # A reader that has gone: reported like any other write failure, no SIGPIPE.
-code=$( (
-  sleep 0.3
-  "$quorl" --help 2>"$tmp/err"
-  echo $? >"$tmp/code"
-) | true
-  cat "$tmp/code"
-)
+# The pipe is a FIFO whose only reader is closed before quorl starts, so its
+# first write fails. quorl starts with SIGPIPE at its default action (bash
+# cannot restore a signal it was started with ignored; env can), so a quorl
+# that does not ignore the signal itself dies of it, status 141.
+mkfifo "$tmp/pipe"
+# shellcheck disable=SC2094 # opened for writing; the read end only to open it
+exec 3<>"$tmp/pipe" 4>"$tmp/pipe" 3<&-
+env --default-signal=PIPE "$quorl" --help >&4 2>"$tmp/err"
+code=$?
+exec 4>&-
 if [[ $code -ne 1 ]] || [[ $(cat "$tmp/err") != "quorl: write error: Broken pipe" ]]; then
   fail "quorl --help | (closed): status $code, stderr: $(cat "$tmp/err")"
 fi
@@ -150,7 +147,8 @@ widest_line() { without_escapes | awk '{ if (length($0) > widest) widest = lengt
 escape=$'\x1b['
 for command in send poll new-alarm list; do
   widest=$(in_terminal 60 env TERM=xterm "$quorl" "$command" --help | widest_line)
-  ((widest <= 60)) || fail "quorl $command --help in 60 columns has a line of $widest"
+  ((widest > 0 && widest <= 60)) ||
+    fail "quorl $command --help in 60 columns has a line of $widest (0: it printed nothing)"
 done
 in_terminal 200 env TERM=xterm "$quorl" send --help | without_escapes >"$tmp/wide"
 cmp -s "$tmp/wide" "$golden/help/quorl.send.txt" ||
@@ -163,19 +161,19 @@ grep -qF "${escape}1;32mtip:${escape}0m a similar subcommand exists: '${escape}1
 in_terminal 80 env TERM=xterm "$quorl" --help >"$tmp/out"
 grep -qF "${escape}1;4mUsage:${escape}0m" "$tmp/out" || fail "quorl --help in a terminal: headings are not styled"
 grep -qF "${escape}1msend${escape}0m" "$tmp/out" || fail "quorl --help in a terminal: names are not styled"
+# The failure is there, without colour.
+plain_failure() {
+  grep -qF "error: unrecognized subcommand 'foobar'" "$1" && ! grep -qF "$escape" "$1"
+}
 for setting in NO_COLOR=1 TERM=dumb; do
   in_terminal 80 env TERM=xterm "$setting" "$quorl" foobar >"$tmp/out"
-  ! grep -qF "$escape" "$tmp/out" || fail "quorl foobar in a terminal with $setting is coloured"
+  plain_failure "$tmp/out" || fail "quorl foobar in a terminal with $setting is coloured or says no error: $(cat -v "$tmp/out")"
 done
 in_terminal 80 env TERM=xterm NO_COLOR=1 CLICOLOR_FORCE=1 "$quorl" foobar >"$tmp/out"
-! grep -qF "$escape" "$tmp/out" || fail "NO_COLOR does not win over CLICOLOR_FORCE"
+plain_failure "$tmp/out" || fail "NO_COLOR does not win over CLICOLOR_FORCE, or no error: $(cat -v "$tmp/out")"
 "$quorl" foobar 2>"$tmp/err"
-! grep -qF "$escape" "$tmp/err" || fail "quorl foobar piped is coloured"
+plain_failure "$tmp/err" || fail "quorl foobar piped is coloured or says no error: $(cat -v "$tmp/err")"
 CLICOLOR_FORCE=1 "$quorl" foobar 2>"$tmp/err"
 grep -qF "${escape}1;31merror:" "$tmp/err" || fail "CLICOLOR_FORCE=1 does not colour a pipe"
 
-if ((failures > 0)); then
-  echo "$failures failed" >&2
-  exit 1
-fi
-echo "front end: all checks passed"
+finish "front end: all checks passed"

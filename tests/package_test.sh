@@ -7,22 +7,22 @@
 #   package_test.sh SOURCE_DIR PACKAGE_DIR
 # PACKAGE_DIR holds quorl_*.deb and quorl-dev_*.deb (build/package after
 # `cmake --workflow --preset package`).
-set -uo pipefail
+# shellcheck source=SCRIPTDIR/lib.sh
+source "${BASH_SOURCE%/*}/lib.sh"
 source_dir=$(realpath "$1")
 package_dir=$(realpath "$2")
-tmp=$(mktemp -d)
 sudo=""
 [[ $(id -u) -ne 0 ]] && sudo="sudo"
 socket=quorl-package-test-$$
+# On any exit: the test's shell is stopped and, once installing has begun,
+# the packages are purged.
+installing=false
+# shellcheck disable=SC2317 # called from lib.sh's EXIT trap
 cleanup() {
   tmux -L "$socket" kill-server 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-failures=0
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
+  if $installing; then
+    $sudo dpkg --purge quorl-dev quorl >/dev/null 2>&1 || true
+  fi
 }
 step() { echo "-- $*"; }
 
@@ -33,12 +33,7 @@ if ((${#runtime[@]} != 1 || ${#dev[@]} != 1)); then
   echo "FAIL: expected one quorl_*.deb and one quorl-dev_*.deb in $package_dir" >&2
   exit 1
 fi
-for tool in lintian dpkg man tmux zsh fish; do
-  command -v "$tool" >/dev/null || {
-    echo "FAIL: $tool is not installed" >&2
-    exit 1
-  }
-done
+require lintian dpkg man tmux zsh fish
 
 step "lintian"
 lintian --fail-on error --tag-display-limit 0 "${runtime[0]}" "${dev[0]}" ||
@@ -46,6 +41,7 @@ lintian --fail-on error --tag-display-limit 0 "${runtime[0]}" "${dev[0]}" ||
 
 step "dpkg -i"
 # A system configured to leave man pages out still gets this one.
+installing=true
 $sudo dpkg --path-include='/usr/share/man/man1/quorl.1.gz' -i "${runtime[0]}" "${dev[0]}" ||
   {
     echo "FAIL: dpkg -i" >&2
@@ -58,14 +54,17 @@ done)
 step "man"
 page=$(man -w quorl 2>&1)
 [[ $page == /usr/share/man/man1/quorl.1.gz ]] || fail "man -w quorl: '$page'"
-MANWIDTH=80 man -P cat quorl 2>/dev/null | grep -q '^NAME' || fail "man quorl shows no NAME"
+# grep reads the whole page: one that stopped at the first match would leave
+# man writing into a closed pipe, a failure of the pipeline.
+MANWIDTH=80 man -P cat quorl 2>/dev/null | grep '^NAME' >/dev/null || fail "man quorl shows no NAME"
 
 step "a login bash completes from the installed script"
 home=$tmp/home
 mkdir -p "$home"
 cp /etc/skel/.bashrc /etc/skel/.profile "$home"/ 2>/dev/null
-tmux -L "$socket" -f /dev/null new-session -d -x 200 -y 50 \
-  "env -i HOME=$home TERM=xterm PATH=/usr/local/bin:/usr/bin:/bin PS1='<bash> ' bash --login"
+printf -v login '%q ' env -i HOME="$home" TERM=xterm PATH=/usr/local/bin:/usr/bin:/bin PS1='<bash> ' \
+  bash --login
+tmux -L "$socket" -f /dev/null new-session -d -x 200 -y 50 "$login"
 screen() { tmux -L "$socket" capture-pane -p -t 0; }
 # Waits until the screen matches the extended regular expression $1.
 await() {
@@ -99,8 +98,4 @@ for dir in /usr/include/quorl /usr/lib/*/cmake/quorl /usr/share/doc/quorl /usr/s
   [[ ! -e $dir ]] || fail "left behind: $dir"
 done
 
-if ((failures > 0)); then
-  echo "$failures failed" >&2
-  exit 1
-fi
-echo "packages: all checks passed"
+finish "packages: all checks passed"

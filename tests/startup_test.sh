@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
-# The front end's start-up stays out of its own way: none of its code runs a
-# static initialiser, and nothing in it uses iostreams, whose initialisation
-# would run in every process.
-#   startup_test.sh QUORL SOURCE_DIR
-set -uo pipefail
-symbols=$(nm -C "$1") || exit 1
-# The initialisers a compiler names after quorl's own source files (those
-# of the C++ runtime or a sanitizer are not the front end's to avoid).
-ours=$(find "$2/src" "$2/tools" -name '*.cpp' -printf '_GLOBAL__sub_I_%f\n')
-status=0
-if initialisers=$(grep -Fw -f <(echo "$ours") <<<"$symbols"); then
-  echo "FAIL: static initialisers in quorl's code:" >&2
-  echo "$initialisers" >&2
-  status=1
-fi
-if grep -q 'std::ios_base::Init::Init()' <<<"$symbols"; then
-  echo "FAIL: the front end initialises iostreams" >&2
-  status=1
-fi
-exit $status
+# The front end's start-up stays out of its own way: none of quorl's code
+# runs a static initialiser, and nothing in the front end uses iostreams,
+# whose initialisation would run in every process.
+#   startup_test.sh QUORL OBJECT_FILE_OR_ARCHIVE...
+# The object files and archives hold quorl's own code alone (the front end's
+# object files and the libraries it links), so any initialiser in them is
+# quorl's. Compilers name an initialiser _GLOBAL__sub_I_ followed by the
+# file's name (clang) or its first global symbol (GCC), so the prefix is what
+# identifies one. QUORL is the linked front end, where the C++ runtime's
+# initialisers may stand, and which must not initialise iostreams.
+# shellcheck source=SCRIPTDIR/lib.sh
+source "${BASH_SOURCE%/*}/lib.sh"
+require nm
+quorl=$1
+shift
+(($# > 0)) || fail "no object files or archives to inspect"
+for file in "$@"; do
+  symbols=$(nm -A "$file") || fail "nm $file"
+  [[ -n $symbols ]] || fail "nm finds no symbols in $file"
+  initialisers=$(grep -F '_GLOBAL__sub_I_' <<<"$symbols") &&
+    fail "static initialisers in quorl's code:"$'\n'"$initialisers"
+done
+symbols=$(nm -C "$quorl") || fail "nm $quorl"
+[[ -n $symbols ]] || fail "nm finds no symbols in $quorl"
+grep -q 'std::ios_base::Init::Init()' <<<"$symbols" && fail "the front end initialises iostreams"
+finish "start-up: no static initialiser in quorl's code, no iostreams"
