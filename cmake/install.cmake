@@ -51,6 +51,15 @@ add_custom_target(quorl_documents ALL
 
 # The front end and what Debian's shells and man look for.
 install(TARGETS quorl RUNTIME COMPONENT runtime)
+# A stripped install (CPack's) also drops the sections dh_strip drops: the
+# compilers' .comment, .note.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:quorl>\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+" COMPONENT runtime)
 install(FILES ${generated}/quorl.bash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
         RENAME quorl COMPONENT runtime)
 install(FILES ${generated}/quorl.zsh DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions
@@ -62,6 +71,19 @@ install(FILES ${generated}/quorl.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 C
 # Libraries and headers: <quorl/cli.hpp>, <quorl/cmdline/parser.hpp>, ...
 install(TARGETS quorl_cmdline quorl_docs quorl_cli EXPORT quorlTargets
         ARCHIVE COMPONENT dev)
+# CMake strips no archive; a stripped install strips them as dh_strip does.
+set(quorl_archives)
+foreach(library quorl_cmdline quorl_docs quorl_cli)
+  string(APPEND quorl_archives
+         " \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:${library}>\"")
+endforeach()
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-debug --remove-section=.comment
+                            --remove-section=.note --enable-deterministic-archives ${quorl_archives}
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+" COMPONENT dev)
 install(FILES src/cli.hpp src/records.hpp src/diagnostic.hpp
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorl COMPONENT dev)
 file(GLOB quorl_engine_headers CONFIGURE_DEPENDS src/cmdline/*.hpp)
@@ -92,7 +114,8 @@ install(CODE "
 install(FILES ${PROJECT_BINARY_DIR}/quorl.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
         COMPONENT dev)
 
-# Each package's copyright and changelog.
+# Each package's copyright (the MIT licence of LICENSE, in Debian's
+# machine-readable form) and changelog.
 foreach(component runtime dev)
   set(package quorl)
   if(component STREQUAL "dev")
@@ -101,11 +124,45 @@ foreach(component runtime dev)
   install(FILES packaging/copyright ${generated}/changelog.Debian.gz
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component})
 endforeach()
+# What lintian reports of the front end and is so by choice, each with its
+# reason.
+install(FILES packaging/quorl.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+        RENAME quorl COMPONENT runtime)
+
+# The archives the front end carries when it links the C++ runtime and
+# utf8proc statically (and, fully static, the C library). The runtime package
+# names their source packages in Built-Using, as Debian asks of a package that
+# incorporates other packages; packaging/built-using.cmake asks dpkg for them
+# when the packages are made. The front end relinks when one of them changes,
+# so the versions named are the ones linked.
+set(quorl_static_archives)
+if(QUORL_STATIC_RUNTIME OR QUORL_FULLY_STATIC)
+  set(quorl_runtime_archives libstdc++.a libgcc.a libgcc_eh.a)
+  if(QUORL_FULLY_STATIC)
+    list(APPEND quorl_runtime_archives libc.a)
+  endif()
+  # The compiler names the file it links, or, not finding it, just its name:
+  # packaging then fails, building does not.
+  foreach(archive IN LISTS quorl_runtime_archives)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${archive}
+                    OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    list(APPEND quorl_static_archives ${path})
+  endforeach()
+  list(APPEND quorl_static_archives ${QUORL_UTF8PROC_ARCHIVE})
+  foreach(path IN LISTS quorl_static_archives)
+    if(IS_ABSOLUTE "${path}")
+      set_property(TARGET quorl APPEND PROPERTY LINK_DEPENDS ${path})
+    endif()
+  endforeach()
+endif()
+set(CPACK_QUORL_STATIC_ARCHIVES ${quorl_static_archives})
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/built-using.cmake)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quorl)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${quorl_maintainer}")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL runtime dev)

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# The Debian packages as a user meets them: lintian reports no error; once
-# installed with dpkg, man finds the page, a login bash completes from the
-# installed script, as do zsh and fish, and the consumer example builds
-# against the installed library; then the packages are purged and leave
-# nothing behind. It installs into the system (through sudo when not root).
+# The Debian packages as a user meets them: lintian reports nothing but the
+# first upload's closing no bug, and what the package overrides with its
+# reasons; the front end names in Built-Using the sources, as installed here,
+# of the C++ runtime and utf8proc it carries; once installed with dpkg, each
+# package's copyright gives the MIT licence in full, man finds the page, a
+# login bash completes from the installed script, as do zsh and fish, and the
+# consumer example builds against the installed library; then the packages
+# are purged and leave nothing behind. It installs into the system (through
+# sudo when not root).
 #   package_test.sh SOURCE_DIR PACKAGE_DIR
 # PACKAGE_DIR holds quorl_*.deb and quorl-dev_*.deb (build/package after
 # `cmake --workflow --preset package`).
@@ -33,11 +37,34 @@ if ((${#runtime[@]} != 1 || ${#dev[@]} != 1)); then
   echo "FAIL: expected one quorl_*.deb and one quorl-dev_*.deb in $package_dir" >&2
   exit 1
 fi
-require lintian dpkg man tmux zsh fish
+require lintian dpkg dpkg-deb dpkg-query g++ man tmux zsh fish
 
 step "lintian"
-lintian --fail-on error --tag-display-limit 0 "${runtime[0]}" "${dev[0]}" ||
-  fail "lintian reports errors"
+# Informational tags too; a first upload closes no bug.
+lintian -I --fail-on error,warning,info --suppress-tags initial-upload-closes-no-bugs \
+  --tag-display-limit 0 "${runtime[0]}" "${dev[0]}" ||
+  fail "lintian reports errors, warnings or informational tags"
+
+step "Built-Using"
+# The front end carries libstdc++ and libgcc of g++ (the package preset's
+# compiler) and utf8proc: the runtime package names their source packages at
+# the versions installed here, and depends on none of their shared libraries.
+source_of() { dpkg-query -W -f='${source:Package} (= ${source:Version})\n' "$1"; }
+owner_of() {
+  local owner
+  owner=$(dpkg-query -S "$(realpath "$(g++ -print-file-name="$1")")") || return 1
+  echo "${owner%%: *}"
+}
+expected=$({
+  for archive in libstdc++.a libgcc.a; do source_of "$(owner_of "$archive")"; done
+  source_of libutf8proc-dev
+} | sort -u)
+built_using=$(dpkg-deb -f "${runtime[0]}" Built-Using | sed 's/, /\n/g' | sort)
+[[ -n $expected && $built_using == "$expected" ]] ||
+  fail "Built-Using: '$built_using', expected '$expected'"
+depends=$(dpkg-deb -f "${runtime[0]}" Depends)
+[[ $depends != *libstdc++* && $depends != *utf8proc* ]] ||
+  fail "the front end depends on a library it carries: $depends"
 
 step "dpkg -i"
 # A system configured to leave man pages out still gets this one.
@@ -50,6 +77,35 @@ $sudo dpkg --path-include='/usr/share/man/man1/quorl.1.gz' -i "${runtime[0]}" "$
 installed=$(dpkg-query -L quorl quorl-dev | while IFS= read -r path; do
   [[ -f $path ]] && echo "$path"
 done)
+
+step "the MIT licence"
+# Each package's copyright, in Debian's machine-readable format: every file
+# under MIT, and the licence's full text, that of LICENSE.
+license=$(sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE")
+[[ $(head -n 1 "$source_dir/LICENSE") == "MIT License" && -n $license ]] ||
+  fail "LICENSE is not the MIT licence"
+for package in quorl quorl-dev; do
+  copyright=/usr/share/doc/$package/copyright
+  head -n 1 "$copyright" |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "$copyright: not in the machine-readable format"
+  awk -v RS= '/^Files: \*\n/ && /\nLicense: MIT(\n|$)/ { found = 1 } END { exit !found }' \
+    "$copyright" || fail "$copyright: no 'Files: *' paragraph with 'License: MIT'"
+  text=$(awk -v RS= '/^License: MIT\n/' "$copyright" | sed '1d; s/^ //; s/^\.$//')
+  [[ $text == "$license" ]] || fail "$copyright: the MIT licence's text differs from LICENSE:
+$(diff <(echo "$license") <(echo "$text"))"
+done
+pc=$(dpkg-query -L quorl-dev | grep '/pkgconfig/quorl\.pc$')
+grep -qx 'License: MIT' "$pc" || fail "$pc: no 'License: MIT'"
+
+step "lintian overrides, each with its reason"
+overrides=/usr/share/lintian/overrides/quorl
+if [[ ! -f $overrides ]]; then
+  fail "no $overrides"
+elif ! awk 'NF && !/^#/ && previous !~ /^#/ { print; bad = 1 } NF { previous = $0 } END { exit bad }' \
+  "$overrides"; then
+  fail "$overrides: an override without a comment above it"
+fi
 
 step "man"
 page=$(man -w quorl 2>&1)
