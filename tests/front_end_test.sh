@@ -20,7 +20,7 @@ expect() {
   local file=$out
   [[ $stream == stderr ]] && file=$err
   if [[ $code -ne $status ]] || ! grep -qxF -- "$text" "$file"; then
-    fail "quorl $*: status $code (wanted $status), $stream:"
+    fail "quorl $*: status $code, wanted $status and the line '$text' on $stream:"
     cat "$file" >&2
   fi
   rm -f "$out" "$err"
@@ -86,6 +86,48 @@ exec 4>&-
 if [[ $code -ne 1 ]] || [[ $(cat "$tmp/err") != "quorl: write error: Broken pipe" ]]; then
   fail "quorl --help | (closed): status $code, stderr: $(cat "$tmp/err")"
 fi
+# The README's example: a record larger than the pipe's buffer (64 KiB) cannot
+# be written before the reader exits, so the write fails however the race goes.
+# shellcheck disable=SC2046 # one word a number
+env --default-signal=PIPE "$quorl" new-alarm me 5m $(seq 50000) 2>"$tmp/err" | true
+code=${PIPESTATUS[0]}
+if [[ $code -ne 1 ]] || [[ $(cat "$tmp/err") != "quorl: write error: Broken pipe" ]]; then
+  fail "quorl new-alarm me 5m \$(seq 50000) | true: status $code, stderr: $(cat "$tmp/err")"
+fi
+
+# Invisible characters in a record are escaped as failures escape them: the
+# first and last of every range of default-ignorable code points (utf8proc's
+# property, which leaves out the unassigned ones, and Unicode's ranges), and
+# letters beside them shown as they are. CODE POINT (hex) -> escaped or raw.
+utf8() { # the UTF-8 bytes of code point $1 (hex)
+  local c=$((16#$1)) bytes=()
+  if ((c < 0x80)); then
+    bytes=("$c")
+  elif ((c < 0x800)); then
+    bytes=($((0xC0 | c >> 6)) $((0x80 | (c & 0x3F))))
+  elif ((c < 0x10000)); then
+    bytes=($((0xE0 | c >> 12)) $((0x80 | (c >> 6 & 0x3F))) $((0x80 | (c & 0x3F))))
+  else
+    bytes=($((0xF0 | c >> 18)) $((0x80 | (c >> 12 & 0x3F))) $((0x80 | (c >> 6 & 0x3F)))
+      $((0x80 | (c & 0x3F))))
+  fi
+  printf '%b' "$(printf '\\x%02x' "${bytes[@]}")"
+}
+invisible=(
+  ad 34f 61c 115f 1160 17b4 17b5 180b 180f 200b 200f 202a 202e 2060 2064 2065 2066 206f 3164
+  fe00 fe0f feff ffa0 fff0 fff8 1bca0 1bca3 1d173 1d17a e0000 e0001 e0020 e007f e0080 e00ff
+  e0100 e01ef e01f0 e0fff
+)
+visible=(e9 115e 1161 3163 3165 ffa1)
+send_record() { echo "Send { target: \"$1\", from: None, reply_to: None, deferred: false }"; }
+for point in "${invisible[@]}"; do
+  expect 0 stdout "$(send_record "x\\u{$point}y")" -- send "x$(utf8 "$point")y"
+done
+for point in "${visible[@]}"; do
+  expect 0 stdout "$(send_record "x$(utf8 "$point")y")" -- send "x$(utf8 "$point")y"
+done
+# A backslash keeps its one escape; a tab its own.
+expect 0 stdout "$(send_record 'x\\y\tz')" -- send $'x\\y\tz'
 
 # Whatever the program name and the words hold, nothing that drives a
 # terminal reaches it: no control byte but the newline, no DEL, no C1
@@ -132,8 +174,8 @@ for name in "${names[@]}"; do
   done
 done
 
-# In a terminal: help fitted to its width (100 columns at most), colour on
-# a terminal only, and NO_COLOR, CLICOLOR_FORCE and TERM=dumb honoured.
+# In a terminal: help fitted to its width (100 columns at most), and
+# colour as the environment says (below).
 # `script` gives the program a pseudo-terminal of the width `stty` sets.
 in_terminal() {
   local columns=$1
@@ -161,19 +203,55 @@ grep -qF "${escape}1;32mtip:${escape}0m a similar subcommand exists: '${escape}1
 in_terminal 80 env TERM=xterm "$quorl" --help >"$tmp/out"
 grep -qF "${escape}1;4mUsage:${escape}0m" "$tmp/out" || fail "quorl --help in a terminal: headings are not styled"
 grep -qF "${escape}1msend${escape}0m" "$tmp/out" || fail "quorl --help in a terminal: names are not styled"
-# The failure is there, without colour.
-plain_failure() {
-  grep -qF "error: unrecognized subcommand 'foobar'" "$1" && ! grep -qF "$escape" "$1"
-}
-for setting in NO_COLOR=1 TERM=dumb; do
-  in_terminal 80 env TERM=xterm "$setting" "$quorl" foobar >"$tmp/out"
-  plain_failure "$tmp/out" || fail "quorl foobar in a terminal with $setting is coloured or says no error: $(cat -v "$tmp/out")"
+
+# Colour, by where the output goes and the environment (nothing else of it
+# is inherited): NO_COLOR set and not empty wins, then CLICOLOR_FORCE set
+# and not 0, then a terminal with TERM set, not empty and not dumb, unless
+# CLICOLOR is 0. WHERE|SETTINGS|coloured or plain, for a failure (stderr)
+# and for help (stdout).
+colour_cases=(
+  "terminal|TERM=xterm|coloured"
+  "terminal||plain"
+  "terminal|TERM=|plain"
+  "terminal|TERM=dumb|plain"
+  "terminal|TERM=xterm CLICOLOR=0|plain"
+  "terminal|TERM=xterm CLICOLOR=1|coloured"
+  "terminal|TERM=xterm CLICOLOR=|coloured"
+  "terminal|TERM=xterm NO_COLOR=1|plain"
+  "terminal|TERM=xterm NO_COLOR=|coloured"
+  "terminal|CLICOLOR_FORCE=1|coloured"
+  "terminal|CLICOLOR_FORCE=0|plain"
+  "terminal|CLICOLOR_FORCE=|plain"
+  "terminal|TERM=xterm CLICOLOR_FORCE=0|coloured"
+  "terminal|TERM=dumb CLICOLOR_FORCE=1|coloured"
+  "terminal|TERM=xterm CLICOLOR=0 CLICOLOR_FORCE=1|coloured"
+  "terminal|TERM=xterm NO_COLOR=1 CLICOLOR_FORCE=1|plain"
+  "pipe|TERM=xterm|plain"
+  "pipe|TERM=xterm CLICOLOR_FORCE=1|coloured"
+  "pipe|TERM=xterm CLICOLOR_FORCE=1 NO_COLOR=1|plain"
+)
+for row in "${colour_cases[@]}"; do
+  IFS='|' read -r where settings want <<<"$row"
+  read -r -a settings <<<"$settings"
+  for words in foobar --help; do
+    plain="error: unrecognized subcommand 'foobar'"
+    coloured="${escape}1;31merror:${escape}0m unrecognized subcommand '"
+    if [[ $words == --help ]]; then
+      plain="Usage: quorl [COMMAND]"
+      coloured="${escape}1;4mUsage:${escape}0m ${escape}1mquorl${escape}0m [COMMAND]"
+    fi
+    run=(env -u TERM -u NO_COLOR -u CLICOLOR -u CLICOLOR_FORCE "${settings[@]}" "$quorl" "$words")
+    if [[ $where == terminal ]]; then
+      in_terminal 80 "${run[@]}" >"$tmp/out"
+    else
+      "${run[@]}" 2>&1 | cat >"$tmp/out"
+    fi
+    if [[ $want == coloured ]]; then
+      grep -qF "$coloured" "$tmp/out"
+    else
+      grep -qxF "$plain" "$tmp/out" && ! grep -qF $'\x1b' "$tmp/out"
+    fi || fail "quorl $words, $where, ${settings[*]:-no settings}: not $want: $(cat -v "$tmp/out" | head -3)"
+  done
 done
-in_terminal 80 env TERM=xterm NO_COLOR=1 CLICOLOR_FORCE=1 "$quorl" foobar >"$tmp/out"
-plain_failure "$tmp/out" || fail "NO_COLOR does not win over CLICOLOR_FORCE, or no error: $(cat -v "$tmp/out")"
-"$quorl" foobar 2>"$tmp/err"
-plain_failure "$tmp/err" || fail "quorl foobar piped is coloured or says no error: $(cat -v "$tmp/err")"
-CLICOLOR_FORCE=1 "$quorl" foobar 2>"$tmp/err"
-grep -qF "${escape}1;31merror:" "$tmp/err" || fail "CLICOLOR_FORCE=1 does not colour a pipe"
 
 finish "front end: all checks passed"

@@ -1,10 +1,15 @@
 // Writes a shell completion script or the manual page of quorl to stdout:
 //   quorl-gen bash|zsh|fish|man
-// Exit status: 0 when written, 1 when writing fails, 2 for a bad command
-// line. The man page's date is the release date kept beside the version;
-// SOURCE_DATE_EPOCH, when set, wins.
-#include <cstdio>
+// Exit status: 0 when written; 1 when writing fails (a full disk, a reader
+// that went away), after one line on standard error that says why; 2 for a
+// bad command line. The man page's date is the release date kept beside the
+// version; SOURCE_DATE_EPOCH, when set, wins.
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -18,9 +23,27 @@ namespace {
 
 constexpr std::string_view usage = "usage: quorl-gen bash|zsh|fish|man\n";
 
-bool write(std::FILE* stream, std::string_view text) {
-  return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
-         std::fflush(stream) == 0;
+// Writes all of `text` to `fd`; false with errno set when that fails.
+bool write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// Writes `text` to standard output: 0, or 1 after one line on standard
+// error that says why it failed.
+int write_out(std::string_view text) {
+  if (write_all(STDOUT_FILENO, text)) return 0;
+  const int error = errno;
+  (void)write_all(STDERR_FILENO,
+                  cmdline::text::concat({"quorl-gen: write error: ", std::strerror(error), "\n"}));
+  return 1;
 }
 
 // SOURCE_DATE_EPOCH as YYYY-MM-DD (UTC), or "" when unset or not a number.
@@ -38,8 +61,9 @@ std::string source_date() {
   return date;
 }
 
-// What the man page says of quorl as a whole.
-docs::ManPage quorl_page(std::string_view date) {
+// What the man page says of quorl as a whole; `version_line` is what
+// `quorl --version` prints.
+docs::ManPage quorl_page(std::string_view date, std::string_view version_line) {
   return docs::ManPage{
       .date = date,
       .exit_status =
@@ -60,12 +84,19 @@ docs::ManPage quorl_page(std::string_view date) {
               {"NO_COLOR", "When set and not empty, nothing is coloured."},
               {"CLICOLOR_FORCE",
                "When set and not 0, help and failures are coloured even "
-               "when not written to a terminal (NO_COLOR still wins)."},
-              {"TERM", "When dumb, nothing is coloured."},
+               "when not written to a terminal, whatever TERM and CLICOLOR say "
+               "(NO_COLOR still wins)."},
+              {"CLICOLOR", "When 0, nothing is coloured (CLICOLOR_FORCE and NO_COLOR still win)."},
+              {"TERM",
+               "When unset, empty or dumb, nothing is coloured (CLICOLOR_FORCE and "
+               "NO_COLOR still win)."},
               {"QUORL_COMPLETE",
-               "When set, quorl answers a completion request from the "
+               "When set and not empty, quorl answers a completion request from the "
                "shell scripts instead of parsing its command line: "
-               "QUORL_COMPLETE=shell quorl INDEX WORD..."},
+               "QUORL_COMPLETE=shell quorl INDEX WORD... prints the candidates for word "
+               "INDEX of WORD... (the program first), one a line: kind, text and "
+               "description, separated by tabs. INDEX is decimal digits, at most the "
+               "number of words; any other INDEX is a usage error (exit status 2)."},
           },
       .examples =
           {
@@ -76,12 +107,14 @@ docs::ManPage quorl_page(std::string_view date) {
                 "deferred: false }"}},
               {"Stop every live agent:",
                {"$ quorl live stop --all", "Live { command: Stop { id: None, all: true } }"}},
-              {"The version:", {"$ quorl --version", "quorl 1.11.17"}},
+              {"The version:", {"$ quorl --version", version_line}},
               {"A mistyped command is refused with a suggestion, and exit status 2:",
                {"$ quorl sen t", "error: unrecognized subcommand 'sen'", "",
                 "  tip: a similar subcommand exists: 'send'", "", "Usage: quorl [COMMAND]", "",
                 "For more information, try '--help'."}},
-              {"A value that begins with a dash is passed after --:", {"$ quorl send -- -x"}},
+              {"A value that begins with a dash is passed after --:",
+               {"$ quorl send -- -x",
+                "Send { target: \"-x\", from: None, reply_to: None, deferred: false }"}},
           },
       .see_also = {{"bash", "1"}, {"zsh", "1"}, {"fish", "1"}},
   };
@@ -92,19 +125,22 @@ int refuse(std::string_view problem) {
   std::string line = "quorl-gen: ";
   line += problem;
   line += "; usage: quorl-gen bash|zsh|fish|man\n";
-  (void)write(stderr, line);
+  (void)write_all(STDERR_FILENO, line);
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that went away is a write failure like any other: reported,
+  // and exit status 1, rather than death by signal.
+  (void)std::signal(SIGPIPE, SIG_IGN);
   if (argc != 2) {
     return refuse(argc < 2 ? "an output is required"
                            : "unexpected argument '" + cmdline::text::shown(argv[2]) + "'");
   }
   const std::string_view what = argv[1];
-  if (what == "-h" || what == "--help") return write(stdout, usage) ? 0 : 1;
+  if (what == "-h" || what == "--help") return write_out(usage);
   const quorl::CommandTree built = quorl::build_command_tree();
   const cmdline::Command& tree = built.root();
   std::string text;
@@ -116,10 +152,12 @@ int main(int argc, char** argv) {
     text = docs::fish_completion(tree.name);
   } else if (what == "man") {
     const std::string epoch_date = source_date();
+    const std::string version_line = cmdline::text::concat({quorl::program, " ", quorl::version});
     text = docs::man_page(
-        tree, quorl_page(epoch_date.empty() ? quorl::release_date : std::string_view(epoch_date)));
+        tree, quorl_page(epoch_date.empty() ? quorl::release_date : std::string_view(epoch_date),
+                         version_line));
   } else {
     return refuse("unknown output '" + cmdline::text::shown(what) + "'");
   }
-  return write(stdout, text) ? 0 : 1;
+  return write_out(text);
 }

@@ -6,14 +6,20 @@
 // standard error that says why.
 //
 // On a terminal, help is wrapped to its width (100 columns at most) and
-// failures and help are coloured; NO_COLOR turns colour off, CLICOLOR_FORCE
-// turns it on, TERM=dumb turns it off.
+// failures and help are coloured. NO_COLOR (set and not empty) turns colour
+// off, always; else CLICOLOR_FORCE (set and not 0) turns it on, even when
+// not writing to a terminal; else a terminal is coloured unless TERM is
+// unset, empty or dumb, or CLICOLOR is 0.
 //
-// With QUORL_COMPLETE set in the environment it answers a completion
+// A record is printed in its diagnostic form with every invisible
+// (default-ignorable) character escaped too, as failures show them.
+//
+// With QUORL_COMPLETE set and not empty it answers a completion
 // request instead (the shell scripts of `quorl-gen` ask it so):
 //   QUORL_COMPLETE=<shell> quorl INDEX WORD...
 // where WORD... is the command line being typed (its first word the
-// program) and INDEX the position of the word to complete. It prints one
+// program) and INDEX the position of the word to complete: decimal digits,
+// at most the number of words (which means a word after the last). It prints one
 // candidate a line: its kind (subcommand, option, value, file or hint), its
 // text and its description, separated by tabs.
 #include <sys/ioctl.h>
@@ -32,6 +38,7 @@
 #include "cmdline/complete.hpp"
 #include "cmdline/help.hpp"
 #include "cmdline/parser.hpp"
+#include "cmdline/text.hpp"
 
 namespace {
 
@@ -53,6 +60,17 @@ std::string_view environment(const char* name) {
   return value == nullptr ? std::string_view{} : std::string_view(value);
 }
 
+// Whether text written to a terminal (or not) is coloured, by the
+// environment: NO_COLOR wins, then CLICOLOR_FORCE, then the terminal with
+// its TERM and CLICOLOR.
+bool colour_wanted(bool terminal) {
+  if (!environment("NO_COLOR").empty()) return false;
+  const std::string_view force = environment("CLICOLOR_FORCE");
+  if (!force.empty() && force != "0") return true;
+  const std::string_view term = environment("TERM");
+  return terminal && !term.empty() && term != "dumb" && environment("CLICOLOR") != "0";
+}
+
 // How text written to `fd` is laid out: a terminal's width and colour, or
 // plain text in 100 columns.
 cmdline::Layout layout_for(int fd) {
@@ -64,11 +82,7 @@ cmdline::Layout layout_for(int fd) {
       layout.width = std::min<std::size_t>(layout.width, size.ws_col);
     }
   }
-  const std::string_view force = environment("CLICOLOR_FORCE");
-  bool colour = terminal && environment("TERM") != "dumb";
-  if (!force.empty() && force != "0") colour = true;
-  if (!environment("NO_COLOR").empty()) colour = false;
-  if (colour) layout.style = cmdline::terminal_style;
+  if (colour_wanted(terminal)) layout.style = cmdline::terminal_style;
   return layout;
 }
 
@@ -92,9 +106,18 @@ class FrontEnd {
 };
 
 int complete(const FrontEnd& out, int argc, char** argv) {
-  char* end = nullptr;
-  const unsigned long index = argc > 2 ? std::strtoul(argv[1], &end, 10) : 0;
-  if (argc < 3 || end == argv[1] || *end != '\0') {
+  // INDEX is decimal digits alone, naming one of the words or the one after
+  // the last; no sign, no blank, nothing beyond.
+  const std::size_t count = argc > 2 ? static_cast<std::size_t>(argc) - 2 : 0;
+  const std::string_view digits = argc > 2 ? std::string_view(argv[1]) : std::string_view();
+  std::size_t index = 0;
+  bool valid = !digits.empty();
+  for (const char digit : digits) {
+    valid = valid && digit >= '0' && digit <= '9' && index <= count / 10;
+    if (!valid) break;
+    index = index * 10 + static_cast<std::size_t>(digit - '0');
+  }
+  if (!valid || index > count) {
     return out.show(STDERR_FILENO,
                     "quorl: a completion request is QUORL_COMPLETE=<shell> quorl INDEX WORD...", 2);
   }
@@ -119,7 +142,10 @@ int run(int argc, char** argv) {
   const std::vector<std::string> args(argv, argv + argc);
   const auto result = quorl::parse_command_line(args);
   if (const auto* cli = std::get_if<quorl::Cli>(&result)) {
-    return out.show(STDOUT_FILENO, cli->command ? quorl::diagnostic_form(*cli->command) : "None",
+    return out.show(STDOUT_FILENO,
+                    cli->command ? cmdline::text::escaped(quorl::diagnostic_form(*cli->command),
+                                                          cmdline::text::Escapes::message)
+                                 : "None",
                     0);
   }
   const auto& error = std::get<quorl::ParseError>(result);

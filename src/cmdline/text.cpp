@@ -80,6 +80,17 @@ std::size_t append_escaped_char(std::string& out, std::string_view text, Escapes
   return static_cast<std::size_t>(length);
 }
 
+std::string escaped(std::string_view text, Escapes set) {
+  // Most texts are printable ASCII, kept as they are.
+  std::size_t at = 0;
+  while (at < text.size() && text[at] >= 0x20 && text[at] < 0x7F) ++at;
+  std::string out(text.substr(0, at));
+  if (at == text.size()) return out;
+  out.reserve(text.size() + 8);
+  while (at < text.size()) at += append_escaped_char(out, text.substr(at), set);
+  return out;
+}
+
 std::string shown(std::string_view word) {
   // Most words are short printable ASCII, shown as they are.
   if (word.size() <= shown_limit &&

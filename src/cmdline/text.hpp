@@ -34,6 +34,13 @@ bool needs_escape(char32_t code_point, Escapes set = Escapes::diagnostic);
 std::size_t append_escaped_char(std::string& out, std::string_view text,
                                 Escapes set = Escapes::diagnostic);
 
+// `text` with every character that needs an escape in `set` written as
+// \u{..} and every byte that does not begin a valid UTF-8 character as
+// \xHH; the rest, backslashes included, as it stands. A diagnostic form
+// escapes its own backslashes, so the escapes the message set adds to it
+// cannot be mistaken for its text.
+std::string escaped(std::string_view text, Escapes set);
+
 // Appends `byte` as \xHH (lower-case hex digits).
 void append_hex_byte(std::string& out, unsigned char byte);
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -160,7 +161,7 @@ std::string literal_line(std::string_view text) {
 // Pieces in the fonts of a synopsis: what is typed in bold, what stands for
 // a value in italics. Every hyphen of a typed name is a minus sign, which
 // renders as the character to type and never breaks a line.
-std::string fonts(const Pieces& pieces) {
+std::string fonts(std::span<const Piece> pieces) {
   std::string out;
   for (const Piece& piece : pieces) {
     switch (piece.role) {
@@ -177,6 +178,24 @@ std::string fonts(const Pieces& pieces) {
   }
   return out;
 }
+
+// A usage line as a synopsis block (.SY, an-ext's macro that mandoc knows
+// too): the command's path in bold, then its arguments, which continue on
+// lines indented under the first of them when the page is too narrow.
+// `synopsis` begins with the words of `path` and the spaces between them.
+std::string synopsis_block(const Pieces& synopsis, std::string_view path) {
+  const auto path_pieces = static_cast<std::size_t>(2 * std::ranges::count(path, ' ') + 1);
+  std::string out = ".SY \"" + roff(path, Hyphens::minus) + "\"\n";
+  std::string arguments =
+      fonts(std::span(synopsis).subspan(std::min(path_pieces, synopsis.size())));
+  arguments.erase(0, arguments.find_first_not_of(' '));
+  if (!arguments.empty()) out += arguments + '\n';
+  return out;
+}
+
+// The end of synopsis blocks. groff's .YS turns hyphenation back on, so
+// it is turned off again.
+constexpr std::string_view end_of_synopsis = ".YS\n.nh\n";
 
 std::string upper(std::string_view text) {
   std::string out(text);
@@ -209,8 +228,9 @@ std::string argument_item(const cmdline::ArgumentDoc& arg) {
 std::string command_entry(const Command& command, const std::string& path) {
   const cmdline::CommandDoc doc = cmdline::describe(command, path);
   std::string out = ".SS \"" + roff(path) + "\"\n";
-  if (!command.about.empty()) out += text_line(command.about) + ".PP\n";
-  out += fonts(doc.synopsis) + '\n';
+  if (!command.about.empty()) out += text_line(command.about);
+  out += synopsis_block(doc.synopsis, path);
+  out += end_of_synopsis;
   for (const auto& arg : doc.positionals) out += argument_item(arg);
   for (const auto& arg : doc.options) {
     if (arg.arg != nullptr) out += argument_item(arg);
@@ -227,7 +247,7 @@ void synopses(const Command& command, const std::string& path, std::string& out)
   for (const Command& sub : command.subcommands) {
     if (sub.hidden) continue;
     const std::string sub_path = path + " " + std::string(sub.name);
-    out += ".br\n" + fonts(cmdline::describe(sub, sub_path).synopsis) + '\n';
+    out += synopsis_block(cmdline::synopsis_of(sub, sub_path), sub_path);
     synopses(sub, sub_path, out);
   }
 }
@@ -257,8 +277,9 @@ std::string man_page(const Command& root, const ManPage& page) {
   out += ".SH NAME\n";
   out += roff(name) + " \\- " + roff(root.about) + '\n';
 
-  out += ".SH SYNOPSIS\n" + fonts(doc.synopsis) + '\n';
+  out += ".SH SYNOPSIS\n" + synopsis_block(doc.synopsis, name);
   synopses(root, name, out);
+  out += end_of_synopsis;
 
   out += ".SH DESCRIPTION\n";
   if (!root.about.empty()) out += text_line(root.about);

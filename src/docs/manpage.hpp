@@ -40,8 +40,9 @@ struct ManPage {
 // subcommand, a section for the subcommands of each visible group ("LIVE
 // COMMANDS"), then EXIT STATUS, ENVIRONMENT, EXAMPLES and SEE ALSO as
 // `page` gives them. Hidden commands and aliases are left out; every
-// argument is described, by its help text or by what it is. Words are
-// never hyphenated. The source field is "NAME VERSION".
+// argument is described, by its help text or by what it is. A usage line
+// too long for the page continues indented under its first argument. Words
+// are never hyphenated. The source field is "NAME VERSION".
 std::string man_page(const cmdline::Command& root, const ManPage& page);
 
 }  // namespace docs
