@@ -6,9 +6,11 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli.hpp"
+#include "docs/completion.hpp"
 
 namespace {
 
@@ -45,6 +47,11 @@ TEST(Complete, OffersWhatTheParserWouldRead) {
       {{"de"}, ""},
       {{"help", "live", "st"}, "subcommand:start subcommand:stop"},
       {{"help", "li"}, "subcommand:list subcommand:live subcommand:list-working"},
+      // After `help`, an unknown or hidden name leads nowhere.
+      {{"help", "nosuch", ""}, ""},
+      {{"help", "hook-check", ""}, ""},
+      {{"help", "live", "nosuch", ""}, ""},
+      {{"help", "live", "nosuch", "st"}, ""},
       // A typed alias leads to its command; a typed hidden command nowhere.
       {{"deliver", "--r"}, "option:--reply-to"},
       {{"reply", "-"}, ""},
@@ -55,6 +62,12 @@ TEST(Complete, OffersWhatTheParserWouldRead) {
       {{"live", "-"}, "option:--help"},
       {{"live", "signoff", "me", "-"}, "option:-m option:--message option:--help"},
       {{"live", "signoff", "me", "-m", "x", "--m"}, ""},
+      // A short option with its value joined takes no next word.
+      {{"live", "signoff", "-mX", "-"}, "option:--help"},
+      {{"live", "signoff", "-mX", ""}, "hint:ID"},
+      {{"live", "signoff", "-m", ""}, "hint:MESSAGE"},
+      {{"live", "signoff", "-mX"}, ""},
+      {{"live", "signoff", "-m"}, "option:-m"},
       {{"poll", "me", "--setup", "--s"}, "option:--session-id"},
       {{"list", "--all", "--"}, "option:--here option:--verbose option:--help"},
       {{"list", "--offline", "--a"}, ""},
@@ -104,6 +117,49 @@ TEST(Complete, DescriptionsReadAsHelpDoes) {
   EXPECT_EQ(list[0].description, "List active perches");
 }
 
+// Candidates as the front end prints them, one a line: kind, text and
+// description, tab-separated. A description is the first sentence of the
+// help text, which may hold a '.' of its own (info.json).
+TEST(Complete, WholeCandidateLines) {
+  const std::vector<Row> rows = {
+      {{"list", "--all", "--"},
+       "option\t--here\tFilter perches by current-cwd repo-name overlap (project_history)\n"
+       "option\t--verbose\tShow full per-agent info.json dump and pending count\n"
+       "option\t--help\tPrint help"},
+      {{"li"},
+       "subcommand\tlist\tList active perches\n"
+       "subcommand\tlive\tLive agent subcommands\n"
+       "subcommand\tlist-working\tList active working perches"},
+      {{"poll", "--session-id", ""},
+       "hint\tSESSION_ID\tUse this session ID instead of generating one (accepts Claude Code "
+       "UUID)"},
+      {{"poll", "--session-id=ab"},
+       "hint\t--session-id=SESSION_ID\tUse this session ID instead of generating one (accepts "
+       "Claude Code UUID)"},
+      {{"new-alarm", "--message-file=no"},
+       "file\t--message-file=\tOptional path to a file whose contents are used as the alarm "
+       "body"},
+      {{"send", "t", ""}, "hint\tFROM\tOptional"},
+      {{"live", "st"},
+       "subcommand\tstart\tStart a live agent\n"
+       "subcommand\tstop\tStop a live agent or all live agents"},
+      {{"live", "signoff", "me", "--m"},
+       "option\t--message\tOptional final commune message bundled with signoff"},
+  };
+  for (const Row& row : rows) {
+    std::string line = "quorl";
+    for (const std::string& word : row.words) line += " '" + word + "'";
+    SCOPED_TRACE(line);
+    std::string lines;
+    for (const cmdline::Candidate& candidate : complete_last(row.words)) {
+      if (!lines.empty()) lines += '\n';
+      lines += std::string(cmdline::kind_name(candidate.kind)) + '\t' + candidate.text + '\t' +
+               candidate.description;
+    }
+    EXPECT_EQ(lines, row.offered);
+  }
+}
+
 // Possible values are offered as values, also after `--name=`.
 constexpr std::string_view kModes[] = {"fast", "slow"};
 constexpr auto kFetchArgs = cmdline::arguments({
@@ -125,6 +181,18 @@ TEST(Complete, PossibleValues) {
   EXPECT_EQ(run({"fetch", "--mode=fast", "--"}), "option:--help");
 }
 
+// A possible value with a control character in it is never offered: no
+// shell could take it as a word, nor read it as one line.
+constexpr std::string_view kOdd[] = {"a\tb", "a\nb", "a\x7f", "ab"};
+constexpr auto kOddArgs =
+    cmdline::arguments({cmdline::positional("odd", "ODD").with_possible_values(kOdd)});
+constexpr cmdline::Command kOddTool{.name = "tool", .args = kOddArgs};
+
+TEST(Complete, TextsHoldNoControlCharacters) {
+  const std::vector<std::string> words = {"tool", "a"};
+  EXPECT_EQ(offered(cmdline::complete(kOddTool, words, 1)), "value:ab");
+}
+
 TEST(Complete, AnyWordsGiveAnswersNotFailures) {
   const quorl::CommandTree tree = quorl::build_command_tree();
   const std::vector<std::string> words = {"quorl", "\xff", "--=", "-", "", "--message-file="};
@@ -132,6 +200,39 @@ TEST(Complete, AnyWordsGiveAnswersNotFailures) {
     (void)cmdline::complete(tree.root(), words, index);
   }
   EXPECT_TRUE(cmdline::complete(tree.root(), {}, 0).empty());
+}
+
+// The scripts of a program whose name holds a '-' and digits: its function
+// names and its request variable hold '_' in their place, and the scripts
+// are quorl's with those names in place of quorl's.
+TEST(Complete, ScriptNamesOfAnyProgram) {
+  const auto quorls = [](std::string text) {
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"MY_TOOL2_COMPLETE", "QUORL_COMPLETE"},
+          {"_my_tool2", "_quorl"},
+          {"my-tool2", "quorl"}}) {
+      for (auto at = text.find(from); at != std::string::npos;
+           at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+      }
+    }
+    return text;
+  };
+  const std::string bash = docs::bash_completion("my-tool2");
+  EXPECT_NE(bash.find("MY_TOOL2_COMPLETE=bash command -- "), std::string::npos);
+  EXPECT_NE(bash.find("\ncomplete -F _my_tool2 my-tool2\n"), std::string::npos);
+  EXPECT_EQ(quorls(bash), docs::bash_completion("quorl"));
+  const std::string zsh = docs::zsh_completion("my-tool2");
+  EXPECT_TRUE(zsh.starts_with("#compdef my-tool2\n"));
+  EXPECT_NE(zsh.find("\n  compdef _my_tool2 my-tool2\n"), std::string::npos);
+  EXPECT_NE(zsh.find("MY_TOOL2_COMPLETE=zsh command -- "), std::string::npos);
+  EXPECT_EQ(quorls(zsh), docs::zsh_completion("quorl"));
+  const std::string fish = docs::fish_completion("my-tool2");
+  EXPECT_NE(fish.find("\nfunction __my_tool2_complete\n"), std::string::npos);
+  EXPECT_NE(fish.find("MY_TOOL2_COMPLETE=fish command "), std::string::npos);
+  EXPECT_NE(fish.find("\ncomplete -c my-tool2 -f -a '(__my_tool2_complete | string split0)'\n"),
+            std::string::npos);
+  EXPECT_EQ(quorls(fish), docs::fish_completion("quorl"));
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# The generated completion scripts in the shells that read them, and the
-# generator's usage errors:
+# The generated completion scripts in the shells that read them, quorl's
+# answers to completion requests, and the generator's usage errors:
 #   completion_test.sh bash|zsh|fish QUORL_GEN|installed QUORL
 #   completion_test.sh usage QUORL_GEN
-# Each shell is the real one with its own completion machinery: bash with
-# bash-completion, zsh with compinit in a pseudo-terminal, fish with
-# `complete -C`. The scripts ask QUORL for the candidates; it is found first
-# on PATH. With `installed` in place of QUORL_GEN, the scripts are the ones
-# installed where each shell looks for them, not ones QUORL_GEN writes.
-# Exit status: 0 when every check passes, 1 when one fails or a shell is
-# missing.
+# Each shell is the real one with its own completion machinery, typed to in
+# a pseudo-terminal that zsh (zsh/zpty) drives: bash with bash-completion and
+# bash without it, zsh with compinit, fish; fish also answers `complete -C`.
+# The scripts ask QUORL for the candidates; it is found first on PATH. With
+# `installed` in place of QUORL_GEN, the scripts are the ones installed where
+# each shell looks for them, not ones QUORL_GEN writes. The bash mode also
+# checks how QUORL answers a completion request, and which it refuses.
+# Exit status: 0 when every check passes, 1 when one fails or a shell (zsh
+# included, which drives them) is missing.
+# shellcheck disable=SC2016,SC2088 # command lines and names are as typed
 # shellcheck source=SCRIPTDIR/lib.sh
 source "${BASH_SOURCE%/*}/lib.sh"
 
@@ -27,16 +30,16 @@ fi
 # The shells write no history or settings outside the test's directory.
 export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data \
   XDG_CACHE_HOME=$tmp/cache
-mkdir -p "$HOME" "$tmp/work"
+mkdir -p "$HOME" "$tmp/work" "$tmp/names"
 : >"$tmp/work/notes.txt"
 cd "$tmp/work" || exit 1
 
 # A command line, "|", and what must be offered for its last word (a line
 # ending in a space completes an empty word): exactly these words, in any
-# order. <NAME> is a value hint: a message in zsh, a candidate in fish,
-# nothing in bash, which cannot show one. A file name after "--name=" is
-# given without the option. File names come from a directory that holds
-# notes.txt alone.
+# order. <NAME> is a value hint: a message in zsh, nothing in bash and fish,
+# which cannot show one without offering it as text to type. A file name
+# after "--name=" is given without the option. File names come from a
+# directory that holds notes.txt alone.
 cases=(
   'quorl s|send session-resume setup stop sync-pull-async'
   'quorl si|'
@@ -45,10 +48,13 @@ cases=(
   'quorl --|--help --version'
   'quorl live st|start stop'
   'quorl live signoff -|-m --message --help'
+  'quorl live signoff -mX -|--help'
   'quorl poll me --setup --|--help --live --once --parent --psyche --pulse-interval --session-id --timeout'
   'quorl list --all --|--help --here --verbose'
   'quorl poll --session-id |<SESSION_ID>'
   'quorl poll --session-id=|<SESSION_ID>'
+  'quorl send |<TARGET>'
+  'quorl send --reply-to=|<REPLY_TO>'
   'quorl new-alarm --message-file |notes.txt'
   'quorl new-alarm --message-file=no|notes.txt'
   'quorl send -- --|'
@@ -56,10 +62,82 @@ cases=(
   'quorl new-alarm me 5m --|--message-file --help'
   'quorl deliver --r|--reply-to'
   'quorl help live st|start stop'
+  'quorl help nosuch |'
+  "quorl new-alarm me 5m '' --|"
+  'quorl l\ive st|start stop'
+  'quorl "l\ive" st|'
   "quorl 'live' st|start stop"
   'quorl deliver "--r|--reply-to'
   "quorl new-alarm --message-file 'no|notes.txt"
 )
+
+# Awkward file names, each the only one that begins with its first letter:
+# word breaks of bash (= and :), a line break, a tab, a blank, quotes, what
+# a shell would run or expand, glob characters, a leading dash; a directory,
+# and a file in the home directory.
+(cd "$tmp/names" && touch -- a=b c:d $'nl\nname' $'tab\tname' 'sp ace' "q'uote" 'd"quote' \
+  'x$(touch pwned)' 'y`touch pwned`' 'g*?[lob]' -dash A=B && mkdir e-dir &&
+  : >e-dir/.hidden)
+: >"$HOME/notes.txt"
+# What follows "quorl new-alarm me 5m " as typed, then Tab, in that
+# directory, and the line each shell makes of it: bash (with and without
+# bash-completion), zsh and fish, each in its own quoting. fish cannot offer
+# a name that holds a tab, and leaves the word as it is.
+names=(
+  # typed                      bash                  zsh                   fish
+  '--message-file a='          'a=b '                'a=b '                'a=b '
+  '--message-file=a='          '=a=b '               '=a=b '               '=a=b '
+  '--message-file=c:'          '=c:d '               '=c:d '               '=c:d '
+  '--message-file nl'          $'\'nl\nname\' '      "nl\$'\\n'name"       'nl\nname '
+  '--message-file "nl'         $'"nl\nname" '        $'"nl\nname" '        '"nl"\n"name" '
+  '--message-file ta'          $'tab\\\tname '       "tab\$'\\t'name"      'ta'
+  '--message-file sp'          'sp\ ace '            'sp\ ace '            'sp\ ace '
+  "--message-file 'sp"         "'sp ace' "           "'sp ace' "           "'sp ace' "
+  '--message-file q'           "q\\'uote "           "q\\'uote "           "q\\'uote "
+  '--message-file d'           'd\"quote '           'd\"quote '           'd\"quote '
+  '--message-file x'           'x\$\(touch\ pwned\) ' 'x\$\(touch\ pwned\) ' 'x\$\(touch\ pwned\) '
+  '--message-file y'           'y\`touch\ pwned\` '  'y\`touch\ pwned\` '  'y`touch\ pwned` '
+  '--message-file g'           'g\*\?\[lob\] '       'g\*\?\[lob\] '       'g\*\?\[lob\] '
+  '--message-file=-'           '=-dash '             '=-dash '             '=-dash '
+  '--message-file e'           'e-dir/'              'e-dir/'              'e-dir/'
+  '--message-file e-dir/'      'e-dir/.hidden '      'e-dir/'              'e-dir/'
+  '--message-file zz'          'zz'                  'zz'                  'zz'
+  "--message-file s'p"         "s'p ace' "           'sp\ ace '            "s'p ace' "
+  '--message-file ~/no'        '~/notes.txt '        '~/notes.txt '        '~/notes.txt '
+)
+
+# The command as typed, then " liv" and Tab: how each shell (bash, zsh,
+# fish) completes it. "-" leaves the line as it is; nothing on it is run (no
+# file "pwned" appears), and no shell prints a word about a command it
+# cannot run. Only the quorl the command names as the shell would expand it
+# may answer: the one on PATH answers nothing, and so does
+# "$HOME/bin/quorl" in the directory the line is typed in, while there
+# "$(>pwned)", "`>pwned`" and "(echo>pwned)" hold the real one.
+commands=(
+  # command                 bash  zsh   fish
+  '~/bin/quorl'             live  live  live
+  '$HOME/bin/quorl'         live  live  live
+  '${HOME}/bin/quorl'       live  live  -
+  '"$HOME"/bin/quorl'       live  live  -
+  "'\$HOME'/bin/quorl"      -     -     -
+  '~/b\in/quorl'            live  live  -
+  '~/nowhere/quorl'         -     -     -
+  'quorl'                   -     -     -
+  '$(>pwned)/quorl'         -     -     -
+  '`>pwned`/quorl'          -     -     -
+  '(echo>pwned)/quorl'      -     -     -
+)
+if [[ $mode == @(bash|zsh|fish) ]]; then
+  mkdir -p "$HOME/bin" "$tmp/decoy" "$tmp/commands/\$HOME/bin"
+  ln -s "$quorl" "$HOME/bin/quorl"
+  printf '#!/bin/sh\nexit 0\n' >"$tmp/decoy/quorl"
+  chmod +x "$tmp/decoy/quorl"
+  ln -s "$tmp/decoy/quorl" "$tmp/commands/\$HOME/bin/quorl"
+  for dir in '$(>pwned)' '`>pwned`' '(echo>pwned)'; do
+    mkdir "$tmp/commands/$dir"
+    ln -s "$quorl" "$tmp/commands/$dir/quorl"
+  done
+fi
 
 # Words, one a line, as one sorted line.
 sorted() {
@@ -68,110 +146,53 @@ sorted() {
   echo "${words[*]}"
 }
 
-# bash: bash-completion loads the script from its user directory when quorl
-# is first completed, as it does for any command, and the function it
-# registers is called with COMP_WORDS, COMP_CWORD, COMP_LINE and COMP_POINT
-# set as readline sets them.
-bash_driver() {
-  cat <<'EOF'
-source /usr/share/bash-completion/bash_completion || exit 1
-line=$1
-# Readline's words: broken at blanks, and at the other characters of
-# COMP_WORDBREAKS, a run of which is a word of its own ("--name=value" is
-# three words); quotes are kept and nothing breaks inside them.
-breaks=${COMP_WORDBREAKS//[\"\' $'\t\n']/}
-words=() word='' quote='' last=''
-for ((i = 0; i < ${#line}; i++)); do
-  c=${line:i:1} class=plain
-  if [[ -n $quote ]]; then
-    [[ $c == "$quote" ]] && quote=''
-  elif [[ $c == [\"\'] ]]; then
-    quote=$c
-  elif [[ $c == \\ ]]; then
-    c+=${line:i+1:1}
-    i=$((i + 1))
-  elif [[ $c == [[:space:]] ]]; then
-    class=blank
-  elif [[ $breaks == *"$c"* ]]; then
-    class=break
-  fi
-  if [[ $class != "$last" && -n $word ]]; then
-    words+=("$word")
-    word=''
-  fi
-  [[ $class == blank ]] || word+=$c
-  last=$class
-done
-words+=("$word")
-COMP_WORDS=("${words[@]}")
-COMP_CWORD=$((${#words[@]} - 1))
-COMP_LINE=$line
-COMP_POINT=${#line}
-COMP_TYPE=9
-COMP_KEY=9
-# The function's arguments: the command, the word being completed as
-# readline has it (after the last break, unquoted) and the word before it.
-cur=$word
-[[ $last == break ]] && cur=''
-cur=${cur//[\"\']/}
-prev=${words[COMP_CWORD - 1]}
-if ! spec=$(complete -p "${words[0]}" 2>/dev/null); then
-  loader=$(complete -p -D) loader=${loader#*-F } loader=${loader%% *}
-  "$loader" "${words[0]}" "$cur" "$prev"
-  spec=$(complete -p "${words[0]}") || exit 1
-fi
-function=${spec#*-F } function=${function%% *}
-"$function" "${words[0]}" "$cur" "$prev"
-printf '%s\n' "${COMPREPLY[@]}"
-EOF
-}
-offers_bash() {
-  bash --norc --noprofile "$tmp/driver.bash" "$1"
-}
-
-# zsh: an interactive zsh in a pseudo-terminal, with compinit and the
-# script on $fpath, is typed the line and a Tab. What it lists is what it
-# offers; when it lists nothing but completes the word, the word it put
-# there is. A message (a value hint) is given as <NAME>. The terminal is a
-# dumb one, so that zsh draws with plain text and line breaks.
-zsh_driver() {
+# The driver: zsh runs COMMAND in a pseudo-terminal, waits for its PROMPT,
+# types TEXT between two keys bound in the shell, and prints what the shell
+# showed in between (the line, what it lists, any message), then a line
+# ">>>" and the line as it stands. The terminal is a dumb one, so that the
+# shells draw with plain text and line breaks.
+pty_driver() {
   cat <<'EOF'
 setopt extended_glob
 zmodload zsh/zpty || exit 1
-zpty shell "stty rows 500 cols 200; TERM=dumb ZDOTDIR=${(q)1} exec zsh -d -i"
-zpty -r shell out '*<zsh> ' || exit 1
-# Widgets mark the start of the answer, and its end with the line as
-# completed.
-zpty -w -n shell $'\C-x\C-b'"$2"$'\t\C-x\C-e'
+zpty shell "stty rows 500 cols 200; TERM=dumb exec $1"
+zpty -r shell out "*$2" || exit 1
+zpty -w -n shell $'\C-x\C-b'"$3"$'\C-x\C-e'
 zpty -r shell out '*>>>*<<<*' || exit 1
 zpty -d shell
 out=${out//[$'\r\a']/}
 out=${out//$'\e['[0-9\;?]#[a-zA-Z]/}
-buffer=${${out##*$'\n>>>'}%%'<<<'*}
-# The line as typed, then what zsh lists below it and the line again.
-typeset -a shown
-shown=(${(f)${${out##*$'\n[[[\n'}%%$'\n>>>'*}})
-shown=("${(@)shown%%[[:space:]]#}")
-if (( $#shown > 2 )) && [[ $shown[-1] == '<zsh> '* ]]; then
-  for line in $shown[2,-2]; do
-    if [[ $line == *' -- '* ]]; then
-      print -rl -- ${=line%% -- *}
-    elif [[ $line == (#b)([A-Z][A-Z0-9_]#):\ * ]]; then
-      print -r -- "<$match[1]>"
-    else
-      print -rl -- ${=line}
-    fi
-  done
-elif [[ $buffer != "$2" ]]; then
-  word=${(Q)${(z)buffer}[-1]}
-  [[ ${2##* } == --*=* ]] && word=${word#--*=}
-  print -r -- $word
-fi
+print -rn -- "${${out#*$'\n[[[\n'}%'<<<'*}"
 EOF
 }
+typed_to() {
+  timeout 20 zsh -f "$tmp/driver.zsh" "$@"
+}
 
-# The interactive zsh's settings: the script's directory on $fpath, the
-# completion system, a prompt to wait for and the two widgets.
+# Each shell's settings: the completion script where the shell finds it, a
+# prompt to wait for, and the two keys, which mark the start of what the
+# shell shows and its end with the line.
+bash_rc() {
+  cat <<'EOF'
+if [[ -n ${WITH_BASH_COMPLETION-} ]]; then
+  source /usr/share/bash-completion/bash_completion || exit 1
+else
+  source "$SCRIPT" || exit 1
+fi
+# Settings of the user's that globbing in a script must not follow.
+shopt -s failglob nocaseglob
+PS1='<bash> '
+bind 'set completion-query-items 0'
+bind 'set page-completions off'
+bind 'set completion-display-width 0'
+bind 'set bell-style none'
+bind '"\C-x\C-l": possible-completions'
+start-answer() { printf '\n[[[\n'; }
+end-answer() { printf '\n>>>%s<<<\n' "$READLINE_LINE"; READLINE_LINE=''; }
+bind -x '"\C-x\C-b": start-answer'
+bind -x '"\C-x\C-e": end-answer'
+EOF
+}
 zsh_rc() {
   cat <<'EOF'
 fpath=(${ZDOTDIR:h}/zfunc $fpath)
@@ -186,12 +207,67 @@ bindkey '^X^B' start-answer
 bindkey '^X^E' end-answer
 EOF
 }
-offers_zsh() {
-  timeout 20 zsh -f "$tmp/driver.zsh" "$tmp/zdot" "$1"
+fish_rc() {
+  cat <<'EOF'
+function fish_prompt; printf '<fish> '; end
+function fish_right_prompt; end
+function fish_greeting; end
+function start-answer; printf '\n[[[\n'; end
+function end-answer; printf '\n>>>%s<<<\n' (commandline | string collect); commandline ''; end
+bind \cx\cb start-answer
+bind \cx\ce end-answer
+EOF
 }
 
-# fish: the script stands in fish's own completions directory, where fish
-# finds it when quorl is first completed.
+# A line typed and a Tab: what the shell showed, a line ">>>" and the line
+# then.
+tab_bash() {
+  typed_to "bash --noprofile --rcfile $tmp/rc.bash -i" '<bash> ' "$1"$'\t'
+}
+tab_zsh() {
+  typed_to "env ZDOTDIR=$tmp/zdot zsh -d -i" '<zsh> ' "$1"$'\t'
+}
+tab_fish() {
+  typed_to "fish -i -C 'source $tmp/rc.fish'" '<fish> ' "$1"$'\t'
+}
+
+# What a shell offers for the last word of a line, one a line.
+# bash lists them (possible-completions) one a line.
+offers_bash() {
+  local out
+  out=$(typed_to "bash --noprofile --rcfile $tmp/rc.bash -i" '<bash> ' "$1"$'\cx\cl') || return
+  grep -v '^<bash> ' <<<"${out%%$'\n>>>'*}"
+}
+# zsh lists them below the line, with descriptions (after " -- ") and
+# messages (given as <NAME>); when it lists nothing but completes the word,
+# the word it put there is offered.
+offers_zsh() {
+  local out shown buffer line word
+  out=$(tab_zsh "$1") || return
+  buffer=${out#*$'\n>>>'}
+  mapfile -t shown < <(grep . <<<"${out%%$'\n>>>'*}")
+  if ((${#shown[@]} > 2)) && [[ ${shown[-1]} == '<zsh> '* ]]; then
+    for line in "${shown[@]:1:${#shown[@]}-2}"; do
+      line=${line%"${line##*[![:space:]]}"}
+      # shellcheck disable=SC2086 # the words of the line
+      if [[ $line == *' -- '* ]]; then
+        printf '%s\n' ${line%% -- *}
+      elif [[ $line =~ ^([A-Z][A-Z0-9_]*):\  ]]; then
+        echo "<${BASH_REMATCH[1]}>"
+      else
+        printf '%s\n' $line
+      fi
+    done
+  elif [[ $buffer != "$1" ]]; then
+    word=${buffer%' '}
+    word=${word##* }
+    word=${word//[\'\"\\]/}
+    [[ ${1##* } == --*=* ]] && word=${word#--*=}
+    echo "$word"
+  fi
+}
+# fish answers `complete -C`: a candidate a line, then a tab and its
+# description.
 offers_fish() {
   local typed=${1##* } offer
   # shellcheck disable=SC2016 # fish expands it
@@ -202,40 +278,134 @@ offers_fish() {
     done
 }
 
+# The shell a failure names: for bash, with bash-completion or without.
+label=''
+
 check_cases() {
   local shell=$1 entry line expected actual status
   for entry in "${cases[@]}"; do
     line=${entry%|*}
     expected=${entry#*|}
     case $shell in
-      bash) expected=$(tr ' ' '\n' <<<"$expected" | grep -v '^<') ;;
-      fish) expected=$(tr -d '<>' <<<"$expected") ;;
+      bash | fish) expected=$(tr ' ' '\n' <<<"$expected" | grep -v '^<') ;;
     esac
     expected=$(tr ' ' '\n' <<<"$expected" | sorted)
     actual=$("offers_$shell" "$line" 2>"$tmp/errors")
     status=$?
-    if ((status != 0)); then
-      fail "$shell: '$line' got no answer (status $status) $(head -c 200 "$tmp/errors" | tr '\n' ' ')"
+    if ((status != 0)) || [[ -s $tmp/errors ]]; then
+      fail "$label: '$line' got no answer (status $status) $(head -c 200 "$tmp/errors" | tr '\n' ' ')"
       continue
     fi
     actual=$(sorted <<<"$actual")
-    [[ $actual == "$expected" ]] || fail "$shell: '$line' offers [$actual], expected [$expected]"
+    [[ $actual == "$expected" ]] || fail "$label: '$line' offers [$actual], expected [$expected]"
+  done
+}
+
+# tabbed LINE EXPECTED: LINE and a Tab give the line EXPECTED, and the shell
+# shows nothing else than the line.
+tabbed() {
+  local out shown noise
+  out=$("tab_$shell" "$1" 2>"$tmp/errors")
+  shown=${out%%$'\n>>>'*}
+  noise=$(grep -v -e '^$' -e "^<$shell> " <<<"$shown")
+  if [[ $out != *$'\n>>>'* || -s $tmp/errors ]]; then
+    fail "$label: '$1' got no answer $(head -c 200 "$tmp/errors" | tr '\n' ' ')"
+  elif [[ ${out#*$'\n>>>'} != "$2" || -n $noise ]]; then
+    fail "$label: '$1' then Tab gives $(printf %q "${out#*$'\n>>>'}") and shows" \
+      "[$noise], expected $(printf %q "$2") and nothing shown"
+  fi
+}
+
+check_typing() {
+  local column=$1 i expected
+  cd "$tmp/names" || exit 1
+  for ((i = 0; i < ${#names[@]}; i += 4)); do
+    expected=${names[i + column]}
+    # The typed word up to what the shell puts in its place, "--name" aside.
+    if [[ $expected == =* ]]; then
+      expected=${names[i]%%=*}$expected
+    else
+      expected=${names[i]% *}' '$expected
+    fi
+    tabbed "quorl new-alarm me 5m ${names[i]}" "quorl new-alarm me 5m $expected"
+  done
+  [[ ! -e pwned ]] || fail "$label: a command on the line was run"
+  cd "$tmp/commands" || exit 1
+  PATH=$tmp/decoy:$PATH
+  for ((i = 0; i < ${#commands[@]}; i += 4)); do
+    expected=${commands[i + column]}
+    [[ $expected == - ]] && expected=liv || expected+=' '
+    tabbed "${commands[i]} liv" "${commands[i]} $expected"
+  done
+  PATH=${PATH#"$tmp/decoy:"}
+  [[ ! -e pwned ]] || fail "$label: a command on the line was run"
+  cd "$tmp/work" || exit 1
+}
+
+# QUORL_COMPLETE=bash quorl INDEX WORD...: its output, its errors and its
+# exit status, for a request it answers and for an INDEX it refuses.
+check_requests() {
+  local index out status
+  local usage='quorl: a completion request is QUORL_COMPLETE=<shell> quorl INDEX WORD...'
+  local -a words=(quorl list --all --)
+  out=$(QUORL_COMPLETE=bash quorl 3 "${words[@]}" 2>"$tmp/errors")
+  status=$?
+  [[ $status == 0 && ! -s $tmp/errors && $out == $'option\t--here\tFilter perches by current-cwd repo-name overlap (project_history)\noption\t--verbose\tShow full per-agent info.json dump and pending count\noption\t--help\tPrint help' ]] ||
+    fail "quorl 3 ${words[*]}: status $status, output '$out'"
+  # The word after the last one, and an index with leading zeros.
+  for index in 4 004; do
+    out=$(QUORL_COMPLETE=bash quorl "$index" "${words[@]}" 2>"$tmp/errors")
+    status=$?
+    [[ $status == 0 && -z $out && ! -s $tmp/errors ]] ||
+      fail "quorl $index ${words[*]}: status $status, output '$out'"
+  done
+  out=$(QUORL_COMPLETE=bash quorl 02 quorl live st)
+  [[ $out == $'subcommand\tstart\tStart a live agent\nsubcommand\tstop\tStop a live agent or all live agents' ]] ||
+    fail "quorl 02 quorl live st: '$out'"
+  for index in '' abc -1 +2 ' 2' '2 ' 0x1 1e1 5 99999999999999999999999 18446744073709551617; do
+    out=$(QUORL_COMPLETE=bash quorl "$index" "${words[@]}" 2>"$tmp/errors")
+    status=$?
+    [[ $status == 2 && -z $out && $(<"$tmp/errors") == "$usage" ]] ||
+      fail "quorl '$index' ${words[*]}: status $status, output '$out', errors '$(<"$tmp/errors")'"
+  done
+  # No word, or the index alone.
+  for index in '' 3; do
+    # shellcheck disable=SC2086
+    out=$(QUORL_COMPLETE=bash quorl $index 2>"$tmp/errors")
+    status=$?
+    [[ $status == 2 && -z $out && $(<"$tmp/errors") == "$usage" ]] ||
+      fail "quorl $index: status $status, output '$out', errors '$(<"$tmp/errors")'"
   done
 }
 
 case $mode in
   bash)
+    require zsh
     [[ -f /usr/share/bash-completion/bash_completion ]] || {
       fail "bash-completion is not installed; the bash completion cannot be tried"
       exit 1
     }
+    script=/usr/share/bash-completion/completions/quorl
     if [[ $gen != installed ]]; then
       export BASH_COMPLETION_USER_DIR=$tmp/bash-completion
-      mkdir -p "$BASH_COMPLETION_USER_DIR/completions"
-      "$gen" bash >"$BASH_COMPLETION_USER_DIR/completions/quorl" || fail "quorl-gen bash"
+      script=$BASH_COMPLETION_USER_DIR/completions/quorl
+      mkdir -p "${script%/*}"
+      "$gen" bash >"$script" || fail "quorl-gen bash"
     fi
-    bash_driver >"$tmp/driver.bash"
-    check_cases bash
+    pty_driver >"$tmp/driver.zsh"
+    bash_rc >"$tmp/rc.bash"
+    shell=bash
+    # bash-completion loads the script from its user directory when quorl
+    # is first completed, as it does for any command; without it, the
+    # script is read at start.
+    for with in 1 ''; do
+      export WITH_BASH_COMPLETION=$with SCRIPT=$script
+      label=bash
+      [[ -n $with ]] || label='bash without bash-completion'
+      check_cases bash
+      check_typing 1
+    done
+    check_requests
     ;;
   zsh)
     require zsh
@@ -245,16 +415,31 @@ case $mode in
     }
     mkdir -p "$tmp/zfunc" "$tmp/zdot"
     [[ $gen == installed ]] || "$gen" zsh >"$tmp/zfunc/_quorl" || fail "quorl-gen zsh"
-    zsh_driver >"$tmp/driver.zsh"
+    pty_driver >"$tmp/driver.zsh"
     zsh_rc >"$tmp/zdot/.zshrc"
+    shell=zsh label=zsh
     check_cases zsh
+    check_typing 2
     ;;
   fish)
-    require fish
-    mkdir -p "$XDG_CONFIG_HOME/fish/completions"
-    [[ $gen == installed ]] ||
-      "$gen" fish >"$XDG_CONFIG_HOME/fish/completions/quorl.fish" || fail "quorl-gen fish"
+    require fish zsh
+    script=/usr/share/fish/vendor_completions.d/quorl.fish
+    if [[ $gen != installed ]]; then
+      script=$XDG_CONFIG_HOME/fish/completions/quorl.fish
+      mkdir -p "${script%/*}"
+      "$gen" fish >"$script" || fail "quorl-gen fish"
+    fi
+    pty_driver >"$tmp/driver.zsh"
+    fish_rc >"$tmp/rc.fish"
+    shell=fish label=fish
     check_cases fish
+    check_typing 3
+    # With no quorl on PATH, once its completion is loaded: no candidate,
+    # and not a word on the terminal.
+    # shellcheck disable=SC2016 # fish expands it
+    out=$(env PATH=/nonexistent "$(command -v fish)" -c 'source $argv[1]; complete -C "quorl s"' \
+      "$script" 2>&1)
+    [[ -z $out ]] || fail "fish: 'quorl s' with no quorl on PATH gives '$out'"
     ;;
   usage)
     for args in '' 'csh' 'bash zsh'; do

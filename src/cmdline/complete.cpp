@@ -243,7 +243,16 @@ std::vector<Candidate> complete(const Command& root, std::span<const std::string
   const std::size_t last = std::min(index, words.size());
   for (std::size_t i = 1; i < last; ++i) reading.read(words[i]);
   const std::string_view typed = index < words.size() ? std::string_view(words[index]) : "";
-  return reading.candidates(typed);
+  std::vector<Candidate> out = reading.candidates(typed);
+  // A text with a tab, a line break or another control character is no
+  // word a shell can take, nor one line of an answer.
+  std::erase_if(out, [](const Candidate& candidate) {
+    return std::ranges::any_of(candidate.text, [](const char c) {
+      const auto byte = static_cast<unsigned char>(c);
+      return byte < 0x20 || byte == 0x7f;
+    });
+  });
+  return out;
 }
 
 }  // namespace cmdline

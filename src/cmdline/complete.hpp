@@ -38,7 +38,9 @@ struct Candidate {
 // never offered, though a typed alias is followed and a typed hidden command
 // leads nowhere. An option already given, or one that conflicts with a given
 // one, is not offered; nothing is offered after `--` or inside a trailing
-// list; `--name=` completes the value of `--name`.
+// list; `--name=` completes the value of `--name`. No candidate's text
+// holds a control character (a tab, a line break), and descriptions are one
+// line: a candidate is a line of text, tab, description.
 std::vector<Candidate> complete(const Command& root, std::span<const std::string> words,
                                 std::size_t index);
 

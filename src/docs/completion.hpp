@@ -12,15 +12,23 @@
 
 namespace docs {
 
-// Defines `_NAME` and registers it with `complete -F _NAME NAME`. Uses
-// bash-completion's word splitting when it is loaded, so that `--name=value`
-// stays one word.
+// The program is run as typed, with a leading `~` and `$NAME` expanded and
+// nothing else on the line run; a value's hint is shown by zsh alone, and
+// file names are listed by the shell, whatever they hold.
+
+// Defines `_NAME` and registers it with `complete -F _NAME NAME`. Takes
+// bash-completion's words when it is loaded (`_comp_initialize` from 2.12,
+// `_init_completion` before), else reads the line itself; either way
+// `--name=value` is one word, and each reply is what readline replaces,
+// from the word's last break (`=` or `:`) on.
 std::string bash_completion(std::string_view program);
 
 // A `#compdef NAME` file: autoloaded as `_NAME` from a directory on $fpath.
 std::string zsh_completion(std::string_view program);
 
-// For fish's completions directory, as `NAME.fish`.
+// For fish's completions directory, as `NAME.fish`. Candidates reach fish
+// NUL-separated; a file name that holds a tab is not offered, as fish would
+// cut it there.
 std::string fish_completion(std::string_view program);
 
 }  // namespace docs
