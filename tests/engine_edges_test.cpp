@@ -1,7 +1,10 @@
 // The engine at the edges its users rarely reach: labels too wide for the
 // help layout, ties between suggestions, the first and last argument of a
 // command, words at the edge of the edit distance's inline rows, the whole
-// text of the definition/access mismatch, and informational failures.
+// text of the definition/access mismatch, informational failures, a default
+// the help states, and a parent's own arguments when a subcommand is chosen;
+// and the quorl library on what its grammar never gives: a parse without a
+// subcommand, a record built by hand.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,11 +14,13 @@
 #include <variant>
 #include <vector>
 
+#include "cli.hpp"
 #include "cmdline/definition.hpp"
 #include "cmdline/error.hpp"
 #include "cmdline/matches.hpp"
 #include "cmdline/parser.hpp"
 #include "cmdline/text.hpp"
+#include "cmdline/validate.hpp"
 
 namespace {
 
@@ -305,6 +310,172 @@ TEST(EngineEdges, TheProgramNameIsShownEscaped) {
   ASSERT_TRUE(std::holds_alternative<Error>(help));
   EXPECT_NE(std::get<Error>(help).message.find("Usage: \\u{1b}[2J [COMMAND]"), std::string::npos)
       << std::get<Error>(help).message;
+}
+
+// ---- a default the help states ------------------------------------------------
+
+// Whether help adds "[default: ...]" is declared beside the default, not read
+// from the wording: a help text that says the default without the
+// declaration still gets it.
+constexpr Arg kStatedArgs[] = {
+    cmdline::option("wait", "--wait", "WAIT", ValueType::u64)
+        .with_default("500")
+        .with_help("Milliseconds to wait (default: 500)")
+        .default_stated_in_help(),
+    cmdline::option("tries", "--tries", "TRIES", ValueType::u64)
+        .with_default("3")
+        .with_help("Tries (default: 3)"),
+    cmdline::option("level", "--level", "LEVEL").with_default("low").with_help("How loud"),
+};
+constexpr Command kStated{.name = "stated", .about = "Defaults", .args = kStatedArgs};
+
+TEST(EngineEdges, ADefaultIsLeftOutOnlyWhereTheHelpIsDeclaredToStateIt) {
+  EXPECT_EQ(cmdline::render_help(kStated, "stated"),
+            R"(Defaults
+
+Usage: stated [OPTIONS]
+
+Options:
+      --wait <WAIT>    Milliseconds to wait (default: 500)
+      --tries <TRIES>  Tries (default: 3) [default: 3]
+      --level <LEVEL>  How loud [default: low]
+  -h, --help           Print help)");
+}
+
+// The declaration is checked: only on an argument with a default, whose
+// help holds the value.
+constexpr Arg kStatedWithoutDefault[] = {
+    cmdline::option("wait", "--wait", "WAIT")
+        .with_help("Waits (default: 5)")
+        .default_stated_in_help(),
+};
+constexpr Arg kStatedOtherValue[] = {
+    cmdline::option("wait", "--wait", "WAIT")
+        .with_default("250")
+        .with_help("Waits (default: 500)")
+        .default_stated_in_help(),
+};
+static_assert(cmdline::validate(kStated).ok());
+static_assert(cmdline::validate(Command{.name = "tool", .args = kStatedWithoutDefault}).view() ==
+              "command 'tool', argument 'wait': its help is declared to state its default, but "
+              "it has none");
+static_assert(cmdline::validate(Command{.name = "tool", .args = kStatedOtherValue}).view() ==
+              "command 'tool', argument 'wait': its help is declared to state its default, but "
+              "'250' is not in it");
+
+// ---- a parent's own arguments ---------------------------------------------------
+
+// A second program whose top level has arguments of its own: a required
+// option, a default, a flag and a conflict. They are checked and filled
+// when a subcommand is chosen, as when none is.
+constexpr Arg kParentArgs[] = {
+    cmdline::option("config", "--config", "CONFIG").make_required(),
+    cmdline::option("level", "--level", "LEVEL", ValueType::u32).with_default("3"),
+    cmdline::flag("quiet", "--quiet"),
+    cmdline::flag("loud", "--loud").conflicts_with("quiet"),
+};
+constexpr Arg kRunArgs[] = {cmdline::positional("target", "TARGET").with_default("all")};
+constexpr Command kParentLeaves[] = {Command{.name = "run", .about = "Runs", .args = kRunArgs}};
+constexpr Command kParent{
+    .name = "tool", .about = "A second program", .args = kParentArgs, .subcommands = kParentLeaves};
+
+std::variant<MatchSet, Error> parse_tool(std::vector<std::string>& args) {
+  args.insert(args.begin(), "tool");
+  return cmdline::parse(kParent, args);
+}
+
+TEST(EngineEdges, AParentsDefaultsAreFilledWhenASubcommandIsChosen) {
+  std::vector<std::string> args{"--config", "c", "run"};
+  auto parsed = parse_tool(args);
+  ASSERT_TRUE(std::holds_alternative<MatchSet>(parsed)) << std::get<Error>(parsed).message;
+  auto& top = std::get<MatchSet>(parsed);
+  EXPECT_EQ(top.get_one<std::string>("config"), "c");
+  EXPECT_EQ(top.get_one<std::uint32_t>("level"), 3U);
+  EXPECT_EQ(top.source("level"), MatchSet::Source::defaulted);
+  EXPECT_EQ(top.get_one<bool>("quiet"), false);
+  EXPECT_EQ(top.source("quiet"), MatchSet::Source::defaulted);
+  auto run = top.take_subcommand();
+  ASSERT_TRUE(run.has_value());
+  EXPECT_EQ(run->matches.get_one<std::string>("target"), "all");
+  EXPECT_EQ(run->matches.source("target"), MatchSet::Source::defaulted);
+}
+
+TEST(EngineEdges, AParentsRequiredOptionsAndConflictsHoldWhenASubcommandIsChosen) {
+  struct Row {
+    std::vector<std::string> words;  // after "tool"
+    std::string shown;
+  };
+  const std::vector<Row> rows = {
+      {{"run"},
+       "error: the following required arguments were not provided:\n"
+       "  --config <CONFIG>\n\n"
+       "Usage: tool [OPTIONS] --config <CONFIG> [COMMAND]\n\n"
+       "For more information, try '--help'."},
+      {{"--config", "c", "--quiet", "--loud", "run", "x"},
+       "error: the argument '--loud' cannot be used with '--quiet'\n\n"
+       "Usage: tool [OPTIONS] --config <CONFIG> [COMMAND]\n\n"
+       "For more information, try '--help'."},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> args = row.words;
+    const auto parsed = parse_tool(args);
+    ASSERT_TRUE(std::holds_alternative<Error>(parsed)) << testing::PrintToString(row.words);
+    EXPECT_EQ(cmdline::display(std::get<Error>(parsed)), row.shown);
+  }
+}
+
+// ---- the quorl library on what its grammar never gives ---------------------------
+
+// The quorl tree under a second program name, and its `live` group, made to
+// need no subcommand: a parse of them may choose none, and the conversion
+// says so.
+TEST(EngineEdges, AQuorlParseWithoutASubcommandConvertsToNoCommand) {
+  const Command& quorl_root = quorl::build_command_tree().root();
+  Command second = quorl_root;
+  second.name = "second";
+  second.help_when_empty = false;
+  const Command* live_node = quorl_root.find_subcommand("live");
+  ASSERT_NE(live_node, nullptr);
+  Command live = *live_node;
+  live.help_when_empty = false;
+  live.subcommand_required = false;
+  constexpr std::string_view missing = "a subcommand is required but one was not provided";
+
+  // The MatchSets view these vectors.
+  const std::vector<std::string> bare{"second"};
+  const std::vector<std::string> live_bare{"live"};
+  const auto matches_of = [](const Command& root, const std::vector<std::string>& args) {
+    auto parsed = cmdline::parse(root, args);
+    EXPECT_TRUE(std::holds_alternative<MatchSet>(parsed)) << args[0];
+    return std::holds_alternative<MatchSet>(parsed) ? std::get<MatchSet>(std::move(parsed))
+                                                    : MatchSet{};
+  };
+  {
+    MatchSet matches = matches_of(second, bare);
+    const auto commands = quorl::commands_from_matches(matches);
+    ASSERT_TRUE(std::holds_alternative<quorl::ParseError>(commands));
+    EXPECT_EQ(std::get<quorl::ParseError>(commands).kind, ErrorKind::CommandMissing);
+    EXPECT_EQ(std::get<quorl::ParseError>(commands).message, missing);
+  }
+  {
+    MatchSet matches = matches_of(second, bare);
+    EXPECT_EQ(quorl::cli_from_matches(matches), (std::variant<quorl::Cli, quorl::ParseError>{}));
+  }
+  {
+    MatchSet matches = matches_of(live, live_bare);
+    const auto commands = quorl::live_commands_from_matches(matches);
+    ASSERT_TRUE(std::holds_alternative<quorl::ParseError>(commands));
+    EXPECT_EQ(std::get<quorl::ParseError>(commands).kind, ErrorKind::CommandMissing);
+    EXPECT_EQ(std::get<quorl::ParseError>(commands).message, missing);
+  }
+}
+
+// A record made by hand holds its members' own defaults, whatever the
+// grammar's defaults are ("0" for pulse_psyche).
+TEST(EngineEdges, ARecordBuiltByHandShowsItsOwnDefaults) {
+  EXPECT_EQ(
+      quorl::diagnostic_form(quorl::PsycheWrapper{}),
+      R"(PsycheWrapper { self_id: "", period: 0, gen: 0, session_name: "", pulse_psyche: "" })");
 }
 
 }  // namespace

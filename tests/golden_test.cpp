@@ -7,6 +7,12 @@
 //   failures/  every way a command line can fail, as displayed: the first
 //              line is the command line (`$ quorl ...`), the rest what the
 //              front end prints on standard error.
+//   narrow/    the help of a few commands on terminals narrower than 100
+//              columns, plain and styled (`quorl.poll.40.styled.txt` for
+//              `quorl poll --help` at 40 columns in colour).
+//
+// What quorl-gen writes (man page, completion scripts) is compared by
+// docs_golden_test.sh, against docs/.
 //
 // With QUORL_UPDATE_GOLDEN set in the environment the tests rewrite the files
 // instead (tools/update-golden does that); review the diff before keeping it.
@@ -24,6 +30,8 @@
 #include <vector>
 
 #include "cli.hpp"
+#include "cmdline/doc.hpp"
+#include "cmdline/help.hpp"
 #include "cmdline/text.hpp"
 
 namespace {
@@ -172,6 +180,58 @@ std::vector<Golden> failure_goldens() {
   return goldens;
 }
 
+// Help on a terminal narrower than 100 columns: wrapped to its width, with
+// descriptions under their labels when beside them they would get fewer
+// than thirty columns. Each command at 40, 60 and 80 columns, and at the
+// narrowest width that keeps its descriptions beside their labels.
+const std::vector<std::vector<std::string>> kNarrowHelp = {
+    {"quorl", "--help"},
+    {"quorl", "poll", "--help"},
+    {"quorl", "live", "start", "--help"},
+    {"quorl", "new-alarm", "--help"},
+};
+
+// Two spaces, the widest label, two spaces and thirty columns of text.
+std::size_t side_by_side_width(const cmdline::Command& command, std::string_view path) {
+  const cmdline::CommandDoc doc = cmdline::describe(command, path);
+  std::size_t widest = 0;
+  for (const cmdline::SubcommandDoc& sub : doc.subcommands) {
+    widest = std::max(widest, cmdline::text::columns(sub.name));
+  }
+  for (const auto* list : {&doc.positionals, &doc.options}) {
+    for (const cmdline::ArgumentDoc& arg : *list) {
+      widest = std::max(widest, cmdline::text::columns(cmdline::plain(arg.label)));
+    }
+  }
+  return 2 + widest + 2 + 30;
+}
+
+std::vector<Golden> narrow_goldens() {
+  std::vector<Golden> goldens;
+  for (const std::vector<std::string>& args : kNarrowHelp) {
+    const auto result = quorl::parse_command_line(args);
+    const auto* error = std::get_if<quorl::ParseError>(&result);
+    if (error == nullptr || error->command == nullptr ||
+        error->kind != quorl::ParseErrorKind::HelpRequested) {
+      ADD_FAILURE() << joined(args, " ") << " asks for no help";
+      continue;
+    }
+    const std::string stem =
+        joined(std::vector<std::string>(args.begin(), args.end() - 1), ".") + ".";
+    std::vector<std::size_t> widths = {40, 60, 80};
+    widths.push_back(side_by_side_width(*error->command, error->path));
+    for (const std::size_t width : widths) {
+      for (const bool styled : {false, true}) {
+        const cmdline::Layout layout{.width = width,
+                                     .style = styled ? cmdline::terminal_style : cmdline::Style{}};
+        goldens.push_back({stem + std::to_string(width) + (styled ? ".styled.txt" : ".txt"), args,
+                           cmdline::display(*error, layout) + "\n"});
+      }
+    }
+  }
+  return goldens;
+}
+
 // ---- comparing and updating -----------------------------------------------
 
 std::string read_file(const fs::path& path) {
@@ -224,6 +284,8 @@ TEST(Golden, HelpOfEveryCommandLevel) { check_directory(kGoldenDir / "help", hel
 TEST(Golden, EveryFailureAsDisplayed) {
   check_directory(kGoldenDir / "failures", failure_goldens());
 }
+
+TEST(Golden, HelpOnNarrowTerminals) { check_directory(kGoldenDir / "narrow", narrow_goldens()); }
 
 // The levels the help goldens cover, so that a command left out of the
 // walk cannot go unnoticed.

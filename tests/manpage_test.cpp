@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +98,25 @@ TEST(man_page, writes_option_names_with_minus_signs) {
   EXPECT_NE(docs::man_page(root, {}).find("\n\\fB\\-d\\fR, \\fB\\-\\-dry\\-run\\-id\\fR "
                                           "<\\fIRUN_ID\\fR>\n"),
             std::string::npos);
+}
+
+// Control characters in the texts of a grammar (a newline could start a roff
+// request) are blanked: the page holds none but its own line ends.
+TEST(man_page, blanks_control_characters) {
+  static constexpr cmdline::Arg args[] = {
+      cmdline::option("mode", "--mode", "MODE").with_help("bell\a tab\tesc\x1b[2J del\x7f end"),
+  };
+  static constexpr Command sub[] = {
+      Command{.name = "sub", .about = "first\n.SH INJECTED\rsecond", .args = args}};
+  const Command root{.name = "tool", .about = "A tool", .subcommands = sub};
+  const std::string page = docs::man_page(root, {});
+  EXPECT_NE(page.find("\nbell  tab esc [2J del  end\n"), std::string::npos) << page;
+  EXPECT_NE(page.find("\nfirst .SH INJECTED second\n"), std::string::npos) << page;
+  const auto control = [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && c != '\n') || byte == 0x7F;
+  };
+  EXPECT_EQ(std::ranges::count_if(page, control), 0) << page;
 }
 
 }  // namespace

@@ -298,20 +298,39 @@ TEST(ToArgv, ExactLines) {
   }
 }
 
+// Each refusal, with its whole text. (A positional given after an optional
+// one left out, an empty required list and an absent value that always has
+// one are refused too, but no quorl record can hold them.)
 TEST(ToArgv, RecordsNoLineGivesAreRefused) {
-  const std::vector<Commands> records = {
-      NewAlarm{.self_id = "me",
-               .time_spec = "5m",
-               .message_file = std::filesystem::path{},
-               .message = {}},
-      Send{.target = "\xff", .from = std::nullopt, .reply_to = std::nullopt},
-      Send{.target = "t", .from = std::nullopt, .reply_to = "\xc3"},
-      Live{live::AmendSignoff{.self_id = "me", .message = {"ok", "\xff"}}},
-      List{.all = true, .offline = true},
-      Live{live::List{.all = true, .offline = true}},
+  const std::vector<std::pair<Commands, std::string_view>> refusals = {
+      {NewAlarm{.self_id = "me",
+                .time_spec = "5m",
+                .message_file = std::filesystem::path{},
+                .message = {}},
+       "no command line gives this 'new-alarm' record: argument 'message_file' holds a value it "
+       "never accepts"},
+      {Send{.target = "\xff", .from = std::nullopt, .reply_to = std::nullopt},
+       "no command line gives this 'send' record: argument 'target' holds a value it never "
+       "accepts"},
+      {Send{.target = "t", .from = std::nullopt, .reply_to = "\xc3"},
+       "no command line gives this 'send' record: argument 'reply_to' holds a value it never "
+       "accepts"},
+      {Live{live::AmendSignoff{.self_id = "me", .message = {"ok", "\xff"}}},
+       "no command line gives this 'amend-signoff' record: argument 'message' holds a word it "
+       "never accepts"},
+      {List{.all = true, .offline = true},
+       "no command line gives this 'list' record: argument 'offline' is set together with 'all'"},
+      {Live{live::List{.all = true, .offline = true}},
+       "no command line gives this 'list' record: argument 'offline' is set together with 'all'"},
   };
-  for (const Commands& record : records) {
-    EXPECT_THROW((void)to_argv(record), std::invalid_argument) << diagnostic_form(record);
+  for (const auto& [record, what] : refusals) {
+    SCOPED_TRACE(diagnostic_form(record));
+    EXPECT_THROW((void)to_argv(record), std::invalid_argument);
+    try {
+      (void)to_argv(record);
+    } catch (const std::invalid_argument& error) {
+      EXPECT_EQ(error.what(), what);
+    }
   }
 }
 

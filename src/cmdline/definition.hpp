@@ -62,6 +62,7 @@ struct Arg {
   bool required = false;
   bool require_equals = false;  // an option that only accepts `--name=VALUE`
   bool has_default = false;
+  bool default_in_help = false;  // the help text states the default: no "[default: ...]" added
 
   [[nodiscard]] constexpr Arg make_required() const {
     Arg copy = *this;
@@ -72,6 +73,15 @@ struct Arg {
     Arg copy = *this;
     copy.has_default = true;
     copy.default_value = value;
+    return copy;
+  }
+  // Declares that the help text already states the default, as in
+  // "(default: 500)", so that help, the man page and completions do not add
+  // "[default: 500]" after it. Only for an argument with a default, whose
+  // help holds the value (checked by `validate`).
+  [[nodiscard]] constexpr Arg default_stated_in_help() const {
+    Arg copy = *this;
+    copy.default_in_help = true;
     return copy;
   }
   [[nodiscard]] constexpr Arg with_help(std::string_view text) const {

@@ -1,7 +1,6 @@
 #include "cmdline/doc.hpp"
 
 #include <algorithm>
-#include <cctype>
 
 #include "cmdline/values.hpp"
 
@@ -107,13 +106,6 @@ void write_synopsis(const Out& out, const Command& command, std::string_view pat
   }
 }
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 std::string nature_of(const Arg& arg) {
   std::string out;
   switch (arg.kind) {
@@ -148,22 +140,6 @@ std::string plain(const Pieces& pieces) {
   return out;
 }
 
-bool states_default(std::string_view help, std::string_view value) {
-  for (std::size_t at = 0; at + 7 <= help.size(); ++at) {
-    if (!equal_ignoring_case(help.substr(at, 7), "default")) continue;
-    std::string_view rest = help.substr(at + 7);
-    for (const std::string_view joint : {": ", " is ", "s to ", " "}) {
-      if (rest.starts_with(joint) && rest.substr(joint.size()).starts_with(value)) {
-        const std::string_view after = rest.substr(joint.size() + value.size());
-        const bool whole =
-            after.empty() || std::string_view(")]., ;").find(after[0]) != std::string_view::npos;
-        if (whole) return true;
-      }
-    }
-  }
-  return false;
-}
-
 ArgumentDoc describe_argument(const Command& command, const Arg& arg) {
   ArgumentDoc doc{.arg = &arg, .help = std::string(arg.help), .nature = nature_of(arg)};
   if (arg.is_positional()) {
@@ -182,7 +158,7 @@ ArgumentDoc describe_argument(const Command& command, const Arg& arg) {
     }
     append(doc.label, doc.usage);
   }
-  if (arg.has_default && !states_default(arg.help, arg.default_value)) {
+  if (arg.has_default && !arg.default_in_help) {
     doc.facts = "[default: " + std::string(arg.default_value) + "]";
   }
   if (!arg.possible_values.empty()) {

@@ -40,7 +40,9 @@ struct ArgumentDoc {
   Pieces usage{};            // as usage lines and messages name it: "--message <MESSAGE>"
   std::vector<std::string> spellings{};  // "-m", "--message"; none for a positional
   std::string help{};                    // the declared help text, possibly empty
-  std::string facts{};                   // "[default: 500] [possible values: fast, slow]"
+  std::string facts{};                   // "[default: 500] [possible values: fast, slow]";
+                                         // no default when the help states it
+                                         // (Arg::default_stated_in_help)
   std::string description{};             // the help text, then the facts it does not state
   std::string nature{};                  // what the argument is when it has no help: "Required."
   std::vector<std::string> conflicts{};  // spellings it may not be given with, both ways
@@ -77,9 +79,5 @@ std::string possible_values_text(const Arg& arg);
 
 // The model of one argument of `command`.
 ArgumentDoc describe_argument(const Command& command, const Arg& arg);
-
-// Whether a help text already states `value` as its default, as in
-// "(default: 500)": then no "[default: 500]" is added after it.
-bool states_default(std::string_view help, std::string_view value);
 
 }  // namespace cmdline

@@ -150,6 +150,17 @@ constexpr Problem check_arg(const Command& command, const CommandPath& path, std
       }
     }
   }
+  if (arg.default_in_help) {
+    if (!arg.has_default) {
+      return mistake("its help is declared to state its default, but it has none");
+    }
+    if (arg.help.find(arg.default_value) == std::string_view::npos) {
+      Problem problem = at_argument(path, arg);
+      problem << "its help is declared to state its default, but '" << arg.default_value
+              << "' is not in it";
+      return problem;
+    }
+  }
   if (arg.has_default) {
     if (is_flag || arg.kind == ArgKind::trailing) {
       return mistake("a flag or a trailing list has no default");

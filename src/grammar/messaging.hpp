@@ -23,7 +23,8 @@ inline constexpr auto poll_args = cmdline::arguments({
     flag("psyche", "--psyche"),
     option("timeout", "--timeout", "TIMEOUT", u64)
         .with_default("500")
-        .with_help("TCP accept timeout in milliseconds (default: 500)"),
+        .with_help("TCP accept timeout in milliseconds (default: 500)")
+        .default_stated_in_help(),
     option("session_id", "--session-id", "SESSION_ID")
         .with_help("Use this session ID instead of generating one (accepts Claude Code UUID)"),
     option("pulse_interval", "--pulse-interval", "PULSE_INTERVAL", u64)
