@@ -61,7 +61,6 @@ std::string option_names(const cmdline::Arg& arg) {
 
 CLI::Option* add_arg(CLI::App& app, const cmdline::Arg& arg, Bindings& bound) {
   using cmdline::ArgKind;
-  using cmdline::ValueType;
   const std::string help(arg.help);
   if (arg.kind == ArgKind::flag)
     return app.add_flag(option_names(arg), bound.flags.emplace_back(false), help);
@@ -69,9 +68,9 @@ CLI::Option* add_arg(CLI::App& app, const cmdline::Arg& arg, Bindings& bound) {
   CLI::Option* option = nullptr;
   if (arg.kind == ArgKind::trailing) {
     option = app.add_option(name, bound.lists.emplace_back(), help);
-  } else if (arg.type == ValueType::u64) {
+  } else if (arg.type == cmdline::type<std::uint64_t>) {
     option = app.add_option(name, bound.u64s.emplace_back(0), help);
-  } else if (arg.type == ValueType::u32) {
+  } else if (arg.type == cmdline::type<std::uint32_t>) {
     option = app.add_option(name, bound.u32s.emplace_back(0), help);
   } else {
     option = app.add_option(name, bound.texts.emplace_back(), help);

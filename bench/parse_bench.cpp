@@ -88,13 +88,13 @@ inline constexpr SyntheticNames<N> synthetic_names{};
 
 inline constexpr auto synthetic_args = cmdline::arguments({
     cmdline::option("opt0", "--opt0", "VALUE0"),
-    cmdline::option("opt1", "--opt1", "VALUE1", cmdline::ValueType::u64),
+    cmdline::option("opt1", "--opt1", "VALUE1", cmdline::type<std::uint64_t>),
     cmdline::option("opt2", "--opt2", "VALUE2"),
-    cmdline::option("opt3", "--opt3", "VALUE3", cmdline::ValueType::u64),
+    cmdline::option("opt3", "--opt3", "VALUE3", cmdline::type<std::uint64_t>),
     cmdline::option("opt4", "--opt4", "VALUE4"),
-    cmdline::option("opt5", "--opt5", "VALUE5", cmdline::ValueType::u64),
+    cmdline::option("opt5", "--opt5", "VALUE5", cmdline::type<std::uint64_t>),
     cmdline::option("opt6", "--opt6", "VALUE6"),
-    cmdline::option("opt7", "--opt7", "VALUE7", cmdline::ValueType::u64),
+    cmdline::option("opt7", "--opt7", "VALUE7", cmdline::type<std::uint64_t>),
     cmdline::flag("flag8", "--flag8"),
     cmdline::flag("flag9", "--flag9"),
 });

@@ -84,7 +84,7 @@ install(CODE "
                     COMMAND_ERROR_IS_FATAL ANY)
   endif()
 " COMPONENT dev)
-install(FILES src/cli.hpp src/records.hpp src/diagnostic.hpp
+install(FILES src/cli.hpp src/records.hpp
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorl COMPONENT dev)
 file(GLOB quorl_engine_headers CONFIGURE_DEPENDS src/cmdline/*.hpp)
 list(REMOVE_ITEM quorl_engine_headers ${PROJECT_SOURCE_DIR}/src/cmdline/text.hpp)  # internal

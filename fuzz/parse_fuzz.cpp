@@ -77,13 +77,11 @@ void check_record(const quorl::Commands& command, const std::vector<std::string>
   if (const std::string form = quorl::diagnostic_form(command); !is_clean_line(form)) {
     violated("diagnostic form of a record is not one clean line", args);
   }
-  std::vector<std::string> line;
-  try {
-    line = quorl::to_argv(command);
-  } catch (const std::exception& error) {
-    violated(std::string("to_argv threw: ") + error.what(), args);
+  const auto line = quorl::to_argv(command);
+  if (const auto* refusal = std::get_if<quorl::ParseError>(&line)) {
+    violated("to_argv refused a parsed record: " + refusal->message, args);
   }
-  const Result again = quorl::parse_command_line(line);
+  const Result again = quorl::parse_command_line(std::get<std::vector<std::string>>(line));
   const auto* cli = std::get_if<quorl::Cli>(&again);
   if (cli == nullptr || cli->command != command) {
     violated("to_argv does not parse back to an equal record", args);

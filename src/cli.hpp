@@ -9,6 +9,7 @@
 
 #include "cmdline/definition.hpp"
 #include "cmdline/error.hpp"
+#include "cmdline/help.hpp"
 #include "cmdline/matches.hpp"
 #include "records.hpp"
 
@@ -25,8 +26,10 @@ inline constexpr std::string_view release_date = "2026-12-14";  // of this versi
 
 // The record of a successful parse.
 struct Cli {
+  static constexpr std::string_view variant_name = "Cli", command_name = "quorl";
   std::optional<Commands> command;  // absent when no known subcommand was chosen
   bool operator==(const Cli&) const = default;
+  static constexpr auto fields() { return std::tuple{field("command", &Cli::command)}; }
 };
 
 // Parses `args` (element 0 is the program name) against the command tree.
@@ -73,9 +76,9 @@ std::string diagnostic_form(const ParseError& error);
 // all. Positional words keep their order, after them come options and flags,
 // then the trailing list. When a positional or trailing word begins with
 // '-', options and flags come first, then `--`, then the other words.
-// Throws std::invalid_argument for a record no command line gives: a text
-// that is not UTF-8, an empty path, conflicting flags both set, or an absent
-// optional positional before a given one.
-std::vector<std::string> to_argv(const Commands& command);
+// A record no command line gives (a text that is not UTF-8, an empty path,
+// conflicting flags both set, an absent optional positional before a given
+// one) gives the failure that command line would meet.
+std::variant<std::vector<std::string>, ParseError> to_argv(const Commands& command);
 
 }  // namespace quorl

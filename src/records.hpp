@@ -3,7 +3,7 @@
 // Each record is a plain struct. Its static members name the variant and the
 // command it comes from, and `fields()` lists its fields in declaration order
 // by name (the argument id) and member; conversion, diagnostic_form and
-// to_argv are written once against that list.
+// to_argv are written once against that list, in cmdline/record.hpp.
 #pragma once
 
 #include <cstdint>
@@ -16,29 +16,11 @@
 #include <variant>
 #include <vector>
 
+#include "cmdline/record.hpp"
+
 namespace quorl {
 
-template <class Record, class T>
-struct Field {
-  std::string_view name;
-  T Record::*member;
-};
-
-template <class Record, class T>
-constexpr Field<Record, T> field(std::string_view name, T Record::*member) {
-  return {name, member};
-}
-
-// Field shapes, for code written once against every record's field list.
-template <class T>
-struct is_variant : std::false_type {};
-template <class... Ts>
-struct is_variant<std::variant<Ts...>> : std::true_type {};
-
-template <class T>
-struct is_optional : std::false_type {};
-template <class T>
-struct is_optional<std::optional<T>> : std::true_type {};
+using cmdline::field;
 
 // ---- `live` subcommands -------------------------------------------------
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "cli.hpp"
-#include "diagnostic.hpp"
+#include "cmdline/record.hpp"
 #include "records.hpp"
 
 namespace quorl::checks {
@@ -78,8 +78,8 @@ std::optional<T> some(T value) {
 template <class L>
 void check_eq(const L& left, const std::type_identity_t<L>& right) {
   if (left == right) return;
-  fail("assertion `left == right` failed\n  left: " + value_form(left) +
-       "\n right: " + value_form(right));
+  fail("assertion `left == right` failed\n  left: " + cmdline::diagnostic_form(left) +
+       "\n right: " + cmdline::diagnostic_form(right));
 }
 
 inline void check(bool condition, std::string_view text) {

@@ -56,6 +56,14 @@ for way in find_package pkg-config; do
   status=$?
   [[ $status == 2 && $err == "error: unrecognized subcommand 'sned'"* ]] ||
     fail "$way: quorl-consumer sned: status $status, '$err'"
+  # Help asked for succeeds; help shown for want of a command does not.
+  out=$("$consumer" --version)
+  status=$?
+  [[ $status == 0 && $out == "quorl 1.11.17" ]] || fail "$way: quorl-consumer --version: status $status, '$out'"
+  err=$("$consumer" 2>&1 >/dev/null)
+  status=$?
+  [[ $status == 2 && $err == *"Usage: quorl-consumer [COMMAND]"* ]] ||
+    fail "$way: quorl-consumer with no words: status $status, '$err'"
   echo "consumer through $way: built and run"
 done
 finish "consumer: all checks passed"

@@ -155,10 +155,7 @@ TEST(GrammarConventions, AliasesAreExactlyDeliverAndAskAndNeverShown) {
 // restate that here; tests/validation_test.cpp shows the checks catch each
 // kind of mistake.
 static_assert(cmdline::validate(quorl::grammar::root, quorl::grammar::conventions).ok());
-static_assert(quorl::grammar::checks::records_match<quorl::Commands>(
-                  quorl::grammar::root.subcommands,
-                  quorl::grammar::checks::Path{.names = {"quorl"}, .size = 1})
-                  .ok());
+static_assert(cmdline::check_record<quorl::Cli>(quorl::grammar::root).ok());
 
 // The places where the grammar departs from its plain pattern, all in one list.
 TEST(GrammarConventions, ExceptionalPropertiesOccurOnlyWhereDeclared) {

@@ -29,7 +29,6 @@ using cmdline::Command;
 using cmdline::Error;
 using cmdline::ErrorKind;
 using cmdline::MatchSet;
-using cmdline::ValueType;
 
 // ---- a grammar of its own ---------------------------------------------------
 
@@ -43,12 +42,12 @@ constexpr Arg kWideArgs[] = {
 
 // Two names equally close to what is typed, in both orders.
 constexpr Arg kTieArgs[] = {
-    cmdline::positional("first", "FIRST", ValueType::u64).make_required(),
+    cmdline::positional("first", "FIRST", cmdline::type<std::uint64_t>).make_required(),
     cmdline::flag("bat", "--bat"),
     cmdline::flag("cat", "--cat"),
-    cmdline::option("middle", "--middle", "MIDDLE", ValueType::path),
+    cmdline::option("middle", "--middle", "MIDDLE", cmdline::type<std::filesystem::path>),
     cmdline::flag("bag", "--bag"),
-    cmdline::option("last", "--last", "LAST", ValueType::u32),
+    cmdline::option("last", "--last", "LAST", cmdline::type<std::uint32_t>),
 };
 constexpr Arg kTieReversedArgs[] = {
     cmdline::flag("cat", "--cat"),

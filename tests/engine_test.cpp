@@ -28,7 +28,6 @@ using cmdline::Command;
 using cmdline::Error;
 using cmdline::ErrorKind;
 using cmdline::MatchSet;
-using cmdline::ValueType;
 
 // ---------------------------------------------------------------------------
 // Grammar
@@ -52,9 +51,13 @@ constexpr Arg kSendArgs[] = {
 constexpr std::array<std::string_view, 1> kSendAliases{"deliver"};
 
 constexpr Arg kCountArgs[] = {
-    cmdline::positional("n", "N", ValueType::u64).make_required().with_help("How many"),
-    cmdline::option("limit", "--limit", "LIMIT", ValueType::u32).with_help("Stop after this many"),
-    cmdline::option("file", "--file", "FILE", ValueType::path).with_help(kCountFileHelp),
+    cmdline::positional("n", "N", cmdline::type<std::uint64_t>)
+        .make_required()
+        .with_help("How many"),
+    cmdline::option("limit", "--limit", "LIMIT", cmdline::type<std::uint32_t>)
+        .with_help("Stop after this many"),
+    cmdline::option("file", "--file", "FILE", cmdline::type<std::filesystem::path>)
+        .with_help(kCountFileHelp),
     cmdline::flag("all", "--all").with_help("Count everything"),
     cmdline::flag("offline", "--offline").conflicts_with("all").with_help("Count without network"),
 };
@@ -62,7 +65,8 @@ constexpr Arg kCountArgs[] = {
 constexpr Arg kNoteArgs[] = {
     cmdline::positional("id", "ID").make_required().with_help("Note to write"),
     cmdline::trailing("message", "MESSAGE").with_help("Words of the note"),
-    cmdline::option("file", "--file", "FILE", ValueType::path).with_help(kNoteFileHelp),
+    cmdline::option("file", "--file", "FILE", cmdline::type<std::filesystem::path>)
+        .with_help(kNoteFileHelp),
     cmdline::option("subject", "--message", "MESSAGE").with_short('m').with_help("Subject line"),
 };
 
@@ -75,7 +79,7 @@ constexpr Arg kEqArgs[] = {
         .with_equals_required()
         .with_default("listen")
         .with_help("How to connect"),
-    cmdline::option("size", "--size", "SIZE", ValueType::u64).with_default("500"),
+    cmdline::option("size", "--size", "SIZE", cmdline::type<std::uint64_t>).with_default("500"),
 };
 
 // The tree is constant data: nodes refer to their subcommands by view.
@@ -184,6 +188,21 @@ Leaf descend(MatchSet matches) {
   return leaf;
 }
 
+// The value of `arg` read as the one of the types T... its definition reads
+// into, written back as its word.
+template <class... T>
+std::string read_as(const MatchSet& matches, const Arg& arg) {
+  std::string out = "<unknown type>";
+  const auto one = [&]<class Type>(std::type_identity<Type>) {
+    if (!arg.type->reads_as<Type>()) return;
+    const auto value = matches.get_one<Type>(arg.id);
+    out = value ? std::string() : "<absent>";
+    if (value) cmdline::append_word(out, *value);
+  };
+  (one(std::type_identity<T>{}), ...);
+  return out;
+}
+
 // A value read through the accessor matching its definition, as text.
 std::string read(const MatchSet& matches, std::string_view id) {
   const Arg* arg = nullptr;
@@ -198,29 +217,8 @@ std::string read(const MatchSet& matches, std::string_view id) {
     for (const std::string& word : *words) joined += (joined.empty() ? "" : "|") + word;
     return "[" + joined + "]";
   }
-  switch (arg->type) {
-    case ValueType::text: {
-      const auto value = matches.get_one<std::string>(id);
-      return value ? *value : "<absent>";
-    }
-    case ValueType::u64: {
-      const auto value = matches.get_one<std::uint64_t>(id);
-      return value ? std::to_string(*value) : "<absent>";
-    }
-    case ValueType::u32: {
-      const auto value = matches.get_one<std::uint32_t>(id);
-      return value ? std::to_string(*value) : "<absent>";
-    }
-    case ValueType::path: {
-      const auto value = matches.get_one<std::filesystem::path>(id);
-      return value ? value->string() : "<absent>";
-    }
-    case ValueType::flag: {
-      const auto value = matches.get_one<bool>(id);
-      return value ? (*value ? "true" : "false") : "<absent>";
-    }
-  }
-  return "<unknown type>";
+  return read_as<std::string, std::uint64_t, std::uint32_t, std::filesystem::path, bool>(matches,
+                                                                                         *arg);
 }
 
 std::string_view without_usage_prefix(std::string_view usage) {

@@ -74,11 +74,12 @@ Result parse(const Words& words) {
   const auto& cli = std::get<Cli>(result);
   if (!cli.command) return result;
   EXPECT_TRUE(one_line(quorl::diagnostic_form(*cli.command)));
-  try {
-    const Result back = quorl::parse_command_line(quorl::to_argv(*cli.command));
+  const auto line = quorl::to_argv(*cli.command);
+  if (const auto* refusal = std::get_if<ParseError>(&line)) {
+    ADD_FAILURE() << "no canonical line: " << refusal->message;
+  } else {
+    const Result back = quorl::parse_command_line(std::get<Words>(line));
     EXPECT_EQ(back, result) << "the canonical line does not give the record back";
-  } catch (const std::exception& error) {
-    ADD_FAILURE() << "no canonical line: " << error.what();
   }
   return result;
 }
@@ -436,21 +437,7 @@ TEST(HostileInput, NumbersWithHundredsOfDigits) {
 using cmdline::Arg;
 using cmdline::ArgKind;
 using cmdline::Command;
-using cmdline::ValueType;
-
-std::string sample_value(ValueType type) {
-  switch (type) {
-    case ValueType::u64:
-    case ValueType::u32:
-      return "1";
-    case ValueType::path:
-      return "p";
-    case ValueType::text:
-    case ValueType::flag:
-      break;
-  }
-  return "x";
-}
+using cmdline::ValueCheck;
 
 // The leaf MatchSet of a line that parses.
 cmdline::MatchSet leaf_matches(cmdline::MatchSet matches) {
@@ -477,7 +464,7 @@ TEST(HostileInput, EveryOptionWithEqualsAndAnEmptyValue) {
     Words required;  // the command's other required arguments, with sample values
     for (const Arg& arg : command.args) {
       if (!arg.required || &arg == &option) continue;
-      const std::string value = sample_value(arg.type);
+      const std::string value(arg.type->example);
       if (arg.is_positional()) {
         required.push_back(value);
       } else {
@@ -492,18 +479,21 @@ TEST(HostileInput, EveryOptionWithEqualsAndAnEmptyValue) {
       words.push_back(spelling);
       SCOPED_TRACE(shown(words));
       const Result result = parse(words);
-      switch (option.type) {
-        case ValueType::flag:
-          EXPECT_EQ(kind_of(result), name(Kind::ExtraValues));
-          break;
-        case ValueType::u64:
-        case ValueType::u32:
+      if (option.kind == ArgKind::flag) {
+        EXPECT_EQ(kind_of(result), name(Kind::ExtraValues));
+        continue;
+      }
+      switch (option.type->check("")) {
+        case ValueCheck::rejected:
           EXPECT_EQ(kind_of(result), name(Kind::ValueRejected));
           break;
-        case ValueType::path:
+        case ValueCheck::empty:
           EXPECT_EQ(kind_of(result), name(Kind::BadValue));
           break;
-        case ValueType::text: {
+        case ValueCheck::invalid_text:
+          ADD_FAILURE() << "an empty word is valid UTF-8";
+          break;
+        case ValueCheck::ok: {
           EXPECT_EQ(kind_of(result), "record") << message(result);
           const Words args = command_line(words);
           auto parsed = cmdline::parse(tree, args);

@@ -146,13 +146,12 @@ std::variant<Commands, std::string> parse(const Words& line) {
 
 // Checks that the canonical line of `record` parses back to `record`.
 void expect_round_trip(const Commands& record) {
-  Words line;
-  try {
-    line = to_argv(record);
-  } catch (const std::exception& error) {
-    ADD_FAILURE() << diagnostic_form(record) << "\n  gives no line: " << error.what();
+  const auto made = to_argv(record);
+  if (const auto* refusal = std::get_if<ParseError>(&made)) {
+    ADD_FAILURE() << diagnostic_form(record) << "\n  gives no line: " << refusal->message;
     return;
   }
+  const Words& line = std::get<Words>(made);
   const auto back = parse(line);
   if (const auto* failure = std::get_if<std::string>(&back)) {
     ADD_FAILURE() << diagnostic_form(record) << "\n  line " << testing::PrintToString(line)
@@ -294,7 +293,7 @@ TEST(ToArgv, ExactLines) {
        {"quorl", "live", "signoff", "me", "--message="}},
   };
   for (const auto& [record, line] : cases) {
-    EXPECT_EQ(to_argv(record), line) << diagnostic_form(record);
+    EXPECT_EQ(to_argv(record), (std::variant<Words, ParseError>(line))) << diagnostic_form(record);
   }
 }
 
@@ -323,14 +322,11 @@ TEST(ToArgv, RecordsNoLineGivesAreRefused) {
       {Live{live::List{.all = true, .offline = true}},
        "no command line gives this 'list' record: argument 'offline' is set together with 'all'"},
   };
-  for (const auto& [record, what] : refusals) {
+  for (const auto& [record, message] : refusals) {
     SCOPED_TRACE(diagnostic_form(record));
-    EXPECT_THROW((void)to_argv(record), std::invalid_argument);
-    try {
-      (void)to_argv(record);
-    } catch (const std::invalid_argument& error) {
-      EXPECT_EQ(error.what(), what);
-    }
+    const auto line = to_argv(record);
+    ASSERT_TRUE(std::holds_alternative<ParseError>(line));
+    EXPECT_EQ(std::get<ParseError>(line).message, message);
   }
 }
 

@@ -19,7 +19,6 @@ namespace {
 using cmdline::Arg;
 using cmdline::Command;
 using cmdline::Conventions;
-using cmdline::ValueType;
 
 constexpr Conventions kIdConventions{.long_name_from_id = true, .value_name_from_id = true};
 
@@ -39,7 +38,8 @@ constexpr cmdline::Problem problem_of() {
 constexpr Arg kGood[] = {
     cmdline::positional("id", "ID").make_required(),
     cmdline::positional("mode", "MODE").with_default("listen"),
-    cmdline::option("timeout", "--timeout", "TIMEOUT", ValueType::u64).with_default("500"),
+    cmdline::option("timeout", "--timeout", "TIMEOUT", cmdline::type<std::uint64_t>)
+        .with_default("500"),
     cmdline::flag("all", "--all"),
     cmdline::flag("offline", "--offline").conflicts_with("all"),
 };
@@ -52,9 +52,10 @@ constexpr Arg kRequiredAfterOptional[] = {cmdline::positional("from", "FROM"),
                                           cmdline::positional("id", "ID").make_required()};
 constexpr Arg kUnknownConflict[] = {cmdline::flag("offline", "--offline").conflicts_with("al")};
 constexpr Arg kBadDefault[] = {
-    cmdline::option("timeout", "--timeout", "TIMEOUT", ValueType::u64).with_default("5x")};
-constexpr Arg kU32Default[] = {
-    cmdline::option("gen", "--gen", "GEN", ValueType::u32).with_default("4294967296")};
+    cmdline::option("timeout", "--timeout", "TIMEOUT", cmdline::type<std::uint64_t>)
+        .with_default("5x")};
+constexpr Arg kU32Default[] = {cmdline::option("gen", "--gen", "GEN", cmdline::type<std::uint32_t>)
+                                   .with_default("4294967296")};
 constexpr Arg kReservedSpelling[] = {cmdline::flag("help", "--help")};
 constexpr Arg kReservedShort[] = {cmdline::flag("verbose", "--verbose").with_short('V')};
 constexpr Arg kSameShort[] = {cmdline::flag("all", "--all").with_short('a'),
@@ -120,10 +121,7 @@ static_assert(cmdline::validate(Command{.name = "tool", .subcommands = kHelpName
 
 // ---- records against commands -------------------------------------------------
 
-template <class Record, class T>
-constexpr quorl::Field<Record, T> field(std::string_view name, T Record::*member) {
-  return {name, member};
-}
+using cmdline::field;
 
 struct Run {
   static constexpr std::string_view variant_name = "Run", command_name = "run";
@@ -152,11 +150,17 @@ constexpr Arg kRunDefaulted[] = {cmdline::positional("id", "ID").make_required()
                                  cmdline::positional("mode", "MODE").with_default("x")};
 constexpr Command kRunNodes[] = {Command{.name = "run", .args = kRunArgs}};
 constexpr Command kRunDefaultedNodes[] = {Command{.name = "run", .args = kRunDefaulted}};
-constexpr quorl::grammar::checks::Path kTool{.names = {"tool"}, .size = 1};
+// A tool whose subcommands are `nodes`, with the records of `Variant`.
+template <class Variant>
+struct Tool {
+  static constexpr std::string_view variant_name = "Tool", command_name = "tool";
+  Variant command;
+  static constexpr auto fields() { return std::tuple{field("command", &Tool::command)}; }
+};
 
 template <class Variant>
 constexpr cmdline::Problem match(const cmdline::CommandList& nodes) {
-  return quorl::grammar::checks::records_match<Variant>(nodes, kTool);
+  return cmdline::check_record<Tool<Variant>>(Command{.name = "tool", .subcommands = nodes});
 }
 
 static_assert(match<std::variant<Run>>(kRunNodes).ok());

@@ -149,10 +149,8 @@ int run(int argc, char** argv) {
                     0);
   }
   const auto& error = std::get<quorl::ParseError>(result);
-  const bool asked = error.kind == quorl::ParseErrorKind::HelpRequested ||
-                     error.kind == quorl::ParseErrorKind::VersionRequested;
-  const int fd = asked ? STDOUT_FILENO : STDERR_FILENO;
-  return out.show(fd, cmdline::display(error, layout_for(fd)), asked ? 0 : 2);
+  const int fd = cmdline::is_informational(error.kind) ? STDOUT_FILENO : STDERR_FILENO;
+  return out.show(fd, cmdline::display(error, layout_for(fd)), cmdline::exit_status(error.kind));
 }
 
 }  // namespace

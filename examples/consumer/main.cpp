@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   if (const auto* error = std::get_if<quorl::ParseError>(&parsed)) {
     const bool asked = cmdline::is_informational(error->kind);
     std::fprintf(asked ? stdout : stderr, "%s\n", cmdline::display(*error).c_str());
-    return asked ? 0 : 2;
+    return cmdline::exit_status(error->kind);
   }
   const quorl::Cli& cli = std::get<quorl::Cli>(parsed);
   const std::string shown = cli.command ? quorl::diagnostic_form(*cli.command) : "no command";

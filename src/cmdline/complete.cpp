@@ -215,7 +215,7 @@ class Reading {
               Candidate{std::string(before) + std::string(value), "", CandidateKind::value});
         }
       }
-    } else if (arg.type == ValueType::path) {
+    } else if (arg.type->hint != ValueHint::any) {
       out.push_back(Candidate{std::string(before), description_of(doc), CandidateKind::file});
     } else {
       out.push_back(Candidate{std::string(before).append(arg.value_name), description_of(doc),

@@ -20,6 +20,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "values.hpp"
+
 namespace cmdline {
 
 // How an argument appears on the command line.
@@ -28,16 +30,6 @@ enum class ArgKind : std::uint8_t {
   option,      // `--name VALUE` or `--name=VALUE` (and `-x VALUE` when it has a short name)
   flag,        // `--name`, no value; true when given
   trailing,    // the last positional: from its first word on, every word belongs to it
-};
-
-// What a value must look like; cmdline/values.hpp holds everything else
-// about each type (its reading, range text, names, forms).
-enum class ValueType : std::uint8_t {
-  text,  // valid UTF-8, taken as given
-  u64,   // decimal digits, optional leading '+', 0..2^64-1
-  u32,   // decimal digits, optional leading '+', 0..2^32-1
-  path,  // any bytes, but never empty
-  flag,  // no value at all
 };
 
 // Whether a word is read as an option (or as `--`) rather than as a value:
@@ -57,8 +49,8 @@ struct Arg {
   std::array<std::string_view, max_conflicts> conflicts{};  // ids; the relation is symmetric
   std::span<const std::string_view> possible_values{};      // empty: any value of the type
   ArgKind kind = ArgKind::positional;
-  ValueType type = ValueType::text;
-  char short_name = '\0';  // e.g. 'm' for "-m"; '\0' when none
+  const ValueType* type = cmdline::type<std::string>;  // see values.hpp
+  char short_name = '\0';                              // e.g. 'm' for "-m"; '\0' when none
   bool required = false;
   bool require_equals = false;  // an option that only accepts `--name=VALUE`
   bool has_default = false;
@@ -128,29 +120,36 @@ struct Arg {
 
 // A positional word: `<VALUE_NAME>` when required, `[VALUE_NAME]` otherwise.
 constexpr Arg positional(std::string_view id, std::string_view value_name,
-                         ValueType type = ValueType::text) {
-  return Arg{.id = id, .value_name = value_name, .kind = ArgKind::positional, .type = type};
+                         const ValueType* type = cmdline::type<std::string>) {
+  return Arg{.id = id,
+             .value_name = value_name,
+             .possible_values = type->possible_values,
+             .kind = ArgKind::positional,
+             .type = type};
 }
 
 // The last positional, collecting every remaining word.
 constexpr Arg trailing(std::string_view id, std::string_view value_name) {
-  return Arg{
-      .id = id, .value_name = value_name, .kind = ArgKind::trailing, .type = ValueType::text};
+  return Arg{.id = id,
+             .value_name = value_name,
+             .kind = ArgKind::trailing,
+             .type = cmdline::type<std::string>};
 }
 
 // `--long VALUE` / `--long=VALUE`.
 constexpr Arg option(std::string_view id, std::string_view long_name, std::string_view value_name,
-                     ValueType type = ValueType::text) {
+                     const ValueType* type = cmdline::type<std::string>) {
   return Arg{.id = id,
              .long_name = long_name,
              .value_name = value_name,
+             .possible_values = type->possible_values,
              .kind = ArgKind::option,
              .type = type};
 }
 
 // `--long`, no value.
 constexpr Arg flag(std::string_view id, std::string_view long_name) {
-  return Arg{.id = id, .long_name = long_name, .kind = ArgKind::flag, .type = ValueType::flag};
+  return Arg{.id = id, .long_name = long_name, .kind = ArgKind::flag, .type = cmdline::type<bool>};
 }
 
 // ---- look-up tables -----------------------------------------------------------

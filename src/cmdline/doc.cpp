@@ -119,12 +119,11 @@ std::string nature_of(const Arg& arg) {
       out = arg.required ? "Required." : "Optional.";
       break;
   }
-  if (const std::string_view range = value_range(arg.type); !range.empty()) {
-    out += " A whole decimal number from ";
-    out += range;
+  if (const std::string_view description = arg.type->description; !description.empty()) {
+    out += ' ';
+    out += static_cast<char>(std::toupper(static_cast<unsigned char>(description.front())));
+    out += description.substr(1);
     out += '.';
-  } else if (arg.type == ValueType::path) {
-    out += " A file name.";
   }
   return out;
 }

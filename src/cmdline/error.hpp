@@ -35,9 +35,21 @@ inline constexpr int error_kind_count = static_cast<int>(ErrorKind::FormatFailed
 // the enumeration.
 std::string_view kind_name(ErrorKind kind);
 
-// Help and version requests are failures only in form: their message is the
-// text the user asked for.
+// Whether an outcome of kind `kind` is what the user asked for: help or the
+// version, a failure only in form. Its text goes to standard output and the
+// program succeeds. Help shown because a command got nothing
+// (HelpWhenEmpty) is a failure.
 constexpr bool is_informational(ErrorKind kind) {
+  return kind == ErrorKind::HelpRequested || kind == ErrorKind::VersionRequested;
+}
+
+// The exit status of a program that stops with `kind`: 0 for help or the
+// version asked for, 2 for a command line that does not parse.
+constexpr int exit_status(ErrorKind kind) { return is_informational(kind) ? 0 : 2; }
+
+// Whether the message of a failure of kind `kind` is a text to show as it
+// is (help or the version) rather than an error line.
+constexpr bool shows_text(ErrorKind kind) {
   return kind == ErrorKind::HelpRequested || kind == ErrorKind::HelpWhenEmpty ||
          kind == ErrorKind::VersionRequested;
 }
@@ -62,14 +74,7 @@ struct Error {
   friend bool operator==(const Error&, const Error&) = default;
 };
 
-// Adds the usage of `command` (reached as `command_path`, e.g. "quorl live")
-// so that the failure displays with its usage and a hint to ask for help.
-// Help and version texts stay as they are.
-void complete(Error& error, const Command& command, std::string_view command_path);
-
-// The text shown to a user: for help and version the message alone; for
-// anything else "error: " + message, the tip, the usage and a help hint.
-// Never ends with a newline.
-std::string display(const Error& error);
+// Completing a failure against its command and displaying it belong to the
+// output: help.hpp.
 
 }  // namespace cmdline

@@ -209,10 +209,29 @@ std::string render_help(const Command& command, std::string_view path, const Lay
   return writer.take();
 }
 
+void complete(Error& error, const Command& command, std::string_view command_path) {
+  if (shows_text(error.kind)) return;
+  error.usage = render_usage(command, command_path);
+  error.command = &command;
+  error.path = command_path;
+}
+
+namespace {
+
+bool is_plain(const Layout& layout) {
+  return layout.width == Layout{}.width && layout.style.literal.empty() &&
+         layout.style.error.empty() && layout.style.tip.empty() && layout.style.heading.empty();
+}
+
+}  // namespace
+
 std::string display(const Error& error, const Layout& layout) {
-  if (is_informational(error.kind)) {
+  const bool plain = is_plain(layout);
+  if (shows_text(error.kind)) {
     const bool help = error.kind != ErrorKind::VersionRequested;
-    if (help && error.command != nullptr) return render_help(*error.command, error.path, layout);
+    if (help && !plain && error.command != nullptr) {
+      return render_help(*error.command, error.path, layout);
+    }
     return error.message;
   }
   const Style& style = layout.style;
@@ -239,7 +258,7 @@ std::string display(const Error& error, const Layout& layout) {
     writer.plain("\n\n");
     writer.marked("Usage:", style.heading);
     writer.plain(" ");
-    if (error.command != nullptr) {
+    if (!plain && error.command != nullptr) {
       writer.plain(render_usage(*error.command, error.path, style));
     } else {
       writer.plain(error.usage);

@@ -41,9 +41,16 @@ std::string render_usage(const Command& command, std::string_view path,
                          const Style& style = {});  // without "Usage: "
 std::string render_version(const Command& command);
 
-// The text shown to a user for a failure, laid out and styled: the help of
-// a help request again at the layout's width, an error's usage line with its
-// names set apart. With the default layout it is display(error).
-std::string display(const Error& error, const Layout& layout);
+// Adds the usage of `command` (reached as `command_path`, e.g. "quorl live")
+// so that the failure displays with its usage and a hint to ask for help.
+// Help and version texts stay as they are.
+void complete(Error& error, const Command& command, std::string_view command_path);
+
+// The text shown to a user: for help and version the message alone; for
+// anything else "error: " + message, the tip, the usage and a help hint.
+// Never ends with a newline. Laid out and styled for `layout`: help again at
+// its width, an error's usage with its names set apart; the texts the
+// failure holds are shown as they are when the layout is the plain one.
+std::string display(const Error& error, const Layout& layout = {});
 
 }  // namespace cmdline

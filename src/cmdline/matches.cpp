@@ -6,6 +6,15 @@
 
 namespace cmdline {
 
+void definition_mismatch(std::string_view id, std::string_view access, std::string_view defined) {
+  std::fprintf(stderr,
+               "Mismatch between definition and access of `%.*s`. Could not read it as %.*s, "
+               "it is defined as %.*s\n",
+               static_cast<int>(id.size()), id.data(), static_cast<int>(access.size()),
+               access.data(), static_cast<int>(defined.size()), defined.data());
+  std::abort();
+}
+
 MatchSet::MatchSet(const Command& root, std::span<const std::string> words) { start(root, words); }
 
 MatchSet::MatchSet(MatchSet&& other) noexcept { *this = std::move(other); }
@@ -94,62 +103,23 @@ MatchSet::Source MatchSet::source(std::string_view id) const {
 
 bool MatchSet::contains(std::string_view id) const { return source(id) != Source::absent; }
 
-int MatchSet::checked(std::string_view id, ValueType type, bool list,
+int MatchSet::checked(std::string_view id, const void* type, bool list,
                       std::string_view access) const {
   const int position = position_of(id);
   if (position < 0) return -1;
   const Arg& arg = own().command->args[static_cast<std::size_t>(position)];
   const bool is_list = arg.kind == ArgKind::trailing;
-  if (arg.type != type || is_list != list) {
-    // A programming fault: the grammar and the code reading it disagree.
-    const std::string_view defined = value_type_name(arg.type, is_list);
-    std::fprintf(stderr,
-                 "Mismatch between definition and access of `%.*s`. Could not read it as %.*s, "
-                 "it is defined as %.*s\n",
-                 static_cast<int>(id.size()), id.data(), static_cast<int>(access.size()),
-                 access.data(), static_cast<int>(defined.size()), defined.data());
-    std::abort();
+  if (arg.type->reads_into != type || is_list != list) {
+    definition_mismatch(id, access, is_list ? list_type_name : arg.type->name);
   }
   const Value& value = values()[own().first + static_cast<std::size_t>(position)];
   return value.source == Source::absent ? -1 : position;
 }
 
-template <class T>
-std::optional<T> MatchSet::read_as(std::string_view id) const {
-  int position = -1;
-  if constexpr (std::is_same_v<T, std::vector<std::string>>) {
-    position = checked(id, ValueType::text, true, list_traits::name);
-  } else {
-    position = checked(id, value_type_of<T>::value, false, traits_of<T>::name);
-  }
-  if (position < 0) return std::nullopt;
-  return view().get<T>(static_cast<std::size_t>(position));
-}
-
-template <>
-std::optional<std::string> MatchSet::get_one<std::string>(std::string_view id) const {
-  return read_as<std::string>(id);
-}
-template <>
-std::optional<std::uint64_t> MatchSet::get_one<std::uint64_t>(std::string_view id) const {
-  return read_as<std::uint64_t>(id);
-}
-template <>
-std::optional<std::uint32_t> MatchSet::get_one<std::uint32_t>(std::string_view id) const {
-  return read_as<std::uint32_t>(id);
-}
-template <>
-std::optional<std::filesystem::path> MatchSet::get_one<std::filesystem::path>(
-    std::string_view id) const {
-  return read_as<std::filesystem::path>(id);
-}
-template <>
-std::optional<bool> MatchSet::get_one<bool>(std::string_view id) const {
-  return read_as<bool>(id);
-}
-
 std::optional<std::vector<std::string>> MatchSet::get_many(std::string_view id) const {
-  return read_as<std::vector<std::string>>(id);
+  const int position = checked(id, &detail::type_identity<std::string>, true, list_type_name);
+  if (position < 0) return std::nullopt;
+  return view().get<std::vector<std::string>>(static_cast<std::size_t>(position));
 }
 
 }  // namespace cmdline

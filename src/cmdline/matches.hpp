@@ -20,6 +20,16 @@ namespace cmdline {
 struct Subcommand;
 class MatchView;
 
+// How messages name the type of a trailing list.
+inline constexpr std::string_view list_type_name = "a list of text";
+
+// Reading an argument as another type than its definition's is a
+// programming fault, not a failure of a command line: it stops the program
+// with "Mismatch between definition and access of `ID`. Could not read it as
+// ACCESS, it is defined as DEFINED".
+[[noreturn]] void definition_mismatch(std::string_view id, std::string_view access,
+                                      std::string_view defined);
+
 // Values found for the arguments of one command, keyed by argument id, and
 // the chosen subcommand with its own MatchSet.
 //
@@ -68,10 +78,14 @@ class MatchSet {
   [[nodiscard]] bool contains(std::string_view id) const;
   [[nodiscard]] Source source(std::string_view id) const;
 
-  // T is std::string (text), std::uint64_t, std::uint32_t,
-  // std::filesystem::path (path) or bool (flag).
+  // The value of `id` read as a T, the C++ type of its value type
+  // (std::string for text, std::uint64_t, bool for a flag, ...).
   template <class T>
-  [[nodiscard]] std::optional<T> get_one(std::string_view id) const;
+  [[nodiscard]] std::optional<T> get_one(std::string_view id) const {
+    const int position = checked(id, &detail::type_identity<T>, false, value_traits<T>::name);
+    if (position < 0) return std::nullopt;
+    return view_get<T>(static_cast<std::size_t>(position));
+  }
 
   // All words of a trailing list, in order; nothing when it was not given.
   [[nodiscard]] std::optional<std::vector<std::string>> get_many(std::string_view id) const;
@@ -165,15 +179,16 @@ class MatchSet {
   [[nodiscard]] int position_of(std::string_view id) const;
   // The position of `id` when it has a value, else -1; aborts when it is
   // not of the type (or list) the access reads.
-  [[nodiscard]] int checked(std::string_view id, ValueType type, bool list,
+  [[nodiscard]] int checked(std::string_view id, const void* type, bool list,
                             std::string_view access) const;
-  [[nodiscard]] std::string_view word_of(const Arg& arg, const Value& value) const {
+  template <class T>
+  [[nodiscard]] std::optional<T> view_get(std::size_t position) const;
+  [[nodiscard, gnu::always_inline]] std::string_view word_of(const Arg& arg,
+                                                             const Value& value) const {
     if (value.source == Source::defaulted) return arg.default_value;
     const std::string& word = words_[value.word];
     return {word.data() + value.offset, word.size() - value.offset};
   }
-  template <class T>
-  [[nodiscard]] std::optional<T> read_as(std::string_view id) const;
   [[nodiscard]] MatchSet copy_from(std::uint8_t level) const;
 
   std::span<const std::string> words_{};
@@ -205,9 +220,11 @@ class MatchView {
   [[nodiscard]] std::uint16_t chosen() const { return level().chosen; }
   // The chosen subcommand's level; only when chosen() is not none.
   [[nodiscard]] MatchView child() const { return {*set_, static_cast<std::uint8_t>(at_ + 1)}; }
-  [[nodiscard]] MatchSet::Source source(std::size_t index) const { return value(index).source; }
+  [[nodiscard, gnu::always_inline]] MatchSet::Source source(std::size_t index) const {
+    return value(index).source;
+  }
   // The single value of argument `index` as written, or its default.
-  [[nodiscard]] std::string_view word(std::size_t index) const {
+  [[nodiscard, gnu::always_inline]] std::string_view word(std::size_t index) const {
     return set_->word_of(command().args[index], value(index));
   }
   // The words of a trailing list argument.
@@ -227,7 +244,7 @@ class MatchView {
       return std::vector<std::string>(list.begin(), list.end());
     } else {
       if (found.source == MatchSet::Source::absent) return std::nullopt;
-      return traits_of<T>::read(set_->word_of(command().args[index], found));
+      return read_value<T>(set_->word_of(command().args[index], found));
     }
   }
 
@@ -245,16 +262,9 @@ class MatchView {
 
 inline MatchView MatchSet::view() const { return {*this, level_}; }
 
-template <>
-std::optional<std::string> MatchSet::get_one<std::string>(std::string_view id) const;
-template <>
-std::optional<std::uint64_t> MatchSet::get_one<std::uint64_t>(std::string_view id) const;
-template <>
-std::optional<std::uint32_t> MatchSet::get_one<std::uint32_t>(std::string_view id) const;
-template <>
-std::optional<std::filesystem::path> MatchSet::get_one<std::filesystem::path>(
-    std::string_view id) const;
-template <>
-std::optional<bool> MatchSet::get_one<bool>(std::string_view id) const;
+template <class T>
+std::optional<T> MatchSet::view_get(std::size_t position) const {
+  return view().get<T>(position);
+}
 
 }  // namespace cmdline

@@ -40,6 +40,14 @@ const Command& help_command() { return help_command_definition; }
 
 namespace {
 
+// Text, the common type, is checked without a call.
+CMDLINE_HOT ValueCheck check_word(const ValueType& type, std::string_view word) {
+  if (&type == cmdline::type<std::string>) {
+    return is_valid_utf8(word) ? ValueCheck::ok : ValueCheck::invalid_text;
+  }
+  return type.check(word);
+}
+
 // The command being read and its level in the MatchSet; the levels above
 // it are the commands that lead to it. `named` extends the way to it for
 // `help NAME...`, whose names are not parsed into levels.
@@ -136,7 +144,7 @@ class Reader {
   // of the chosen chain, deepest first. False on failure, which `take_error`
   // then gives.
   bool read(const Command& root);
-  std::unique_ptr<Error> take_error() { return std::move(error_); }
+  Error take_error() { return *std::move(error_); }
 
  private:
   static constexpr std::size_t no_value = static_cast<std::size_t>(-1);
@@ -158,7 +166,7 @@ class Reader {
   Error& error(const Frame& frame, ErrorKind kind, std::string message, std::string_view word = {},
                std::string_view arg = {});
   bool failed(Error error) {
-    error_ = std::make_unique<Error>(std::move(error));
+    error_ = std::move(error);
     return false;
   }
   CMDLINE_COLD bool fail(const Frame& frame, ErrorKind kind, std::string message,
@@ -192,7 +200,7 @@ class Reader {
   std::string_view argv0_;
   MatchSet& matches_;
   std::size_t pos_ = 0;
-  std::unique_ptr<Error> error_;  // made only when the read fails
+  std::optional<Error> error_;  // made only when the read fails
 };
 
 // ---- reading -------------------------------------------------------------------
@@ -202,7 +210,7 @@ CMDLINE_HOT bool Reader::store(Frame& frame, std::size_t index, std::size_t at,
   const Arg& arg = frame.command->args[index];
   const std::string& whole = words_[at];
   const std::string_view word(whole.data() + offset, whole.size() - offset);
-  if (const ValueCheck check = check_value(arg.type, word); check != ValueCheck::ok) {
+  if (const ValueCheck check = check_word(*arg.type, word); check != ValueCheck::ok) {
     return fail_value(frame, arg, word, check);
   }
   if (!arg.possible_values.empty() &&
@@ -399,8 +407,7 @@ std::string Reader::path(const Frame& frame) const {
 
 Error& Reader::error(const Frame& frame, ErrorKind kind, std::string message, std::string_view word,
                      std::string_view arg) {
-  error_ = std::make_unique<Error>();
-  Error& made = *error_;
+  Error& made = error_.emplace();
   made.kind = kind;
   made.message = std::move(message);
   made.word = word;
@@ -420,7 +427,7 @@ bool Reader::fail_value(const Frame& frame, const Arg& arg, std::string_view wor
   switch (check) {
     case ValueCheck::invalid_text:
       return fail_invalid_text(frame, arg, word);
-    case ValueCheck::empty_path:
+    case ValueCheck::empty:
       return fail(frame, ErrorKind::BadValue,
                   text::concat({"a value is required for '", argument_label(arg),
                                 "' but none was supplied"}),
@@ -429,10 +436,12 @@ bool Reader::fail_value(const Frame& frame, const Arg& arg, std::string_view wor
     case ValueCheck::rejected:
       break;
   }
-  return fail(frame, ErrorKind::ValueRejected,
-              text::concat({"invalid value ", in_quotes(word), " for '", argument_label(arg),
-                            "': expected a whole decimal number from ", value_range(arg.type)}),
-              word, arg.id);
+  const ValueType& type = *arg.type;
+  return fail(
+      frame, ErrorKind::ValueRejected,
+      text::concat({"invalid value ", in_quotes(word), " for '", argument_label(arg),
+                    "': expected ", type.description.empty() ? type.name : type.description}),
+      word, arg.id);
 }
 
 bool Reader::fail_invalid_text(const Frame& frame, const Arg& arg, std::string_view word) {
@@ -655,21 +664,14 @@ bool Reader::fail_checks(const Frame& frame) {
 
 }  // namespace
 
-std::unique_ptr<Error> parse_into(const Command& root, std::span<const std::string> args,
-                                  MatchSet& matches) {
-  const std::string_view argv0 = args.empty() ? std::string_view{} : std::string_view(args.front());
-  const auto words = args.empty() ? args : args.subspan(1);
-  matches.start(root, words);
-  Reader reader(words, argv0, matches);
-  if (reader.read(root)) return nullptr;
-  return reader.take_error();
-}
-
 std::variant<MatchSet, Error> parse(const Command& root, std::span<const std::string> args) {
   std::variant<MatchSet, Error> result(std::in_place_index<0>);
-  if (auto failure = parse_into(root, args, std::get<0>(result))) {
-    result.emplace<1>(std::move(*failure));
-  }
+  const std::string_view argv0 = args.empty() ? std::string_view{} : std::string_view(args.front());
+  const auto words = args.empty() ? args : args.subspan(1);
+  MatchSet& matches = std::get<0>(result);
+  matches.start(root, words);
+  Reader reader(words, argv0, matches);
+  if (!reader.read(root)) result.emplace<1>(reader.take_error());
   return result;
 }
 

@@ -1,7 +1,6 @@
 // Reading an argument vector against a command tree, and rendering help.
 #pragma once
 
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,16 +14,11 @@
 
 namespace cmdline {
 
-// Reads `args` (element 0 is the program name) against `root`.
-// Never throws for bad input, never prints, never exits. Every failure is
-// completed against the command at which it arose. The MatchSet refers to
-// `args` and to the definitions' static data.
+// Reads `args` (element 0 is the program name) against `root`: what each
+// command of the chosen chain got, or the failure, completed against the
+// command at which it arose. Never throws for bad input, never prints, never
+// exits. The MatchSet refers to `args` and to the definitions' static data.
 std::variant<MatchSet, Error> parse(const Command& root, std::span<const std::string> args);
-
-// The same into a MatchSet of the caller's: fills `matches` and gives
-// nothing, or gives the failure.
-std::unique_ptr<Error> parse_into(const Command& root, std::span<const std::string> args,
-                                  MatchSet& matches);
 
 // The file-name part of a program path ("/usr/bin/quorl" gives "quorl").
 std::string_view program_name(std::string_view argv0);

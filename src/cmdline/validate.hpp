@@ -105,10 +105,10 @@ constexpr Problem check_arg(const Command& command, const CommandPath& path, std
     if (args[i].id == arg.id) return mistake("the id is declared twice");
   }
   const bool is_flag = arg.kind == ArgKind::flag;
-  if (is_flag != (arg.type == ValueType::flag)) {
+  if (is_flag != arg.type->reads_as<bool>()) {
     return mistake("a flag, and only a flag, has the value type flag");
   }
-  if (arg.kind == ArgKind::trailing && arg.type != ValueType::text) {
+  if (arg.kind == ArgKind::trailing && arg.type != type<std::string>) {
     return mistake("a trailing list holds text");
   }
   if (arg.is_positional()) {
@@ -166,15 +166,17 @@ constexpr Problem check_arg(const Command& command, const CommandPath& path, std
       return mistake("a flag or a trailing list has no default");
     }
     if (arg.required) return mistake("a required argument has no default");
-    if (check_value(arg.type, arg.default_value) != ValueCheck::ok) {
+    if (arg.type->check(arg.default_value) != ValueCheck::ok) {
       Problem problem = at_argument(path, arg);
-      problem << "the default '" << arg.default_value << "' does not parse as "
-              << value_type_name(arg.type);
+      problem << "the default '" << arg.default_value << "' does not parse as " << arg.type->name;
       return problem;
     }
   }
   if (!arg.possible_values.empty()) {
-    if (arg.type != ValueType::text || is_flag) return mistake("possible values are texts");
+    if (arg.possible_values.data() != arg.type->possible_values.data() &&
+        arg.type != type<std::string>) {
+      return mistake("possible values of its own are for a text; a type of its own lists them");
+    }
     for (std::size_t i = 0; i < arg.possible_values.size(); ++i) {
       const std::string_view value = arg.possible_values[i];
       if (value.empty() || !is_valid_utf8(value)) {

@@ -1,22 +1,40 @@
-// Value types, one traits type each: how a word is checked and read, the
-// range a failure names, the names a mismatch message uses, how a value is
-// written back as a word (`to_argv`) and its diagnostic form. The parser,
-// MatchSet, help, conversion, `to_argv` and the diagnostic form all read
-// these, and nothing else, about a value type.
+// Value types. A type of value is made readable by one specialisation of
+// `cmdline::value_traits`, beside the type:
+//
+//   template <>
+//   struct cmdline::value_traits<Colour> {
+//     static constexpr std::string_view name = "a colour";  // in messages
+//     static constexpr std::string_view description = "red, green or blue";  // "expected ..."
+//     static constexpr bool parse(std::string_view word, Colour& out);  // the reading
+//     static void format(std::string& out, const Colour& value);  // the word that gives it back
+//   };
+//
+// and then declared in a grammar as `cmdline::type<Colour>`. Optional members:
+//   `check(word) -> ValueCheck`   when `parse` cannot run at compile time, or
+//                                 to tell an empty or non-UTF-8 word apart;
+//   `form(out, value)`            its diagnostic form (default: as `format`);
+//   `range`                       "0 to 65535", for numbers;
+//   `example`                     a word it accepts (default "value");
+//   `hint`                        what completion offers (default: a hint naming it);
+//   `possible_values`             every word it accepts, when they are few;
+//   `negative_numbers = true`     a word such as "-5" after its option is its value;
+//   `using type = T`              the C++ type it reads into, for a type that
+//                                 only tags another (see `bounded`).
+// Parsing, checking, failures, help, completion, `to_argv` and diagnostic
+// forms all read these, and nothing else, about a value type.
 #pragma once
 
-#include <charconv>
+#include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
-#include <vector>
-
-#include "definition.hpp"
 
 namespace cmdline {
 
@@ -24,12 +42,23 @@ namespace cmdline {
 enum class ValueCheck : std::uint8_t {
   ok,
   invalid_text,  // not valid UTF-8 where text is required
-  empty_path,    // an empty word for a path
-  rejected,      // does not pass the type (letters or a number beyond the range)
+  empty,         // an empty word where a value must not be empty
+  rejected,      // does not pass the type (letters, a number beyond the range)
 };
 
-// Whether `word` is valid UTF-8: no overlong forms, no surrogates, nothing
-// beyond U+10FFFF. Usable at compile time, so that defaults are checked there.
+// What completion offers for a value of the type.
+enum class ValueHint : std::uint8_t {
+  any,        // a hint naming the value: nothing to insert
+  file,       // file names
+  directory,  // directory names
+};
+
+// Specialise for a type of your own; see the top of this file.
+template <class T>
+struct value_traits;
+
+// ---- words --------------------------------------------------------------------
+
 namespace detail {
 
 // Whether every byte of `word` is ASCII, eight at a time.
@@ -55,6 +84,8 @@ inline bool all_ascii(std::string_view word) {
 
 }  // namespace detail
 
+// Whether `word` is valid UTF-8: no overlong forms, no surrogates, nothing
+// beyond U+10FFFF. Usable at compile time, so that defaults are checked there.
 constexpr bool is_valid_utf8(std::string_view word) {
   if (!std::is_constant_evaluated() && detail::all_ascii(word)) return true;
   std::size_t at = 0;
@@ -108,151 +139,480 @@ constexpr bool read_unsigned(std::string_view word, std::uint64_t max, std::uint
   return true;
 }
 
+// Reads decimal digits after an optional '+' or '-', within `min` to `max`.
+constexpr bool read_signed(std::string_view word, std::int64_t min, std::int64_t max,
+                           std::int64_t& number) {
+  const bool negative = !word.empty() && word.front() == '-';
+  if (negative) word.remove_prefix(1);
+  if (negative && word.starts_with('+')) return false;
+  std::uint64_t magnitude = 0;
+  const std::uint64_t limit = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(min)
+                                       : static_cast<std::uint64_t>(max);
+  if (!read_unsigned(word, limit, magnitude)) return false;
+  number = negative ? static_cast<std::int64_t>(std::uint64_t{0} - magnitude)
+                    : static_cast<std::int64_t>(magnitude);
+  return true;
+}
+
 // Appends `text` in double quotes for a diagnostic form: \\ \" \t \r \n \0,
 // other non-printable characters and combining marks as \u{hex}, bytes that
 // are not UTF-8 as \xHH.
 void append_quoted(std::string& out, std::string_view text);
 
-template <ValueType Type>
-struct value_traits;
+namespace detail {
 
+// Decimal digits of `value` at compile time, for texts made from numbers.
+template <std::size_t N>
+struct FixedText {
+  std::array<char, N> chars{};
+  std::size_t size = 0;
+
+  constexpr FixedText& operator<<(std::string_view part) {
+    for (const char c : part) chars[size++] = c;
+    return *this;
+  }
+  constexpr FixedText& operator<<(std::int64_t value) {
+    std::array<char, 24> digits{};
+    std::size_t count = 0;
+    const bool negative = value < 0;
+    auto magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
+                              : static_cast<std::uint64_t>(value);
+    do {
+      digits[count++] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative) chars[size++] = '-';
+    while (count > 0) chars[size++] = digits[--count];
+    return *this;
+  }
+  constexpr FixedText& operator<<(std::uint64_t value) {
+    std::array<char, 24> digits{};
+    std::size_t count = 0;
+    do {
+      digits[count++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value != 0);
+    while (count > 0) chars[size++] = digits[--count];
+    return *this;
+  }
+  [[nodiscard]] constexpr std::string_view view() const { return {chars.data(), size}; }
+};
+
+template <class Integer>
+void append_number(std::string& out, Integer value) {
+  FixedText<24> text;
+  if constexpr (std::is_signed_v<Integer>) {
+    text << static_cast<std::int64_t>(value);
+  } else {
+    text << static_cast<std::uint64_t>(value);
+  }
+  out += text.view();
+}
+
+// "0 to 18446744073709551615" for the bounds of a number type.
+template <class Integer, Integer Min, Integer Max>
+struct RangeText {
+  static constexpr auto text = [] {
+    FixedText<56> out;
+    if constexpr (std::is_signed_v<Integer>) {
+      out << static_cast<std::int64_t>(Min) << " to " << static_cast<std::int64_t>(Max);
+    } else {
+      out << static_cast<std::uint64_t>(Min) << " to " << static_cast<std::uint64_t>(Max);
+    }
+    return out;
+  }();
+  static constexpr auto described = [] {
+    FixedText<96> out;
+    out << "a whole decimal number from " << text.view();
+    return out;
+  }();
+};
+
+}  // namespace detail
+
+// ---- the built-in types ----------------------------------------------------------
+
+// Text: any valid UTF-8, taken as given.
 template <>
-struct value_traits<ValueType::text> {
-  using type = std::string;
+struct value_traits<std::string> {
   static constexpr std::string_view name = "text";
-  static constexpr std::string_view range{};
+  static constexpr std::string_view example = "text";
   static constexpr ValueCheck check(std::string_view word) {
     return is_valid_utf8(word) ? ValueCheck::ok : ValueCheck::invalid_text;
   }
-  static type read(std::string_view word) { return type(word); }
-  static void append_word(std::string& out, const type& value) { out += value; }
-  static void append_form(std::string& out, const type& value) { append_quoted(out, value); }
+  static ValueCheck parse(std::string_view word, std::string& out) {
+    read(word, out);
+    return check(word);
+  }
+  static void read(std::string_view word, std::string& out) { out.assign(word); }
+  static void format(std::string& out, const std::string& value) { out += value; }
+  static void form(std::string& out, const std::string& value) { append_quoted(out, value); }
 };
 
-template <class Unsigned, ValueType Type>
-struct unsigned_traits {
-  using type = Unsigned;
-  static constexpr std::uint64_t max = std::numeric_limits<Unsigned>::max();
-  static constexpr ValueCheck check(std::string_view word) {
-    std::uint64_t number = 0;
-    return read_unsigned(word, max, number) ? ValueCheck::ok : ValueCheck::rejected;
+// Whole numbers: decimal digits after an optional sign ('+', and '-' for a
+// signed type), within the range of `Integer`, or of `Min` to `Max`.
+template <class Integer, Integer Min = std::numeric_limits<Integer>::min(),
+          Integer Max = std::numeric_limits<Integer>::max()>
+struct integer_traits {
+  using Range = detail::RangeText<Integer, Min, Max>;
+  static constexpr std::string_view range = Range::text.view();
+  static constexpr std::string_view description = Range::described.view();
+  static constexpr auto example_text = [] {
+    detail::FixedText<24> out;
+    const Integer sample = Min > 1 ? Min : (Max < 1 ? Max : Integer{1});
+    if constexpr (std::is_signed_v<Integer>) {
+      out << static_cast<std::int64_t>(sample);
+    } else {
+      out << static_cast<std::uint64_t>(sample);
+    }
+    return out;
+  }();
+  static constexpr std::string_view example = example_text.view();
+  static constexpr bool negative_numbers = Min < 0;
+
+  static constexpr bool parse(std::string_view word, Integer& out) {
+    if constexpr (std::is_signed_v<Integer>) {
+      std::int64_t number = 0;
+      if (!read_signed(word, Min, Max, number)) return false;
+      out = static_cast<Integer>(number);
+    } else {
+      std::uint64_t number = 0;
+      if (!read_unsigned(word, Max, number) || number < Min) return false;
+      out = static_cast<Integer>(number);
+    }
+    return true;
   }
-  // For a word that passed `check`.
-  static type read(std::string_view word) {
-    std::uint64_t number = 0;
-    (void)read_unsigned(word, max, number);
-    return static_cast<type>(number);
-  }
-  static void append_word(std::string& out, type value) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
-  }
-  static void append_form(std::string& out, type value) { append_word(out, value); }
+  static void format(std::string& out, Integer value) { detail::append_number(out, value); }
 };
 
 template <>
-struct value_traits<ValueType::u64> : unsigned_traits<std::uint64_t, ValueType::u64> {
+struct value_traits<std::uint64_t> : integer_traits<std::uint64_t> {
   static constexpr std::string_view name = "an unsigned 64-bit integer";
-  static constexpr std::string_view range = "0 to 18446744073709551615";
 };
 
 template <>
-struct value_traits<ValueType::u32> : unsigned_traits<std::uint32_t, ValueType::u32> {
+struct value_traits<std::uint32_t> : integer_traits<std::uint32_t> {
   static constexpr std::string_view name = "an unsigned 32-bit integer";
-  static constexpr std::string_view range = "0 to 4294967295";
 };
 
 template <>
-struct value_traits<ValueType::path> {
-  using type = std::filesystem::path;
+struct value_traits<std::int64_t> : integer_traits<std::int64_t> {
+  static constexpr std::string_view name = "a signed 64-bit integer";
+};
+
+template <>
+struct value_traits<std::int32_t> : integer_traits<std::int32_t> {
+  static constexpr std::string_view name = "a signed 32-bit integer";
+};
+
+// A whole number of `Integer` from `Min` to `Max`: declared as
+// `cmdline::type<cmdline::bounded<std::uint32_t, 1, 65535>>`, read into `Integer`.
+template <class Integer, Integer Min, Integer Max>
+struct bounded {};
+
+template <class Integer, Integer Min, Integer Max>
+struct value_traits<bounded<Integer, Min, Max>> : integer_traits<Integer, Min, Max> {
+  static_assert(Min <= Max, "bounded<Integer, Min, Max> needs Min <= Max");
+  using type = Integer;
+  static constexpr std::string_view name = value_traits<Integer>::name;
+};
+
+// A path: any bytes but none.
+template <>
+struct value_traits<std::filesystem::path> {
   static constexpr std::string_view name = "a path";
-  static constexpr std::string_view range{};
+  static constexpr std::string_view description = "a file name";
+  static constexpr std::string_view example = "file.txt";
+  static constexpr ValueHint hint = ValueHint::file;
   static constexpr ValueCheck check(std::string_view word) {
-    return word.empty() ? ValueCheck::empty_path : ValueCheck::ok;
+    return word.empty() ? ValueCheck::empty : ValueCheck::ok;
   }
-  static type read(std::string_view word) { return type{std::string(word)}; }
-  static void append_word(std::string& out, const type& value) { out += value.native(); }
-  static void append_form(std::string& out, const type& value) {
+  static ValueCheck parse(std::string_view word, std::filesystem::path& out) {
+    read(word, out);
+    return check(word);
+  }
+  static void read(std::string_view word, std::filesystem::path& out) {
+    out = std::filesystem::path(std::string(word));
+  }
+  static void format(std::string& out, const std::filesystem::path& value) {
+    out += value.native();
+  }
+  static void form(std::string& out, const std::filesystem::path& value) {
     append_quoted(out, value.native());
   }
 };
 
+// A path that names a directory: completion offers directories only.
+struct directory {};
+
 template <>
-struct value_traits<ValueType::flag> {
-  using type = bool;
+struct value_traits<directory> : value_traits<std::filesystem::path> {
+  using type = std::filesystem::path;
+  static constexpr std::string_view description = "a directory";
+  static constexpr std::string_view example = "dir";
+  static constexpr ValueHint hint = ValueHint::directory;
+};
+
+// A flag's value: true when given. It is never written as a word.
+template <>
+struct value_traits<bool> {
   static constexpr std::string_view name = "a flag";
-  static constexpr std::string_view range{};
   static constexpr ValueCheck check(std::string_view /*word*/) { return ValueCheck::rejected; }
-  static void append_form(std::string& out, bool value) { out += value ? "true" : "false"; }
+  static constexpr bool parse(std::string_view /*word*/, bool& /*out*/) { return false; }
+  static void format(std::string& out, bool value) { out += value ? "true" : "false"; }
 };
 
-// A trailing list: every remaining word, each text.
-struct list_traits {
-  using type = std::vector<std::string>;
-  static constexpr std::string_view name = "a list of text";
-  static void append_form(std::string& out, const type& values) {
-    out += '[';
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      if (i != 0) out += ", ";
-      append_quoted(out, values[i]);
+// A duration: one or more of a number and a unit (s, m, h, d, w), such as
+// 90s, 15m, 1h30m or 2w, read into seconds.
+template <>
+struct value_traits<std::chrono::seconds> {
+  static constexpr std::string_view name = "a duration";
+  static constexpr std::string_view description =
+      "a duration such as 90s, 15m or 1h30m (units s, m, h, d, w)";
+  static constexpr std::string_view example = "90s";
+
+  static constexpr std::int64_t seconds_in(char unit) {
+    switch (unit) {
+      case 's':
+        return 1;
+      case 'm':
+        return 60;
+      case 'h':
+        return 3600;
+      case 'd':
+        return 86400;
+      case 'w':
+        return 604800;
+      default:
+        return 0;
     }
-    out += ']';
+  }
+  static constexpr bool parse(std::string_view word, std::chrono::seconds& out) {
+    constexpr auto max = std::numeric_limits<std::int64_t>::max();
+    if (word.empty()) return false;
+    std::int64_t total = 0;
+    while (!word.empty()) {
+      std::size_t digits = 0;
+      while (digits < word.size() && word[digits] >= '0' && word[digits] <= '9') ++digits;
+      if (digits == 0 || digits == word.size()) return false;
+      const std::int64_t unit = seconds_in(word[digits]);
+      std::uint64_t count = 0;
+      if (unit == 0 ||
+          !read_unsigned(word.substr(0, digits), static_cast<std::uint64_t>(max / unit), count)) {
+        return false;
+      }
+      const auto seconds = static_cast<std::int64_t>(count) * unit;
+      if (total > max - seconds) return false;
+      total += seconds;
+      word.remove_prefix(digits + 1);
+    }
+    out = std::chrono::seconds(total);
+    return true;
+  }
+  // The largest units first: 5400 seconds is "1h30m", none is "0s".
+  static void format(std::string& out, std::chrono::seconds value) {
+    std::int64_t rest = value.count();
+    if (rest <= 0) {
+      out += "0s";
+      return;
+    }
+    for (const char unit : {'w', 'd', 'h', 'm', 's'}) {
+      const std::int64_t size = seconds_in(unit);
+      if (rest >= size) {
+        detail::append_number(out, rest / size);
+        out += unit;
+        rest %= size;
+      }
+    }
   }
 };
 
-// Calls `visit(value_traits<T>{})` for the traits of `type`.
-template <class Visit>
-constexpr decltype(auto) visit_value_type(ValueType type, Visit&& visit) {
-  switch (type) {
-    case ValueType::text:
-      return std::forward<Visit>(visit)(value_traits<ValueType::text>{});
-    case ValueType::u64:
-      return std::forward<Visit>(visit)(value_traits<ValueType::u64>{});
-    case ValueType::u32:
-      return std::forward<Visit>(visit)(value_traits<ValueType::u32>{});
-    case ValueType::path:
-      return std::forward<Visit>(visit)(value_traits<ValueType::path>{});
-    case ValueType::flag:
-      break;
+// ---- enumerations ----------------------------------------------------------------
+
+// One word of an enumeration and the value it reads into.
+template <class Enum>
+struct EnumWord {
+  std::string_view word;
+  Enum value;
+};
+
+// The traits of an enumeration read from a fixed set of words:
+//
+//   enum class Format { oneline, full };
+//   inline constexpr cmdline::EnumWord<Format> format_words[] = {
+//       {"oneline", Format::oneline}, {"full", Format::full}};
+//   template <>
+//   struct cmdline::value_traits<Format> : cmdline::enum_traits<Format, format_words> {};
+//
+// Help, failures and completion list the words in this order.
+template <class Enum, const auto& Words>
+struct enum_traits {
+  static constexpr std::size_t count = std::size(Words);
+  static constexpr std::array<std::string_view, count> words = [] {
+    std::array<std::string_view, count> out{};
+    for (std::size_t i = 0; i < count; ++i) out[i] = Words[i].word;
+    return out;
+  }();
+  static constexpr std::string_view name = "one of a fixed set of words";
+  static constexpr std::span<const std::string_view> possible_values = words;
+  static constexpr std::string_view example = Words[0].word;
+
+  static constexpr bool parse(std::string_view word, Enum& out) {
+    for (const auto& entry : Words) {
+      if (entry.word == word) {
+        out = entry.value;
+        return true;
+      }
+    }
+    return false;
   }
-  return std::forward<Visit>(visit)(value_traits<ValueType::flag>{});
-}
+  static void format(std::string& out, Enum value) {
+    for (const auto& entry : Words) {
+      if (entry.value == value) {
+        out += entry.word;
+        return;
+      }
+    }
+  }
+};
 
-// Checks a word against a value type.
-constexpr ValueCheck check_value(ValueType type, std::string_view word) {
-  return visit_value_type(type, [word](auto traits) { return decltype(traits)::check(word); });
-}
-
-// The name of a value type in messages ("an unsigned 64-bit integer"), a
-// trailing list's when `list`.
-constexpr std::string_view value_type_name(ValueType type, bool list = false) {
-  if (list) return list_traits::name;
-  return visit_value_type(type, [](auto traits) { return decltype(traits)::name; });
-}
-
-// The range a number of the type lies in ("0 to 4294967295"); empty for
-// types that are not numbers.
-constexpr std::string_view value_range(ValueType type) {
-  return visit_value_type(type, [](auto traits) { return decltype(traits)::range; });
-}
-
-// The value type whose values a C++ type holds: the key from record fields
-// to the traits above.
-template <class T>
-struct value_type_of;
-template <>
-struct value_type_of<std::string> : std::integral_constant<ValueType, ValueType::text> {};
-template <>
-struct value_type_of<std::uint64_t> : std::integral_constant<ValueType, ValueType::u64> {};
-template <>
-struct value_type_of<std::uint32_t> : std::integral_constant<ValueType, ValueType::u32> {};
-template <>
-struct value_type_of<std::filesystem::path> : std::integral_constant<ValueType, ValueType::path> {};
-template <>
-struct value_type_of<bool> : std::integral_constant<ValueType, ValueType::flag> {};
+// ---- the engine's view of a type -------------------------------------------------
 
 template <class T>
-using traits_of = value_traits<value_type_of<T>::value>;
+concept has_value_traits = requires {
+  value_traits<T>::name;
+};
+
+namespace detail {
+
+template <class Tag>
+struct read_type {
+  using type = Tag;
+};
+template <class Tag>
+requires requires { typename value_traits<Tag>::type; }
+struct read_type<Tag> {
+  using type = typename value_traits<Tag>::type;
+};
+
+// One object per C++ type: its address tells types apart, also at compile time.
+template <class T>
+inline constexpr char type_identity = 0;
+
+}  // namespace detail
+
+// The C++ type that values declared as `Tag` read into.
+template <class Tag>
+using value_of = typename detail::read_type<Tag>::type;
+
+// Everything the engine knows of a value type, made from its traits. A
+// grammar names one as `cmdline::type<T>`.
+struct ValueType {
+  std::string_view name{};         // in messages: "an unsigned 64-bit integer"
+  std::string_view description{};  // "a whole decimal number from 0 to 9"; empty: any word
+  std::string_view range{};        // "0 to 9" for numbers; else empty
+  std::string_view example{};      // a word it accepts
+  std::span<const std::string_view> possible_values{};
+  ValueCheck (*check)(std::string_view word) = nullptr;
+  const void* reads_into = nullptr;  // the C++ type: see `reads_as`
+  ValueHint hint = ValueHint::any;
+  bool negative_numbers = false;
+
+  // Whether values of this type read into a `T`.
+  template <class T>
+  [[nodiscard]] constexpr bool reads_as() const {
+    return reads_into == &detail::type_identity<T>;
+  }
+};
+
+namespace detail {
+
+template <class T>
+constexpr ValueCheck as_check(T outcome) {
+  if constexpr (std::is_same_v<T, ValueCheck>) {
+    return outcome;
+  } else {
+    return outcome ? ValueCheck::ok : ValueCheck::rejected;
+  }
+}
+
+template <class Tag>
+constexpr ValueCheck check_word(std::string_view word) {
+  using Traits = value_traits<Tag>;
+  if constexpr (requires { Traits::check(word); }) {
+    return Traits::check(word);
+  } else {
+    value_of<Tag> value{};
+    return as_check(Traits::parse(word, value));
+  }
+}
+
+template <class Tag>
+consteval ValueType describe_type() {
+  static_assert(has_value_traits<Tag>,
+                "no cmdline::value_traits<T> for this type: specialise it beside the type, with "
+                "`name`, `parse` and `format` (see cmdline/values.hpp)");
+  using Traits = value_traits<Tag>;
+  ValueType type{
+      .name = Traits::name, .check = &check_word<Tag>, .reads_into = &type_identity<value_of<Tag>>};
+  if constexpr (requires { Traits::description; }) type.description = Traits::description;
+  if constexpr (requires { Traits::range; }) type.range = Traits::range;
+  type.example = "value";
+  if constexpr (requires { Traits::example; }) type.example = Traits::example;
+  if constexpr (requires { Traits::possible_values; }) {
+    type.possible_values = Traits::possible_values;
+  }
+  if constexpr (requires { Traits::hint; }) type.hint = Traits::hint;
+  if constexpr (requires { Traits::negative_numbers; }) {
+    type.negative_numbers = Traits::negative_numbers;
+  }
+  return type;
+}
+
+template <class Tag>
+inline constexpr ValueType value_type_of = describe_type<Tag>();
+
+}  // namespace detail
+
+// The value type `Tag`, for a grammar: `option("port", "--port", "PORT",
+// cmdline::type<std::uint16_t>)`.
+template <class Tag>
+inline constexpr const ValueType* type = &detail::value_type_of<Tag>;
+
+// Reads a word that passed its type's check into `target`: with the
+// traits' `read` when it has one (reading without checking again), else
+// with `parse`.
+template <class T>
+void read_into(T& target, std::string_view word) {
+  if constexpr (requires { value_traits<T>::read(word, target); }) {
+    value_traits<T>::read(word, target);
+  } else {
+    (void)value_traits<T>::parse(word, target);
+  }
+}
+
+// The same, as a new value.
+template <class T>
+T read_value(std::string_view word) {
+  T value{};
+  read_into(value, word);
+  return value;
+}
+
+// The word that gives `value` back.
+template <class T>
+void append_word(std::string& out, const T& value) {
+  value_traits<T>::format(out, value);
+}
+
+// The diagnostic form of `value`: its `form`, or its word.
+template <class T>
+void append_form(std::string& out, const T& value) {
+  if constexpr (requires { value_traits<T>::form(out, value); }) {
+    value_traits<T>::form(out, value);
+  } else {
+    value_traits<T>::format(out, value);
+  }
+}
 
 }  // namespace cmdline

@@ -1,6 +1,8 @@
 // What every block of the quorl grammar is written in.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <string_view>
 
 #include "cmdline/definition.hpp"
@@ -13,8 +15,8 @@ using cmdline::flag;
 using cmdline::option;
 using cmdline::positional;
 using cmdline::trailing;
-inline constexpr auto u64 = cmdline::ValueType::u64;
-inline constexpr auto u32 = cmdline::ValueType::u32;
-inline constexpr auto path = cmdline::ValueType::path;
+inline constexpr auto u64 = cmdline::type<std::uint64_t>;
+inline constexpr auto u32 = cmdline::type<std::uint32_t>;
+inline constexpr auto path = cmdline::type<std::filesystem::path>;
 
 }  // namespace quorl::grammar

@@ -6,7 +6,7 @@ namespace {
 
 constexpr auto run_args = cmdline::arguments({
     cmdline::positional("id", "ID").make_required(),
-    cmdline::option("timeout", "--timeout", "TIMEOUT", cmdline::ValueType::u64).with_default("5x"),
+    cmdline::option("timeout", "--timeout", "TIMEOUT", cmdline::type<std::uint64_t>).with_default("5x"),
 });
 constexpr auto commands = cmdline::subcommands({
     cmdline::Command{.name = "run", .about = "Runs", .args = run_args},

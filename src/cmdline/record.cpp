@@ -1,0 +1,143 @@
+#include "cmdline/record.hpp"
+
+#include <algorithm>
+
+#include "cmdline/text.hpp"
+
+namespace cmdline {
+
+Error conversion_error(const ConversionStop& stop) {
+  switch (stop.why) {
+    case ConversionStop::Why::missing_argument:
+      return Error{.kind = ErrorKind::RequiredArgumentMissing,
+                   .message = text::concat(
+                       {"the following required argument was not provided: ", stop.name}),
+                   .arg = std::string(stop.name)};
+    case ConversionStop::Why::unknown_subcommand:
+      return Error{.kind = ErrorKind::UnknownCommand,
+                   .message = text::concat({"the subcommand '", stop.name, "' wasn't recognized"}),
+                   .word = std::string(stop.name)};
+    case ConversionStop::Why::no_subcommand:
+    case ConversionStop::Why::none:
+      break;
+  }
+  return Error{.kind = ErrorKind::CommandMissing,
+               .message = "a subcommand is required but one was not provided"};
+}
+
+int ById::position_of(std::string_view id, const void* type, bool list,
+                      std::string_view access) const {
+  const ArgList& args = view.command().args;
+  const auto found = std::ranges::find(args, id, &Arg::id);
+  if (found == args.end()) return -1;
+  const bool is_list = found->kind == ArgKind::trailing;
+  if (found->type->reads_into != type || is_list != list) {
+    definition_mismatch(id, list ? list_type_name : access,
+                        is_list ? list_type_name : found->type->name);
+  }
+  return static_cast<int>(found - args.begin());
+}
+
+// ---- the canonical command line --------------------------------------------------
+
+void ArgvLevel::refuse(const Arg& arg, ErrorKind kind, std::string_view why) {
+  if (refusal_) return;
+  refusal_ = Error{.kind = kind,
+                   .message = text::concat({"no command line gives this '", command_.name,
+                                            "' record: argument '", arg.id, "' ", why}),
+                   .arg = std::string(arg.id)};
+}
+
+void ArgvLevel::add_word(const Arg& arg, std::string word) {
+  switch (arg.type->check(word)) {
+    case ValueCheck::ok:
+      break;
+    case ValueCheck::invalid_text:
+      return refuse(arg, ErrorKind::InvalidText, "holds a value it never accepts");
+    case ValueCheck::empty:
+      return refuse(arg, ErrorKind::BadValue, "holds a value it never accepts");
+    case ValueCheck::rejected:
+      return refuse(arg, ErrorKind::ValueRejected, "holds a value it never accepts");
+  }
+  if (!arg.possible_values.empty() &&
+      std::ranges::find(arg.possible_values, word) == arg.possible_values.end()) {
+    return refuse(arg, ErrorKind::BadValue, "holds a value it never accepts");
+  }
+  if (arg.kind == ArgKind::option) {
+    named_.push_back(arg.long_name.empty() ? text::concat({"-", {&arg.short_name, 1}, "=", word})
+                                           : text::concat({arg.long_name, "=", word}));
+  } else if (!gap_) {
+    positional_.push_back(std::move(word));
+  } else if (arg.has_default && word == arg.default_value) {
+    return;  // implied by leaving it out as well
+  } else {
+    return refuse(arg, ErrorKind::UnexpectedArgument,
+                  "is given after an optional positional left out");
+  }
+  given_.push_back(arg.id);
+}
+
+void ArgvLevel::add_flag(const Arg& arg) {
+  named_.emplace_back(arg.long_name.empty() ? std::string{'-', arg.short_name}
+                                            : std::string(arg.long_name));
+  given_.push_back(arg.id);
+}
+
+void ArgvLevel::add_list(const Arg& arg, const std::vector<std::string>& words) {
+  if (words.empty()) {
+    if (arg.required) refuse(arg, ErrorKind::RequiredArgumentMissing, "is required but empty");
+    return;
+  }
+  if (gap_) {
+    return refuse(arg, ErrorKind::UnexpectedArgument,
+                  "is given after an optional positional left out");
+  }
+  if (!std::ranges::all_of(words, [](const std::string& word) { return is_valid_utf8(word); })) {
+    return refuse(arg, ErrorKind::InvalidText, "holds a word it never accepts");
+  }
+  trailing_ = words;
+  given_.push_back(arg.id);
+}
+
+void ArgvLevel::leave_out(const Arg& arg) {
+  if (arg.required || arg.has_default) {
+    refuse(arg, ErrorKind::RequiredArgumentMissing, "is absent but always has a value");
+  } else if (arg.kind == ArgKind::positional) {
+    gap_ = true;
+  }
+}
+
+void ArgvLevel::check_conflicts() {
+  for (const std::string_view id : given_) {
+    const Arg& arg = *command_.find_arg(id);
+    for (const std::string_view other : arg.conflicts) {
+      if (!other.empty() && std::ranges::find(given_, other) != given_.end()) {
+        return refuse(arg, ErrorKind::ConflictingArguments,
+                      text::concat({"is set together with '", other, "'"}));
+      }
+    }
+  }
+}
+
+bool ArgvLevel::append_to(std::vector<std::string>& line, std::optional<Error>& refusal) {
+  check_conflicts();
+  if (refusal_) {
+    refusal = std::move(refusal_);
+    return false;
+  }
+  const auto option_like = [](const std::string& word) { return word.starts_with('-'); };
+  const bool guarded =
+      std::ranges::any_of(positional_, option_like) || std::ranges::any_of(trailing_, option_like);
+  if (guarded) {
+    line.insert(line.end(), named_.begin(), named_.end());
+    line.emplace_back("--");
+    line.insert(line.end(), positional_.begin(), positional_.end());
+  } else {
+    line.insert(line.end(), positional_.begin(), positional_.end());
+    line.insert(line.end(), named_.begin(), named_.end());
+  }
+  line.insert(line.end(), trailing_.begin(), trailing_.end());
+  return true;
+}
+
+}  // namespace cmdline
