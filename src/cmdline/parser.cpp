@@ -178,6 +178,9 @@ class Reader {
   CMDLINE_COLD bool fail_extra_value(const Frame& frame, std::string_view spelled,
                                      std::string_view extra, std::string_view arg);
   CMDLINE_COLD bool fail_equals(const Frame& frame, const Arg& arg, std::size_t at);
+  // The word after an option that takes a value begins with '-': a
+  // negative number for a type that reads them, else a value missing.
+  CMDLINE_COLD bool dash_value(Frame& frame, std::size_t index, std::string_view spelled);
   CMDLINE_COLD bool fail_missing_value(const Frame& frame, const Arg& arg,
                                        std::string_view spelled);
   CMDLINE_COLD bool fail_unknown_option(const Frame& frame, std::string_view word,
@@ -210,7 +213,11 @@ CMDLINE_HOT bool Reader::store(Frame& frame, std::size_t index, std::size_t at,
   const Arg& arg = frame.command->args[index];
   const std::string& whole = words_[at];
   const std::string_view word(whole.data() + offset, whole.size() - offset);
-  if (const ValueCheck check = check_word(*arg.type, word); check != ValueCheck::ok) {
+  // A word outside the possible values is refused as such, unless it is no
+  // text at all.
+  if (const ValueCheck check = check_word(*arg.type, word);
+      check != ValueCheck::ok &&
+      (arg.possible_values.empty() || check == ValueCheck::invalid_text)) {
     return fail_value(frame, arg, word, check);
   }
   if (!arg.possible_values.empty() &&
@@ -245,7 +252,7 @@ CMDLINE_HOT bool Reader::read_option(Frame& frame, std::size_t index, std::strin
   if (attached != no_value) return store(frame, index, at, attached);
   if (arg.require_equals) return fail_equals(frame, arg, at);
   if (pos_ >= words_.size() || looks_like_option(words_[pos_])) {
-    return fail_missing_value(frame, arg, spelled);
+    return dash_value(frame, index, spelled);
   }
   return store(frame, index, pos_++, 0);
 }
@@ -484,6 +491,15 @@ bool Reader::fail_equals(const Frame& frame, const Arg& arg, std::size_t at) {
               text::concat({"equal sign is needed when assigning values to '", arg.long_name, "=<",
                             arg.value_name, ">'"}),
               words_[at], arg.id);
+}
+
+bool Reader::dash_value(Frame& frame, std::size_t index, std::string_view spelled) {
+  const Arg& arg = frame.command->args[index];
+  if (pos_ < words_.size() && arg.type->negative_numbers &&
+      arg.type->check(words_[pos_]) == ValueCheck::ok) {
+    return store(frame, index, pos_++, 0);
+  }
+  return fail_missing_value(frame, arg, spelled);
 }
 
 bool Reader::fail_missing_value(const Frame& frame, const Arg& arg, std::string_view spelled) {

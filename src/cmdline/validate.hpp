@@ -166,6 +166,11 @@ constexpr Problem check_arg(const Command& command, const CommandPath& path, std
       return mistake("a flag or a trailing list has no default");
     }
     if (arg.required) return mistake("a required argument has no default");
+    bool listed = arg.possible_values.empty();
+    for (const std::string_view& value : arg.possible_values) {
+      listed = listed || value == arg.default_value;
+    }
+    if (!listed) return mistake("the default is not one of the possible values");
     if (arg.type->check(arg.default_value) != ValueCheck::ok) {
       Problem problem = at_argument(path, arg);
       problem << "the default '" << arg.default_value << "' does not parse as " << arg.type->name;
@@ -186,11 +191,6 @@ constexpr Problem check_arg(const Command& command, const CommandPath& path, std
         if (arg.possible_values[j] == value) return mistake("a possible value is listed twice");
       }
     }
-    bool listed = !arg.has_default;
-    for (const std::string_view& value : arg.possible_values) {
-      listed = listed || value == arg.default_value;
-    }
-    if (!listed) return mistake("the default is not one of the possible values");
   }
   for (const std::string_view& other : arg.conflicts) {
     if (other.empty()) continue;

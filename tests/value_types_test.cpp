@@ -1,0 +1,248 @@
+// Value types beyond quorl's own, each declared in one place: signed
+// numbers, durations, bounded numbers and an enumeration read from a fixed
+// set of words. A grammar of its own reads them into records, checks them,
+// writes them back and shows them.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <variant>
+#include <vector>
+
+#include "cmdline/definition.hpp"
+#include "cmdline/help.hpp"
+#include "cmdline/parser.hpp"
+#include "cmdline/record.hpp"
+#include "cmdline/validate.hpp"
+#include "cmdline/values.hpp"
+
+namespace kit {
+
+enum class Format { oneline, short_form, full };
+inline constexpr cmdline::EnumWord<Format> format_words[] = {
+    {"oneline", Format::oneline}, {"short", Format::short_form}, {"full", Format::full}};
+
+}  // namespace kit
+
+template <>
+struct cmdline::value_traits<kit::Format> : cmdline::enum_traits<kit::Format, kit::format_words> {
+};
+
+namespace kit {
+
+using Port = cmdline::bounded<std::uint32_t, 1, 65535>;
+
+inline constexpr auto log_args = cmdline::arguments({
+    cmdline::option("offset", "--offset", "OFFSET", cmdline::type<std::int32_t>),
+    cmdline::option("max_count", "--max-count", "N", cmdline::type<std::int64_t>).with_short('n'),
+    cmdline::option("since", "--since", "WHEN", cmdline::type<std::chrono::seconds>),
+    cmdline::option("port", "--port", "PORT", cmdline::type<Port>).with_default("8080"),
+    cmdline::option("format", "--format", "FORMAT", cmdline::type<Format>)
+        .with_default("short")
+        .with_help("How each entry is shown"),
+});
+inline constexpr auto commands = cmdline::subcommands({
+    cmdline::Command{.name = "log", .about = "Show entries", .args = log_args},
+});
+inline constexpr cmdline::Command root{.name = "kit", .subcommands = commands};
+
+struct Log {
+  static constexpr std::string_view variant_name = "Log", command_name = "log";
+  std::optional<std::int32_t> offset;
+  std::optional<std::int64_t> max_count;
+  std::optional<std::chrono::seconds> since;
+  std::uint32_t port = 0;
+  Format format = Format::oneline;
+  bool operator==(const Log&) const = default;
+  static constexpr auto fields() {
+    return std::tuple{cmdline::field("offset", &Log::offset),
+                      cmdline::field("max_count", &Log::max_count),
+                      cmdline::field("since", &Log::since), cmdline::field("port", &Log::port),
+                      cmdline::field("format", &Log::format)};
+  }
+};
+using Commands = std::variant<Log>;
+struct Kit {
+  static constexpr std::string_view variant_name = "Kit", command_name = "kit";
+  Commands command;
+  static constexpr auto fields() { return std::tuple{cmdline::field("command", &Kit::command)}; }
+};
+
+static_assert(cmdline::no_mistake<cmdline::validate(root)>());
+static_assert(cmdline::no_mistake<cmdline::check_record<Kit>(root)>());
+
+}  // namespace kit
+
+namespace {
+
+using Words = std::vector<std::string>;
+using cmdline::Error;
+using cmdline::ErrorKind;
+
+// The record of `kit log WORDS...`, or the failure.
+std::variant<kit::Log, Error> parse_log(Words words) {
+  words.insert(words.begin(), {"kit", "log"});
+  auto parsed = cmdline::parse(kit::root, words);
+  if (auto* error = std::get_if<Error>(&parsed)) return std::move(*error);
+  auto record = cmdline::take_choice<kit::Commands>(std::get<cmdline::MatchSet>(parsed), kit::root);
+  if (auto* error = std::get_if<Error>(&record)) return std::move(*error);
+  return std::get<kit::Log>(std::get<kit::Commands>(record));
+}
+
+kit::Log log_of(const Words& words) {
+  auto parsed = parse_log(words);
+  if (const auto* error = std::get_if<Error>(&parsed)) {
+    ADD_FAILURE() << testing::PrintToString(words) << ": " << error->message;
+    return {};
+  }
+  return std::get<kit::Log>(parsed);
+}
+
+const Error& failure_of(const std::variant<kit::Log, Error>& parsed) {
+  static const Error none{};
+  const auto* error = std::get_if<Error>(&parsed);
+  EXPECT_NE(error, nullptr);
+  return error == nullptr ? none : *error;
+}
+
+TEST(ValueTypes, ReadIntoTheirFields) {
+  const kit::Log read = log_of({"--offset", "-5", "-n", "-1", "--since", "1h30m", "--port=443",
+                                "--format", "full"});
+  EXPECT_EQ(read.offset, -5);
+  EXPECT_EQ(read.max_count, -1);
+  EXPECT_EQ(read.since, std::chrono::seconds(5400));
+  EXPECT_EQ(read.port, 443U);
+  EXPECT_EQ(read.format, kit::Format::full);
+  // Defaults pass through their types too.
+  const kit::Log defaults = log_of({});
+  EXPECT_EQ(defaults.port, 8080U);
+  EXPECT_EQ(defaults.format, kit::Format::short_form);
+  EXPECT_EQ(defaults.since, std::nullopt);
+}
+
+TEST(ValueTypes, SignedNumbersAtTheirLimits) {
+  EXPECT_EQ(log_of({"--offset=-2147483648"}).offset, INT32_MIN);
+  EXPECT_EQ(log_of({"--offset", "+2147483647"}).offset, INT32_MAX);
+  EXPECT_EQ(log_of({"-n-9223372036854775808"}).max_count, INT64_MIN);
+  EXPECT_EQ(log_of({"-n", "9223372036854775807"}).max_count, INT64_MAX);
+  for (const std::string word : {"-2147483649", "2147483648", "-", "+-1", "-+1", "--1", "1e3"}) {
+    EXPECT_EQ(failure_of(parse_log({"--offset=" + word})).kind, ErrorKind::ValueRejected) << word;
+  }
+}
+
+TEST(ValueTypes, ADashWordIsAValueOnlyWhereANumberMayBeNegative) {
+  // A signed number takes "-5"; a word that is no number stays an option.
+  EXPECT_EQ(failure_of(parse_log({"--offset", "-x"})).message,
+            "a value is required for '--offset <OFFSET>' but none was supplied");
+  // An unsigned one never does.
+  EXPECT_EQ(failure_of(parse_log({"--port", "-5"})).message,
+            "a value is required for '--port <PORT>' but none was supplied");
+}
+
+TEST(ValueTypes, DurationsInEveryUnit) {
+  const std::vector<std::pair<std::string, std::int64_t>> rows = {
+      {"90s", 90},    {"15m", 900},       {"2h", 7200},        {"1d", 86400},
+      {"2w", 1209600}, {"1h30m", 5400},   {"1w1d1h1m1s", 694861}, {"0s", 0},
+      {"007s", 7},
+  };
+  for (const auto& [word, seconds] : rows) {
+    EXPECT_EQ(log_of({"--since", word}).since, std::chrono::seconds(seconds)) << word;
+  }
+  for (const std::string word : {"", "90", "s", "1x", "1h30", "h1", "-1s", "1.5h", "1 h",
+                                 "9223372036854775807s1s", "15250284452472w"}) {
+    EXPECT_EQ(failure_of(parse_log({"--since=" + word})).kind, ErrorKind::ValueRejected) << word;
+  }
+}
+
+// Every failure names what the type accepts, in its own words.
+TEST(ValueTypes, FailuresStateWhatTheTypeAccepts) {
+  const std::vector<std::pair<Words, std::string>> rows = {
+      {{"--since", "5x"},
+       "invalid value '5x' for '--since <WHEN>': expected a duration such as 90s, 15m or 1h30m "
+       "(units s, m, h, d, w)"},
+      {{"--port", "0"},
+       "invalid value '0' for '--port <PORT>': expected a whole decimal number from 1 to 65535"},
+      {{"--port", "65536"},
+       "invalid value '65536' for '--port <PORT>': expected a whole decimal number from 1 to "
+       "65535"},
+      {{"--offset", "x"},
+       "invalid value 'x' for '--offset <OFFSET>': expected a whole decimal number from "
+       "-2147483648 to 2147483647"},
+      {{"-n", "x"},
+       "invalid value 'x' for '--max-count <N>': expected a whole decimal number from "
+       "-9223372036854775808 to 9223372036854775807"},
+      {{"--format", "ful"},
+       "invalid value 'ful' for '--format <FORMAT>'\n  [possible values: oneline, short, full]"},
+  };
+  for (const auto& [words, message] : rows) {
+    EXPECT_EQ(failure_of(parse_log(words)).message, message) << testing::PrintToString(words);
+  }
+  const Error& near_miss = failure_of(parse_log({"--format", "ful"}));
+  EXPECT_EQ(near_miss.kind, ErrorKind::BadValue);
+  EXPECT_EQ(near_miss.suggestion, "full");
+}
+
+TEST(ValueTypes, BoundsAreCheckedWhereTheGrammarIsChecked) {
+  constexpr cmdline::Arg bad_port[] = {
+      cmdline::option("port", "--port", "PORT", cmdline::type<kit::Port>).with_default("0")};
+  constexpr cmdline::Arg bad_format[] = {
+      cmdline::option("format", "--format", "FORMAT", cmdline::type<kit::Format>)
+          .with_default("long")};
+  static_assert(cmdline::validate(cmdline::Command{.name = "kit", .args = bad_port}).view() ==
+                "command 'kit', argument 'port': the default '0' does not parse as an unsigned "
+                "32-bit integer");
+  static_assert(
+      cmdline::validate(cmdline::Command{.name = "kit", .args = bad_format}).view() ==
+      "command 'kit', argument 'format': the default is not one of the possible values");
+  SUCCEED();
+}
+
+TEST(ValueTypes, HelpListsTheWordsOfAnEnumeration) {
+  EXPECT_EQ(cmdline::render_help(kit::commands[0], "kit log"), R"(Show entries
+
+Usage: kit log [OPTIONS]
+
+Options:
+      --offset <OFFSET>
+  -n, --max-count <N>
+      --since <WHEN>
+      --port <PORT>      [default: 8080]
+      --format <FORMAT>  How each entry is shown [default: short] [possible values: oneline, short,
+                         full]
+  -h, --help             Print help)");
+}
+
+TEST(ValueTypes, WrittenBackAndShown) {
+  const kit::Commands record = kit::Log{.offset = -5,
+                                        .max_count = std::nullopt,
+                                        .since = std::chrono::seconds(5400),
+                                        .port = 443,
+                                        .format = kit::Format::oneline};
+  EXPECT_EQ(cmdline::diagnostic_form(record),
+            "Log { offset: Some(-5), max_count: None, since: Some(1h30m), port: 443, format: "
+            "oneline }");
+  const auto line = cmdline::to_argv(kit::root, "kit", record);
+  ASSERT_TRUE(std::holds_alternative<Words>(line));
+  EXPECT_EQ(std::get<Words>(line), (Words{"kit", "log", "--offset=-5", "--since=1h30m",
+                                          "--port=443", "--format=oneline"}));
+  Words back(std::get<Words>(line).begin() + 2, std::get<Words>(line).end());
+  EXPECT_EQ(log_of(back), std::get<kit::Log>(record));
+  // A value its type never accepts has no command line.
+  const kit::Commands out_of_range = kit::Log{.offset = std::nullopt,
+                                              .max_count = std::nullopt,
+                                              .since = std::nullopt,
+                                              .port = 0,
+                                              .format = kit::Format::full};
+  const auto refused = cmdline::to_argv(kit::root, "kit", out_of_range);
+  ASSERT_TRUE(std::holds_alternative<Error>(refused));
+  EXPECT_EQ(std::get<Error>(refused).kind, ErrorKind::ValueRejected);
+  EXPECT_EQ(std::get<Error>(refused).message,
+            "no command line gives this 'log' record: argument 'port' holds a value it never "
+            "accepts");
+}
+
+}  // namespace
