@@ -64,6 +64,14 @@ for way in find_package pkg-config; do
   status=$?
   [[ $status == 2 && $err == *"Usage: quorl-consumer [COMMAND]"* ]] ||
     fail "$way: quorl-consumer with no words: status $status, '$err'"
+  # A value type of the program's own, read, shown and refused.
+  out=$("$build/paint" '#ff8000' --background '#00000a')
+  [[ $out == 'Paint { colour: #ff8000, background: Some(#00000a) }' ]] ||
+    fail "$way: paint printed '$out'"
+  err=$("$build/paint" red 2>&1 >/dev/null)
+  status=$?
+  [[ $status == 2 && $err == "error: invalid value 'red' for '<COLOUR>': expected a colour as #rrggbb"* ]] ||
+    fail "$way: paint red: status $status, '$err'"
   echo "consumer through $way: built and run"
 done
 finish "consumer: all checks passed"
