@@ -60,7 +60,9 @@ class MatchSet {
   static constexpr std::size_t inline_values = 32;
   static constexpr std::uint16_t none = 0xFFFF;
 
-  MatchSet() = default;
+  // Provided, not defaulted: a value-initialised MatchSet (as a variant
+  // makes one) then leaves its inline room untouched instead of zeroing it.
+  MatchSet() {}  // NOLINT(modernize-use-equals-default)
   // The root level of a parse of `words` (the vector after the program name).
   MatchSet(const Command& root, std::span<const std::string> words);
   MatchSet(MatchSet&&) noexcept;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 
+#include "cmdline/reading.hpp"
 #include "cmdline/text.hpp"
 #include "cmdline/values.hpp"
 
@@ -135,6 +136,12 @@ bool is_known_spelling(const Command& command, std::string_view word) {
   return command.find_spelling(spelled) >= 0;
 }
 
+// Reads words against a command tree. Parsing (`completing` false) stops at
+// the first failure. Completing reads the words before the cursor and keeps
+// going where it can, as the parse would if the line were mended there, to
+// record where it stands (`stand`); each failure's comment says what it
+// does then.
+template <bool completing>
 class Reader {
  public:
   Reader(std::span<const std::string> words, std::string_view argv0, MatchSet& matches)
@@ -145,6 +152,7 @@ class Reader {
   // then gives.
   bool read(const Command& root);
   Error take_error() { return *std::move(error_); }
+  [[nodiscard]] const Stand& stand() const { return stand_; }
 
  private:
   static constexpr std::size_t no_value = static_cast<std::size_t>(-1);
@@ -153,8 +161,25 @@ class Reader {
   // Checks the value at `offset` bytes into word `at` for argument `index`
   // and records it.
   CMDLINE_HOT bool store(Frame& frame, std::size_t index, std::size_t at, std::size_t offset);
+  // Reads a word that begins with '-' (not `--`): an option, a flag, help
+  // or version.
+  CMDLINE_HOT bool read_option_word(Frame& frame, std::string_view word,
+                                    std::size_t next_positional);
   CMDLINE_HOT bool read_option(Frame& frame, std::size_t index, std::string_view spelled,
                                std::size_t attached);
+  // Records that argument `index` got the value at `offset` bytes into word `at`.
+  CMDLINE_HOT void note(Frame& frame, std::size_t index, std::size_t at, std::size_t offset) {
+    matches_.value(frame.level, index) =
+        MatchSet::Value{.word = static_cast<std::uint32_t>(at),
+                        .offset = static_cast<std::uint16_t>(offset),
+                        .source = MatchSet::Source::given};
+    frame.mark_given(index);
+  }
+  // Completing: nothing can follow the word just read.
+  bool dead() {
+    stand_.dead = true;
+    return false;
+  }
   bool read_trailing(Frame& frame, std::size_t index);
   CMDLINE_HOT bool finish(std::size_t level);
 
@@ -204,12 +229,14 @@ class Reader {
   MatchSet& matches_;
   std::size_t pos_ = 0;
   std::optional<Error> error_;  // made only when the read fails
+  Stand stand_;                 // completing: where the reading stopped
 };
 
 // ---- reading -------------------------------------------------------------------
 
-CMDLINE_HOT bool Reader::store(Frame& frame, std::size_t index, std::size_t at,
-                               std::size_t offset) {
+template <bool completing>
+CMDLINE_HOT bool Reader<completing>::store(Frame& frame, std::size_t index, std::size_t at,
+                                           std::size_t offset) {
   const Arg& arg = frame.command->args[index];
   const std::string& whole = words_[at];
   const std::string_view word(whole.data() + offset, whole.size() - offset);
@@ -218,46 +245,49 @@ CMDLINE_HOT bool Reader::store(Frame& frame, std::size_t index, std::size_t at,
   if (const ValueCheck check = check_word(*arg.type, word);
       check != ValueCheck::ok &&
       (arg.possible_values.empty() || check == ValueCheck::invalid_text)) {
+    if constexpr (completing) note(frame, index, at, offset);  // given, though wrong
     return fail_value(frame, arg, word, check);
   }
   if (!arg.possible_values.empty() &&
       std::ranges::find(arg.possible_values, word) == arg.possible_values.end()) {
+    if constexpr (completing) note(frame, index, at, offset);
     return fail_not_possible(frame, arg, word);
   }
-  MatchSet::Value& value = matches_.value(frame.level, index);
-  value = MatchSet::Value{.word = static_cast<std::uint32_t>(at),
-                          .offset = static_cast<std::uint16_t>(offset),
-                          .source = MatchSet::Source::given};
-  frame.mark_given(index);
+  note(frame, index, at, offset);
   return true;
 }
 
-CMDLINE_HOT bool Reader::read_option(Frame& frame, std::size_t index, std::string_view spelled,
-                                     std::size_t attached) {
+template <bool completing>
+CMDLINE_HOT bool Reader<completing>::read_option(Frame& frame, std::size_t index,
+                                                 std::string_view spelled, std::size_t attached) {
   const Arg& arg = frame.command->args[index];
   const std::size_t at = pos_ - 1;  // the word that spelled the option
-  if (matches_.value(frame.level, index).source == MatchSet::Source::given) {
+  // Completing: an option given again is read again.
+  if (!completing && matches_.value(frame.level, index).source == MatchSet::Source::given) {
     return fail_twice(frame, arg, at);
   }
   if (arg.kind == ArgKind::flag) {
+    note(frame, index, at, 0);
     if (attached != no_value) {
       return fail_extra_value(frame, spelled, std::string_view(words_[at]).substr(attached),
                               arg.id);
     }
-    matches_.value(frame.level, index) = MatchSet::Value{
-        .word = static_cast<std::uint32_t>(at), .offset = 0, .source = MatchSet::Source::given};
-    frame.mark_given(index);
     return true;
   }
   if (attached != no_value) return store(frame, index, at, attached);
-  if (arg.require_equals) return fail_equals(frame, arg, at);
+  if (arg.require_equals) {
+    // Completing: given, and the next word is not its value.
+    if constexpr (completing) note(frame, index, at, 0);
+    return fail_equals(frame, arg, at);
+  }
   if (pos_ >= words_.size() || looks_like_option(words_[pos_])) {
     return dash_value(frame, index, spelled);
   }
   return store(frame, index, pos_++, 0);
 }
 
-bool Reader::read_trailing(Frame& frame, std::size_t index) {
+template <bool completing>
+bool Reader<completing>::read_trailing(Frame& frame, std::size_t index) {
   for (std::size_t i = pos_; i < words_.size(); ++i) {
     if (!is_valid_utf8(words_[i])) {
       return fail_invalid_text(frame, frame.command->args[index], words_[i]);
@@ -270,7 +300,8 @@ bool Reader::read_trailing(Frame& frame, std::size_t index) {
   return true;
 }
 
-CMDLINE_HOT bool Reader::finish(std::size_t level) {
+template <bool completing>
+CMDLINE_HOT bool Reader<completing>::finish(std::size_t level) {
   const Command& command = matches_.command_at(level);
   const ArgMasks& masks = command.args.masks();
   const std::uint64_t given = matches_.given_at(level);
@@ -289,63 +320,40 @@ CMDLINE_HOT bool Reader::finish(std::size_t level) {
   return true;
 }
 
-bool Reader::read(const Command& root) {
+template <bool completing>
+bool Reader<completing>::read(const Command& root) {
   Frame frame{&root, 0};
   const ArgList* args = &root.args;
   std::size_t next_positional = 0;  // index into args where the search for the next one starts
   bool positionals_only = false;
   bool any_given = false;
+  // Completing: the word that failed is passed over, unless nothing can
+  // follow it (`dead`), and the reading goes on.
+  const auto stop = [&]() {
+    if constexpr (completing) {
+      if (!stand_.dead) {
+        error_.reset();
+        return false;
+      }
+    }
+    return true;
+  };
 
   while (pos_ < words_.size()) {
     const Command& command = *frame.command;
     const std::string& whole = words_[pos_];
     const std::string_view word = whole;
     if (!positionals_only && looks_like_option(word)) {
-      std::string_view spelled;
-      std::size_t attached = no_value;  // offset of a value joined to the spelling
-      if (word[1] == '-') {
-        if (word.size() == 2) {
-          positionals_only = true;
-          ++pos_;
-          continue;
-        }
-        const void* equals = std::memchr(word.data() + 2, '=', word.size() - 2);
-        if (equals != nullptr) {
-          attached = static_cast<std::size_t>(static_cast<const char*>(equals) - word.data()) + 1;
-          spelled = word.substr(0, attached - 1);
-        } else {
-          spelled = word;
-        }
-        if (!command.version.empty() && spelled == "--version") {
-          if (attached == no_value) return show_version(frame);
-          return fail_extra_value(frame, spelled, word.substr(attached), {});
-        }
-      } else {
-        spelled = word.substr(0, 2);
-        if (word.size() == 2 && word[1] == 'V' && !command.version.empty()) {
-          return show_version(frame);
-        }
+      if (word.size() == 2 && word[1] == '-') {
+        positionals_only = true;
+        ++pos_;
+        continue;
       }
-      const int found = command.find_spelling(spelled);
-      if (found < 0) return fail_unknown_option(frame, word, spelled, next_positional);
-      if (found == help_target) {
-        if (word[1] == '-' ? attached == no_value : word.size() == 2) {
-          return show_help(frame, ErrorKind::HelpRequested);
-        }
-        if (word[1] != '-') return fail_unknown_option(frame, word, spelled, next_positional);
-        return fail_extra_value(frame, spelled, word.substr(attached), {});
+      if (!read_option_word(frame, word, next_positional)) {
+        if (stop()) return false;
+        if (pos_ < words_.size() && &words_[pos_] == &whole) ++pos_;
+        continue;
       }
-      const auto index = static_cast<std::size_t>(found);
-      if (word[1] != '-' && word.size() > 2) {
-        // A short option with its value joined: `-mVALUE` or `-m=VALUE`;
-        // short flags do not cluster.
-        if ((*args)[index].kind == ArgKind::flag) {
-          return fail_unknown_option(frame, word, spelled, next_positional);
-        }
-        attached = word[2] == '=' ? 3 : 2;
-      }
-      ++pos_;
-      if (!read_option(frame, index, spelled, attached)) return false;
       any_given = true;
       continue;
     }
@@ -358,6 +366,10 @@ bool Reader::read(const Command& root) {
         ++pos_;
         matches_.note(frame.level, frame.given, any_given);
         const Command* sub = &command.subcommands[static_cast<std::size_t>(position)];
+        if constexpr (completing) {
+          // A hidden command leads nowhere.
+          if (sub->hidden) return dead();
+        }
         frame = Frame{sub, matches_.push(*sub, static_cast<std::uint16_t>(position))};
         args = &sub->args;
         next_positional = 0;
@@ -374,6 +386,7 @@ bool Reader::read(const Command& root) {
       ++next_positional;
     }
     if (next_positional >= args->size()) {
+      if constexpr (completing) return dead();
       if (!positional_taken && !command.subcommands.empty() && !positionals_only) {
         return fail_unknown_subcommand(frame, word);
       }
@@ -382,13 +395,26 @@ bool Reader::read(const Command& root) {
     const std::size_t index = next_positional++;
     any_given = true;
     if ((*args)[index].kind == ArgKind::trailing) {
+      if constexpr (completing) {
+        stand_.in_trailing = true;
+        pos_ = words_.size();
+        break;
+      }
       if (!read_trailing(frame, index)) return false;
       break;
     }
-    if (!store(frame, index, pos_, 0)) return false;
+    if (!store(frame, index, pos_, 0) && !completing) return false;
     ++pos_;
   }
   matches_.note(frame.level, frame.given, any_given);
+  if constexpr (completing) {
+    stand_.command = frame.command;
+    stand_.level = frame.level;
+    stand_.next_positional = next_positional;
+    stand_.positionals_only = positionals_only;
+    error_.reset();
+    return true;
+  }
 
   // The checks of each level, from the deepest up.
   for (std::size_t level = frame.level + 1; level-- > 0;) {
@@ -397,9 +423,56 @@ bool Reader::read(const Command& root) {
   return true;
 }
 
+template <bool completing>
+CMDLINE_HOT bool Reader<completing>::read_option_word(Frame& frame, std::string_view word,
+                                                      std::size_t next_positional) {
+  const Command& command = *frame.command;
+  std::string_view spelled;
+  std::size_t attached = no_value;  // offset of a value joined to the spelling
+  if (word[1] == '-') {
+    const void* equals = std::memchr(word.data() + 2, '=', word.size() - 2);
+    if (equals != nullptr) {
+      attached = static_cast<std::size_t>(static_cast<const char*>(equals) - word.data()) + 1;
+      spelled = word.substr(0, attached - 1);
+    } else {
+      spelled = word;
+    }
+    if (!command.version.empty() && spelled == "--version") {
+      if (attached == no_value) return show_version(frame);
+      return fail_extra_value(frame, spelled, word.substr(attached), {});
+    }
+  } else {
+    spelled = word.substr(0, 2);
+    if (word.size() == 2 && word[1] == 'V' && !command.version.empty()) {
+      return show_version(frame);
+    }
+  }
+  const int found = command.find_spelling(spelled);
+  if (found < 0) return fail_unknown_option(frame, word, spelled, next_positional);
+  if (found == help_target) {
+    if (word[1] == '-' ? attached == no_value : word.size() == 2) {
+      return show_help(frame, ErrorKind::HelpRequested);
+    }
+    if (word[1] != '-') return fail_unknown_option(frame, word, spelled, next_positional);
+    return fail_extra_value(frame, spelled, word.substr(attached), {});
+  }
+  const auto index = static_cast<std::size_t>(found);
+  if (word[1] != '-' && word.size() > 2) {
+    // A short option with its value joined: `-mVALUE` or `-m=VALUE`;
+    // short flags do not cluster.
+    if (command.args[index].kind == ArgKind::flag) {
+      return fail_unknown_option(frame, word, spelled, next_positional);
+    }
+    attached = word[2] == '=' ? 3 : 2;
+  }
+  ++pos_;
+  return read_option(frame, index, spelled, attached);
+}
+
 // ---- failures ------------------------------------------------------------------
 
-std::string Reader::path(const Frame& frame) const {
+template <bool completing>
+std::string Reader<completing>::path(const Frame& frame) const {
   std::string out = shown_program_name(argv0_, matches_.command_at(0).name);
   for (std::size_t level = 1; level <= frame.level; ++level) {
     out += ' ';
@@ -412,8 +485,9 @@ std::string Reader::path(const Frame& frame) const {
   return out;
 }
 
-Error& Reader::error(const Frame& frame, ErrorKind kind, std::string message, std::string_view word,
-                     std::string_view arg) {
+template <bool completing>
+Error& Reader<completing>::error(const Frame& frame, ErrorKind kind, std::string message,
+                                 std::string_view word, std::string_view arg) {
   Error& made = error_.emplace();
   made.kind = kind;
   made.message = std::move(message);
@@ -423,14 +497,16 @@ Error& Reader::error(const Frame& frame, ErrorKind kind, std::string message, st
   return made;
 }
 
-bool Reader::fail(const Frame& frame, ErrorKind kind, std::string message, std::string_view word,
-                  std::string_view arg) {
+template <bool completing>
+bool Reader<completing>::fail(const Frame& frame, ErrorKind kind, std::string message,
+                              std::string_view word, std::string_view arg) {
   error(frame, kind, std::move(message), word, arg);
   return false;
 }
 
-bool Reader::fail_value(const Frame& frame, const Arg& arg, std::string_view word,
-                        ValueCheck check) {
+template <bool completing>
+bool Reader<completing>::fail_value(const Frame& frame, const Arg& arg, std::string_view word,
+                                    ValueCheck check) {
   switch (check) {
     case ValueCheck::invalid_text:
       return fail_invalid_text(frame, arg, word);
@@ -451,14 +527,18 @@ bool Reader::fail_value(const Frame& frame, const Arg& arg, std::string_view wor
       word, arg.id);
 }
 
-bool Reader::fail_invalid_text(const Frame& frame, const Arg& arg, std::string_view word) {
+template <bool completing>
+bool Reader<completing>::fail_invalid_text(const Frame& frame, const Arg& arg,
+                                           std::string_view word) {
   return fail(frame, ErrorKind::InvalidText,
               text::concat({"invalid UTF-8 was detected in the value ", in_quotes(word), " for '",
                             argument_label(arg), "'"}),
               word, arg.id);
 }
 
-bool Reader::fail_not_possible(const Frame& frame, const Arg& arg, std::string_view word) {
+template <bool completing>
+bool Reader<completing>::fail_not_possible(const Frame& frame, const Arg& arg,
+                                           std::string_view word) {
   Error& failure =
       error(frame, ErrorKind::BadValue,
             text::concat({"invalid value ", in_quotes(word), " for '", argument_label(arg),
@@ -471,38 +551,52 @@ bool Reader::fail_not_possible(const Frame& frame, const Arg& arg, std::string_v
   return false;
 }
 
-bool Reader::fail_twice(const Frame& frame, const Arg& arg, std::size_t at) {
+template <bool completing>
+bool Reader<completing>::fail_twice(const Frame& frame, const Arg& arg, std::size_t at) {
   return fail(
       frame, ErrorKind::ConflictingArguments,
       text::concat({"the argument '", argument_label(arg), "' cannot be used multiple times"}),
       words_[at], arg.id);
 }
 
-bool Reader::fail_extra_value(const Frame& frame, std::string_view spelled, std::string_view extra,
-                              std::string_view arg) {
+template <bool completing>
+bool Reader<completing>::fail_extra_value(const Frame& frame, std::string_view spelled,
+                                          std::string_view extra, std::string_view arg) {
   return fail(frame, ErrorKind::ExtraValues,
               text::concat({"unexpected value ", in_quotes(extra), " for '", spelled,
                             "' found; no more were expected"}),
               extra, arg);
 }
 
-bool Reader::fail_equals(const Frame& frame, const Arg& arg, std::size_t at) {
+template <bool completing>
+bool Reader<completing>::fail_equals(const Frame& frame, const Arg& arg, std::size_t at) {
   return fail(frame, ErrorKind::EqualsRequired,
               text::concat({"equal sign is needed when assigning values to '", arg.long_name, "=<",
                             arg.value_name, ">'"}),
               words_[at], arg.id);
 }
 
-bool Reader::dash_value(Frame& frame, std::size_t index, std::string_view spelled) {
+template <bool completing>
+bool Reader<completing>::dash_value(Frame& frame, std::size_t index, std::string_view spelled) {
   const Arg& arg = frame.command->args[index];
   if (pos_ < words_.size() && arg.type->negative_numbers &&
       arg.type->check(words_[pos_]) == ValueCheck::ok) {
     return store(frame, index, pos_++, 0);
   }
+  if constexpr (completing) {
+    // The value is the word at the cursor; else given, without its value.
+    if (pos_ == words_.size()) {
+      stand_.pending = static_cast<int>(index);
+      return true;
+    }
+    note(frame, index, pos_ - 1, 0);
+  }
   return fail_missing_value(frame, arg, spelled);
 }
 
-bool Reader::fail_missing_value(const Frame& frame, const Arg& arg, std::string_view spelled) {
+template <bool completing>
+bool Reader<completing>::fail_missing_value(const Frame& frame, const Arg& arg,
+                                            std::string_view spelled) {
   const bool next = pos_ < words_.size();
   Error& failure = error(
       frame, ErrorKind::BadValue,
@@ -520,8 +614,10 @@ bool Reader::fail_missing_value(const Frame& frame, const Arg& arg, std::string_
   return false;
 }
 
-bool Reader::fail_unknown_option(const Frame& frame, std::string_view word,
-                                 std::string_view spelled, std::size_t next_positional) {
+template <bool completing>
+bool Reader<completing>::fail_unknown_option(const Frame& frame, std::string_view word,
+                                             std::string_view spelled,
+                                             std::size_t next_positional) {
   const Command& command = *frame.command;
   Error& failure = error(frame, ErrorKind::UnexpectedArgument,
                          text::concat({"unexpected argument ", in_quotes(word), " found"}), word);
@@ -542,7 +638,8 @@ bool Reader::fail_unknown_option(const Frame& frame, std::string_view word,
   return false;
 }
 
-bool Reader::fail_unknown_subcommand(const Frame& frame, std::string_view word) {
+template <bool completing>
+bool Reader<completing>::fail_unknown_subcommand(const Frame& frame, std::string_view word) {
   Error& failure =
       error(frame, ErrorKind::UnknownCommand, "unrecognized subcommand " + in_quotes(word), word);
   if (const auto similar = similar_subcommand(*frame.command, word); !similar.empty()) {
@@ -552,26 +649,30 @@ bool Reader::fail_unknown_subcommand(const Frame& frame, std::string_view word) 
   return false;
 }
 
-bool Reader::fail_unexpected(const Frame& frame, std::string_view word) {
+template <bool completing>
+bool Reader<completing>::fail_unexpected(const Frame& frame, std::string_view word) {
   return fail(frame, ErrorKind::UnexpectedArgument,
               text::concat({"unexpected argument ", in_quotes(word), " found"}), word);
 }
 
-bool Reader::show_help(const Frame& frame, ErrorKind kind) {
+template <bool completing>
+bool Reader<completing>::show_help(const Frame& frame, ErrorKind kind) {
   std::string at = path(frame);
   std::string help = render_help(*frame.command, at);
   return failed(Error{
       .kind = kind, .message = std::move(help), .command = frame.command, .path = std::move(at)});
 }
 
-bool Reader::show_version(const Frame& frame) {
+template <bool completing>
+bool Reader<completing>::show_version(const Frame& frame) {
   return failed(Error{.kind = ErrorKind::VersionRequested,
                       .message = render_version(*frame.command),
                       .command = frame.command,
                       .path = path(frame)});
 }
 
-bool Reader::help_subcommand(const Frame& frame) {
+template <bool completing>
+bool Reader<completing>::help_subcommand(const Frame& frame) {
   // The named commands, in a fixed room; deeper nesting than this is not
   // shown more precisely.
   std::array<const Command*, 8> chain{};
@@ -600,23 +701,34 @@ bool Reader::help_subcommand(const Frame& frame) {
       continue;
     }
     if ((!names_only && looks_like_option(word)) || target == &help_command()) {
+      if constexpr (completing) return dead();
       const Command* help = &help_command();
       return fail_unexpected(Frame{help, frame.level, 0, std::span<const Command* const>(&help, 1)},
                              word);
     }
     if (const Command* sub = target->find_subcommand(word)) {
+      // Completing: a hidden command leads nowhere.
+      if (completing && sub->hidden) return dead();
       into(*sub);
     } else if (word == "help" && !target->subcommands.empty()) {
       into(help_command());
     } else {
+      if constexpr (completing) return dead();
       return fail_unknown_subcommand(at(), word);
     }
+  }
+  if constexpr (completing) {
+    stand_.command = frame.command;
+    stand_.level = frame.level;
+    stand_.help_target = target;
+    return true;
   }
   if (depth == 0 && help_flag) into(help_command());
   return show_help(at(), ErrorKind::HelpRequested);
 }
 
-bool Reader::conflict(const Frame& frame) {
+template <bool completing>
+bool Reader<completing>::conflict(const Frame& frame) {
   const auto& args = frame.command->args;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i].conflicts[0].empty() || !given(frame, i)) continue;
@@ -636,7 +748,8 @@ bool Reader::conflict(const Frame& frame) {
   return false;
 }
 
-bool Reader::missing(const Frame& frame) {
+template <bool completing>
+bool Reader<completing>::missing(const Frame& frame) {
   const auto& args = frame.command->args;
   std::string missing;
   std::string_view first_missing;
@@ -655,7 +768,8 @@ bool Reader::missing(const Frame& frame) {
 
 // The checks at the end of a command, in their order, when a quick look
 // found something to report (or a list too wide for the quick look).
-bool Reader::fail_checks(const Frame& frame) {
+template <bool completing>
+bool Reader<completing>::fail_checks(const Frame& frame) {
   const Command& command = *frame.command;
   const bool has_subcommand = matches_.has_chosen(frame.level);
   if (command.help_when_empty && !matches_.any_given_at(frame.level) && !has_subcommand) {
@@ -680,13 +794,20 @@ bool Reader::fail_checks(const Frame& frame) {
 
 }  // namespace
 
+Stand read_to_cursor(const Command& root, std::span<const std::string> words, MatchSet& matches) {
+  matches.start(root, words);
+  Reader<true> reader(words, {}, matches);
+  (void)reader.read(root);
+  return reader.stand();
+}
+
 std::variant<MatchSet, Error> parse(const Command& root, std::span<const std::string> args) {
   std::variant<MatchSet, Error> result(std::in_place_index<0>);
   const std::string_view argv0 = args.empty() ? std::string_view{} : std::string_view(args.front());
   const auto words = args.empty() ? args : args.subspan(1);
   MatchSet& matches = std::get<0>(result);
   matches.start(root, words);
-  Reader reader(words, argv0, matches);
+  Reader<false> reader(words, argv0, matches);
   if (!reader.read(root)) result.emplace<1>(reader.take_error());
   return result;
 }
