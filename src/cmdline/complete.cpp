@@ -1,9 +1,14 @@
+// Completion: the parser's own reader runs over the words before the cursor
+// (reading.hpp), and what may stand at the cursor follows from where it
+// stands.
 #include "cmdline/complete.hpp"
 
 #include <algorithm>
 #include <array>
 
 #include "cmdline/doc.hpp"
+#include "cmdline/matches.hpp"
+#include "cmdline/reading.hpp"
 
 namespace cmdline {
 
@@ -31,73 +36,27 @@ std::string description_of(const ArgumentDoc& doc) {
   return summary(doc.description.empty() ? doc.nature : doc.description);
 }
 
-// The words read so far, as the parser reads them.
-class Reading {
+// What may stand at the cursor, from where the reading of the words before
+// it stands.
+class Candidates {
  public:
-  explicit Reading(const Command& root) : command_(&root) {}
-
-  void read(std::string_view word) {
-    if (dead_) return;
-    if (pending_ >= 0) {  // the value of an option
-      pending_ = -1;
-      return;
-    }
-    if (in_trailing_) return;
-    if (help_target_ != nullptr) {
-      const Command* sub = help_target_->find_subcommand(word);
-      if (sub == nullptr || sub->hidden) {
-        dead_ = true;
-      } else {
-        help_target_ = sub;
-      }
-      return;
-    }
-    if (!positionals_only_ && looks_like_option(word)) {
-      read_option(word);
-      return;
-    }
-    const Command& command = *command_;
-    if (!positionals_only_ && !positional_taken_ && !command.subcommands.empty()) {
-      if (const Command* sub = command.find_subcommand(word)) {
-        // A hidden command leads nowhere; an alias leads to its command.
-        if (sub->hidden) {
-          dead_ = true;
-        } else {
-          enter(*sub);
-        }
-        return;
-      }
-      if (word == "help") {
-        help_target_ = command_;
-        return;
-      }
-    }
-    const int next = next_positional();
-    if (next < 0) {
-      dead_ = true;
-      return;
-    }
-    positional_taken_ = true;
-    if (command.args[static_cast<std::size_t>(next)].kind == ArgKind::trailing) {
-      in_trailing_ = true;
-    } else {
-      next_positional_ = static_cast<std::size_t>(next) + 1;
-    }
+  Candidates(const Stand& stand, const MatchSet& matches) : stand_(stand), level_(matches.view()) {
+    for (std::size_t i = 0; i < stand.level; ++i) level_ = level_.child();
   }
 
-  [[nodiscard]] std::vector<Candidate> candidates(std::string_view typed) const {
+  [[nodiscard]] std::vector<Candidate> at(std::string_view typed) const {
     std::vector<Candidate> out;
-    if (dead_ || in_trailing_) return out;
-    const Command& command = *command_;
-    if (pending_ >= 0) {
-      add_values(out, command.args[static_cast<std::size_t>(pending_)], "", typed);
+    if (stand_.dead || stand_.in_trailing) return out;
+    const Command& command = *stand_.command;
+    if (stand_.help_target != nullptr) {
+      add_subcommands(out, *stand_.help_target, typed);
       return out;
     }
-    if (help_target_ != nullptr) {
-      add_subcommands(out, *help_target_, typed);
+    if (stand_.pending >= 0) {
+      add_values(out, command.args[static_cast<std::size_t>(stand_.pending)], "", typed);
       return out;
     }
-    if (positionals_only_) return out;
+    if (stand_.positionals_only) return out;
     if (typed.starts_with("--") && typed.find('=') != std::string_view::npos) {
       const std::string_view spelled = typed.substr(0, typed.find('='));
       const int found = command.find_spelling(spelled);
@@ -113,53 +72,22 @@ class Reading {
       add_options(out, typed);
       return out;
     }
-    if (!positional_taken_ && !command.subcommands.empty()) {
+    if (stand_.next_positional == 0 && !command.subcommands.empty()) {
       add_subcommands(out, command, typed);
       return out;
     }
-    if (const int next = next_positional(); next >= 0) {
-      add_values(out, command.args[static_cast<std::size_t>(next)], "", typed);
+    for (std::size_t i = stand_.next_positional; i < command.args.size(); ++i) {
+      if (command.args[i].is_positional()) {
+        add_values(out, command.args[i], "", typed);
+        break;
+      }
     }
     return out;
   }
 
  private:
-  void enter(const Command& command) {
-    command_ = &command;
-    given_.assign(command.args.size(), false);
-    next_positional_ = 0;
-    positional_taken_ = false;
-    positionals_only_ = false;
-  }
-
-  void read_option(std::string_view word) {
-    if (word == "--") {
-      positionals_only_ = true;
-      return;
-    }
-    const Command& command = *command_;
-    const bool is_long = word[1] == '-';
-    const std::size_t equals = is_long ? word.find('=') : std::string_view::npos;
-    const std::string_view spelled = is_long ? word.substr(0, equals) : word.substr(0, 2);
-    const int found = command.find_spelling(spelled);
-    if (found < 0 || found == help_target) return;
-    const auto index = static_cast<std::size_t>(found);
-    if (given_.size() < command.args.size()) given_.assign(command.args.size(), false);
-    given_[index] = true;
-    const bool joined = is_long ? equals != std::string_view::npos : word.size() > 2;
-    if (command.args[index].kind == ArgKind::option && !joined) pending_ = found;
-  }
-
-  [[nodiscard]] int next_positional() const {
-    const ArgList& args = command_->args;
-    for (std::size_t i = next_positional_; i < args.size(); ++i) {
-      if (args[i].is_positional()) return static_cast<int>(i);
-    }
-    return -1;
-  }
-
   [[nodiscard]] bool given(std::size_t index) const {
-    return index < given_.size() && given_[index];
+    return level_.source(index) == MatchSet::Source::given;
   }
 
   static void add_subcommands(std::vector<Candidate>& out, const Command& command,
@@ -176,7 +104,7 @@ class Reading {
   }
 
   void add_options(std::vector<Candidate>& out, std::string_view typed) const {
-    const Command& command = *command_;
+    const Command& command = *stand_.command;
     const CommandDoc doc = describe(command, command.name);
     const bool short_too = !typed.starts_with("--");
     for (const ArgumentDoc& option : doc.options) {
@@ -193,7 +121,7 @@ class Reading {
       // Not with an argument it conflicts with.
       const bool conflicting = std::ranges::any_of(option.conflicts, [&](const std::string& other) {
         const int found = command.find_spelling(other);
-        return found >= 0 && given(static_cast<std::size_t>(found));
+        return found >= 0 && found != help_target && given(static_cast<std::size_t>(found));
       });
       if (conflicting) continue;
       for (const std::string& spelling : option.spellings) {
@@ -207,7 +135,7 @@ class Reading {
 
   void add_values(std::vector<Candidate>& out, const Arg& arg, std::string_view before,
                   std::string_view typed) const {
-    const ArgumentDoc doc = describe_argument(*command_, arg);
+    const ArgumentDoc doc = describe_argument(*stand_.command, arg);
     if (!arg.possible_values.empty()) {
       for (const std::string_view value : arg.possible_values) {
         if (value.starts_with(typed)) {
@@ -223,27 +151,21 @@ class Reading {
     }
   }
 
-  const Command* command_;
-  const Command* help_target_ = nullptr;  // after `help`: the command its names reach
-  std::vector<bool> given_;
-  std::size_t next_positional_ = 0;
-  int pending_ = -1;  // an option whose value is the next word
-  bool positional_taken_ = false;
-  bool positionals_only_ = false;
-  bool in_trailing_ = false;
-  bool dead_ = false;  // nothing can follow: a hidden command, a surplus word
+  const Stand& stand_;
+  MatchView level_;
 };
 
 }  // namespace
 
 std::vector<Candidate> complete(const Command& root, std::span<const std::string> words,
                                 std::size_t index) {
-  if (index == 0) return {};  // the program's own name is the shell's to complete
-  Reading reading(root);
+  // The program's own name is the shell's to complete.
+  if (index == 0 || words.empty()) return {};
   const std::size_t last = std::min(index, words.size());
-  for (std::size_t i = 1; i < last; ++i) reading.read(words[i]);
+  MatchSet matches;
+  const Stand stand = read_to_cursor(root, words.subspan(1, last - 1), matches);
   const std::string_view typed = index < words.size() ? std::string_view(words[index]) : "";
-  std::vector<Candidate> out = reading.candidates(typed);
+  std::vector<Candidate> out = Candidates(stand, matches).at(typed);
   // A text with a tab, a line break or another control character is no
   // word a shell can take, nor one line of an answer.
   std::erase_if(out, [](const Candidate& candidate) {

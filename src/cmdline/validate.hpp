@@ -2,12 +2,9 @@
 //
 //   static_assert(cmdline::no_mistake<cmdline::validate(root)>());
 //
-// A grammar mistake then stops the build with a message that names the
-// command and the argument, spelled out in the template arguments of
-// `grammar_mistake<...>`, e.g.
-//   grammar_mistake<'c','o','m','m','a','n','d',' ','\'','t','o','o','l',' ', ...>
-// which reads "command 'tool poll', argument 'timeout': ...". `validate`
-// works at run time too, for trees built there.
+// A grammar mistake then stops the build with a sentence that names the
+// command and the argument (see `grammar_mistake` below). `validate` works
+// at run time too, for trees built there.
 #pragma once
 
 #include <array>
@@ -20,17 +17,23 @@
 
 namespace cmdline {
 
-// What is wrong with a grammar, as text; empty when nothing is.
+// What is wrong with a grammar, as a sentence; empty when nothing is. Its
+// only member is the text, so that a compiler showing one names just that.
 struct Problem {
   static constexpr std::size_t capacity = 200;
-  std::array<char, capacity> text{};
-  std::size_t size = 0;
+  char text[capacity]{};  // NOLINT(modernize-avoid-c-arrays): shown as a string by compilers
 
-  [[nodiscard]] constexpr bool ok() const { return size == 0; }
-  [[nodiscard]] constexpr std::string_view view() const { return {text.data(), size}; }
+  [[nodiscard]] constexpr std::size_t size() const {
+    std::size_t size = 0;
+    while (size < capacity && text[size] != '\0') ++size;
+    return size;
+  }
+  [[nodiscard]] constexpr bool ok() const { return text[0] == '\0'; }
+  [[nodiscard]] constexpr std::string_view view() const { return {text, size()}; }
   constexpr Problem& operator<<(std::string_view part) {
+    std::size_t size = this->size();
     for (const char& c : part) {
-      if (size < capacity) text[size++] = c;
+      if (size + 1 < capacity) text[size++] = c;
     }
     return *this;
   }
@@ -256,26 +259,24 @@ constexpr Problem validate(const Command& root, Conventions conventions = {}) {
   return detail::check_command(root, {}, conventions);
 }
 
-// Fails to compile, spelling the problem out in its template arguments.
-template <char... Text>
-struct grammar_mistake {
-  static_assert(sizeof...(Text) == 0,
-                "the grammar has a mistake, spelled out in the template arguments of "
-                "grammar_mistake above");
+// Defined for a grammar without a mistake only: naming it for one with a
+// mistake is a compile error whose first line shows the mistake, as in
+//   error: incomplete type 'cmdline::grammar_mistake<cmdline::Problem{"command
+//   'tool run', argument 'timeout': the default '5x' does not parse as an
+//   unsigned 64-bit integer"}>' used in nested name specifier
+template <Problem P>
+struct grammar_mistake;
+
+template <Problem P>
+  requires(P.ok())
+struct grammar_mistake<P> {
   static constexpr bool none = true;
 };
 
-namespace detail {
-template <Problem P, std::size_t... I>
-constexpr bool spell_out(std::index_sequence<I...> /*unused*/) {
-  return grammar_mistake<P.text[I]...>::none;
-}
-}  // namespace detail
-
-// True when `P` is no problem; otherwise a compile error that shows it.
+// True when `P` is no problem; otherwise a compile error that names it.
 template <Problem P>
 constexpr bool no_mistake() {
-  return detail::spell_out<P>(std::make_index_sequence<P.size>{});
+  return grammar_mistake<P>::none;
 }
 
 }  // namespace cmdline
