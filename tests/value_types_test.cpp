@@ -29,8 +29,7 @@ inline constexpr cmdline::EnumWord<Format> format_words[] = {
 }  // namespace kit
 
 template <>
-struct cmdline::value_traits<kit::Format> : cmdline::enum_traits<kit::Format, kit::format_words> {
-};
+struct cmdline::value_traits<kit::Format> : cmdline::enum_traits<kit::Format, kit::format_words> {};
 
 namespace kit {
 
@@ -110,8 +109,8 @@ const Error& failure_of(const std::variant<kit::Log, Error>& parsed) {
 }
 
 TEST(ValueTypes, ReadIntoTheirFields) {
-  const kit::Log read = log_of({"--offset", "-5", "-n", "-1", "--since", "1h30m", "--port=443",
-                                "--format", "full"});
+  const kit::Log read =
+      log_of({"--offset", "-5", "-n", "-1", "--since", "1h30m", "--port=443", "--format", "full"});
   EXPECT_EQ(read.offset, -5);
   EXPECT_EQ(read.max_count, -1);
   EXPECT_EQ(read.since, std::chrono::seconds(5400));
@@ -145,9 +144,8 @@ TEST(ValueTypes, ADashWordIsAValueOnlyWhereANumberMayBeNegative) {
 
 TEST(ValueTypes, DurationsInEveryUnit) {
   const std::vector<std::pair<std::string, std::int64_t>> rows = {
-      {"90s", 90},    {"15m", 900},       {"2h", 7200},        {"1d", 86400},
-      {"2w", 1209600}, {"1h30m", 5400},   {"1w1d1h1m1s", 694861}, {"0s", 0},
-      {"007s", 7},
+      {"90s", 90},     {"15m", 900},           {"2h", 7200}, {"1d", 86400}, {"2w", 1209600},
+      {"1h30m", 5400}, {"1w1d1h1m1s", 694861}, {"0s", 0},    {"007s", 7},
   };
   for (const auto& [word, seconds] : rows) {
     EXPECT_EQ(log_of({"--since", word}).since, std::chrono::seconds(seconds)) << word;
@@ -195,9 +193,8 @@ TEST(ValueTypes, BoundsAreCheckedWhereTheGrammarIsChecked) {
   static_assert(cmdline::validate(cmdline::Command{.name = "kit", .args = bad_port}).view() ==
                 "command 'kit', argument 'port': the default '0' does not parse as an unsigned "
                 "32-bit integer");
-  static_assert(
-      cmdline::validate(cmdline::Command{.name = "kit", .args = bad_format}).view() ==
-      "command 'kit', argument 'format': the default is not one of the possible values");
+  static_assert(cmdline::validate(cmdline::Command{.name = "kit", .args = bad_format}).view() ==
+                "command 'kit', argument 'format': the default is not one of the possible values");
   SUCCEED();
 }
 

@@ -20,11 +20,27 @@ void append_hex_byte(std::string& out, unsigned char byte) {
 }
 
 std::size_t columns(std::string_view text) {
-  std::size_t count = 0;
-  for (const char c : text) {
-    if ((static_cast<unsigned char>(c) & 0xC0U) != 0x80U) ++count;
+  std::size_t cells = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++cells;
+      ++at;
+      continue;
+    }
+    utf8proc_int32_t point = 0;
+    const utf8proc_ssize_t length =
+        utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(text.data() + at),
+                         static_cast<utf8proc_ssize_t>(text.size() - at), &point);
+    if (length <= 0) {
+      ++cells;
+      ++at;
+      continue;
+    }
+    cells += static_cast<std::size_t>(utf8proc_charwidth(point));
+    at += static_cast<std::size_t>(length);
   }
-  return count;
+  return cells;
 }
 
 bool needs_escape(char32_t code_point, Escapes set) {

@@ -10,7 +10,9 @@
 
 namespace cmdline::text {
 
-// Number of code points; invalid bytes count one each.
+// The terminal cells `text` takes: two for a wide character (CJK, most
+// emoji), none for a combining mark or another character of no width, one
+// for the rest and for each byte that is not UTF-8.
 std::size_t columns(std::string_view text);
 
 // Which characters are written as escapes rather than as themselves.

@@ -268,8 +268,7 @@ template <Problem P>
 struct grammar_mistake;
 
 template <Problem P>
-  requires(P.ok())
-struct grammar_mistake<P> {
+requires(P.ok()) struct grammar_mistake<P> {
   static constexpr bool none = true;
 };
 
