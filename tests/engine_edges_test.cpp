@@ -317,11 +317,11 @@ TEST(EngineEdges, TheProgramNameIsShownEscaped) {
 // from the wording: a help text that says the default without the
 // declaration still gets it.
 constexpr Arg kStatedArgs[] = {
-    cmdline::option("wait", "--wait", "WAIT", ValueType::u64)
+    cmdline::option("wait", "--wait", "WAIT", cmdline::type<std::uint64_t>)
         .with_default("500")
         .with_help("Milliseconds to wait (default: 500)")
         .default_stated_in_help(),
-    cmdline::option("tries", "--tries", "TRIES", ValueType::u64)
+    cmdline::option("tries", "--tries", "TRIES", cmdline::type<std::uint64_t>)
         .with_default("3")
         .with_help("Tries (default: 3)"),
     cmdline::option("level", "--level", "LEVEL").with_default("low").with_help("How loud"),
@@ -369,7 +369,7 @@ static_assert(cmdline::validate(Command{.name = "tool", .args = kStatedOtherValu
 // when a subcommand is chosen, as when none is.
 constexpr Arg kParentArgs[] = {
     cmdline::option("config", "--config", "CONFIG").make_required(),
-    cmdline::option("level", "--level", "LEVEL", ValueType::u32).with_default("3"),
+    cmdline::option("level", "--level", "LEVEL", cmdline::type<std::uint32_t>).with_default("3"),
     cmdline::flag("quiet", "--quiet"),
     cmdline::flag("loud", "--loud").conflicts_with("quiet"),
 };
