@@ -16,6 +16,7 @@
 #include "cli.hpp"
 #include "cmdline/complete.hpp"
 #include "cmdline/text.hpp"
+#include "completion_property.hpp"
 
 namespace {
 
@@ -111,13 +112,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!same(first, quorl::parse_command_line(args))) {
     violated("parsing the same words twice gives different results", args);
   }
-  // Completing any word of the same line gives clean one-line candidates.
+  // Completing any word of the same line gives clean one-line candidates,
+  // each a word the parser reads where it is offered.
   const quorl::CommandTree tree = quorl::build_command_tree();
-  for (const cmdline::Candidate& candidate :
-       cmdline::complete(tree.root(), args, size % (args.size() + 1))) {
+  const std::size_t index = size % (args.size() + 1);
+  for (const cmdline::Candidate& candidate : cmdline::complete(tree.root(), args, index)) {
     if (!is_clean_line(candidate.text) || !is_clean_line(candidate.description)) {
       violated("a completion candidate is not one clean line", args);
     }
+  }
+  if (const auto refused = completion_property::refused_candidate(tree.root(), args, index)) {
+    violated("the parser refuses a completion candidate where it is offered: " + *refused, args);
   }
   return 0;
 }

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "../bench/case_vectors.hpp"
 #include "cli.hpp"
+#include "completion_property.hpp"
 #include "docs/completion.hpp"
+#include "edge_vectors.hpp"
 
 namespace {
 
@@ -233,6 +237,39 @@ TEST(Complete, ScriptNamesOfAnyProgram) {
   EXPECT_NE(fish.find("\ncomplete -c my-tool2 -f -a '(__my_tool2_complete | string split0)'\n"),
             std::string::npos);
   EXPECT_EQ(quorls(fish), docs::fish_completion("quorl"));
+}
+
+}  // namespace
+
+namespace {
+
+// Every candidate offered after every prefix of the parse suite's and the
+// edge vectors, and for every part of each of their words, is read by the
+// parser where it is offered.
+TEST(Complete, EveryCandidateIsAWordTheParserReadsThere) {
+  std::vector<std::vector<std::string>> lines;
+  for (const auto& vector : quorl::bench::case_vectors) lines.push_back(vector.args());
+  for (const auto& vector : quorl::edges::edge_vectors()) lines.push_back(vector);
+  const quorl::CommandTree tree = quorl::build_command_tree();
+  std::size_t tried = 0;
+  for (const auto& line : lines) {
+    for (std::size_t end = 1; end <= line.size(); ++end) {
+      std::vector<std::string> words(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(end));
+      // A new word after them, and each beginning of the last one.
+      words.emplace_back();
+      EXPECT_EQ(completion_property::refused_candidate(tree.root(), words, end), std::nullopt)
+          << testing::PrintToString(words);
+      words.pop_back();
+      const std::string last = words.back();
+      for (std::size_t typed = 0; end > 1 && typed <= last.size(); ++typed) {
+        words.back() = last.substr(0, typed);
+        EXPECT_EQ(completion_property::refused_candidate(tree.root(), words, end - 1), std::nullopt)
+            << testing::PrintToString(words);
+        ++tried;
+      }
+    }
+  }
+  EXPECT_GT(tried, 1000U);
 }
 
 }  // namespace
