@@ -33,8 +33,8 @@
 #include <vector>
 
 #include "case_vectors.hpp"
-#include "cli.hpp"
-#include "cmdline/parser.hpp"
+#include "quorl/cli.hpp"
+#include "cmdline/read/parser.hpp"
 #include "recording_reporter.hpp"
 
 namespace {

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "case_vectors.hpp"
-#include "cli.hpp"
-#include "cmdline/parser.hpp"
+#include "quorl/cli.hpp"
+#include "cmdline/read/parser.hpp"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "case_vectors.hpp"
-#include "cli.hpp"
+#include "quorl/cli.hpp"
 
 namespace {
 

@@ -61,9 +61,9 @@
 #include <vector>
 
 #include "case_vectors.hpp"
-#include "cli.hpp"
+#include "quorl/cli.hpp"
 #include "recording_reporter.hpp"
-#include "records.hpp"
+#include "quorl/records.hpp"
 
 #ifdef QUORL_PEER_CLI11
 #include <CLI/CLI.hpp>

@@ -84,14 +84,36 @@ install(CODE "
                     COMMAND_ERROR_IS_FATAL ANY)
   endif()
 " COMPONENT dev)
-install(FILES src/cli.hpp src/records.hpp
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorl COMPONENT dev)
-file(GLOB quorl_engine_headers CONFIGURE_DEPENDS src/cmdline/*.hpp)
-list(REMOVE_ITEM quorl_engine_headers ${PROJECT_SOURCE_DIR}/src/cmdline/text.hpp)  # internal
-install(FILES ${quorl_engine_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorl/cmdline
-        COMPONENT dev)
-install(FILES src/docs/completion.hpp src/docs/manpage.hpp
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorl/docs COMPONENT dev)
+# Headers, an explicit list: <quorl/cli.hpp> and the rest of quorl's layer,
+# the engine under <quorl/cmdline/...>, the documents under <quorl/docs/...>.
+# The engine's implementation headers (src/cmdline/detail/) and the grammar's
+# blocks are not installed; the test `consumer` compiles each installed
+# header on its own.
+set(QUORL_INSTALLED_HEADERS
+    cmdline.hpp
+    quorl/cli.hpp
+    quorl/program.hpp
+    quorl/records.hpp
+    cmdline/define/definition.hpp
+    cmdline/define/validate.hpp
+    cmdline/define/values.hpp
+    cmdline/read/matches.hpp
+    cmdline/read/parser.hpp
+    cmdline/record/record.hpp
+    cmdline/fail/error.hpp
+    cmdline/output/doc.hpp
+    cmdline/output/help.hpp
+    cmdline/output/text.hpp
+    cmdline/complete/complete.hpp
+    docs/completion.hpp
+    docs/manpage.hpp)
+foreach(header IN LISTS QUORL_INSTALLED_HEADERS)
+  # src/quorl/X installs as <quorl/X>, src/Y/X as <quorl/Y/X>.
+  string(REGEX REPLACE "^quorl/" "" installed ${header})
+  get_filename_component(directory ${installed} DIRECTORY)
+  install(FILES src/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorl/${directory}
+          COMPONENT dev)
+endforeach()
 
 # find_package(quorl): the targets quorl::cli, quorl::cmdline, quorl::docs.
 set(quorl_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/quorl)

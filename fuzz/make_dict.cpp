@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "bench/case_vectors.hpp"
-#include "cli.hpp"
-#include "cmdline/text.hpp"
+#include "quorl/cli.hpp"
+#include "cmdline/output/text.hpp"
 #include "tests/edge_vectors.hpp"
 
 namespace {

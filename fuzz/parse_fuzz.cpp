@@ -13,9 +13,9 @@
 #include <variant>
 #include <vector>
 
-#include "cli.hpp"
-#include "cmdline/complete.hpp"
-#include "cmdline/text.hpp"
+#include "quorl/cli.hpp"
+#include "cmdline/complete/complete.hpp"
+#include "cmdline/output/text.hpp"
 #include "completion_property.hpp"
 
 namespace {

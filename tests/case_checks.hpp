@@ -13,9 +13,9 @@
 #include <variant>
 #include <vector>
 
-#include "cli.hpp"
-#include "cmdline/record.hpp"
-#include "records.hpp"
+#include "quorl/cli.hpp"
+#include "cmdline/record/record.hpp"
+#include "quorl/records.hpp"
 
 namespace quorl::checks {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "case_checks.hpp"
-#include "cli.hpp"
-#include "records.hpp"
+#include "quorl/cli.hpp"
+#include "quorl/records.hpp"
 
 namespace {
 

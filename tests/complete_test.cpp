@@ -1,6 +1,6 @@
 // Completion answered by the parser's own rules, on the quorl grammar and on
 // the engine's: what is offered for a word, of which kind, and what never is.
-#include "cmdline/complete.hpp"
+#include "cmdline/complete/complete.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../bench/case_vectors.hpp"
-#include "cli.hpp"
+#include "quorl/cli.hpp"
 #include "completion_property.hpp"
 #include "docs/completion.hpp"
 #include "edge_vectors.hpp"

@@ -11,11 +11,11 @@
 #include <variant>
 #include <vector>
 
-#include "cmdline/complete.hpp"
-#include "cmdline/definition.hpp"
-#include "cmdline/error.hpp"
-#include "cmdline/matches.hpp"
-#include "cmdline/parser.hpp"
+#include "cmdline/complete/complete.hpp"
+#include "cmdline/define/definition.hpp"
+#include "cmdline/fail/error.hpp"
+#include "cmdline/read/matches.hpp"
+#include "cmdline/read/parser.hpp"
 
 namespace completion_property {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../bench/case_vectors.hpp"
-#include "cli.hpp"
+#include "quorl/cli.hpp"
 #include "edge_vectors.hpp"
 
 namespace {

@@ -34,6 +34,24 @@ case $mode in
 esac
 
 extra=("$@")
+
+# Each installed header compiles on its own.
+if [[ $mode == prefix ]]; then
+  cxx=g++
+  for arg in "${extra[@]}"; do [[ $arg == -DCMAKE_CXX_COMPILER=* ]] && cxx=${arg#*=}; done
+  flags=()
+  for arg in "${extra[@]}"; do [[ $arg == -DCMAKE_CXX_FLAGS=* ]] && read -r -a flags <<<"${arg#*=}"; done
+  headers=0
+  while IFS= read -r header; do
+    headers=$((headers + 1))
+    printf '#include <%s>\n' "${header#"$prefix/include/"}" >"$tmp/one.cpp"
+    "$cxx" -std=c++20 "${flags[@]}" -fsyntax-only -Wall -Wextra -Wpedantic -Werror \
+      -I"$prefix/include" "$tmp/one.cpp" 2>"$tmp/one.log" ||
+      fail "${header#"$prefix/include/"} does not compile on its own: $(head -c 400 "$tmp/one.log")"
+  done < <(find "$prefix/include/quorl" -name '*.hpp' | sort)
+  ((headers > 0)) || fail "no header is installed under $prefix/include/quorl"
+  echo "$headers installed headers compile on their own"
+fi
 for way in find_package pkg-config; do
   build=$tmp/build-$way
   use_pkg_config=OFF

@@ -20,11 +20,11 @@
 #include <variant>
 #include <vector>
 
-#include "cli.hpp"
-#include "cmdline/parser.hpp"
-#include "cmdline/validate.hpp"
+#include "quorl/cli.hpp"
+#include "cmdline/read/parser.hpp"
+#include "cmdline/define/validate.hpp"
 #include "command_names.hpp"
-#include "grammar/tree.hpp"
+#include "quorl/grammar/tree.hpp"
 
 namespace {
 

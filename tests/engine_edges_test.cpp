@@ -14,13 +14,13 @@
 #include <variant>
 #include <vector>
 
-#include "cli.hpp"
-#include "cmdline/definition.hpp"
-#include "cmdline/error.hpp"
-#include "cmdline/matches.hpp"
-#include "cmdline/parser.hpp"
-#include "cmdline/text.hpp"
-#include "cmdline/validate.hpp"
+#include "quorl/cli.hpp"
+#include "cmdline/define/definition.hpp"
+#include "cmdline/fail/error.hpp"
+#include "cmdline/read/matches.hpp"
+#include "cmdline/read/parser.hpp"
+#include "cmdline/output/text.hpp"
+#include "cmdline/define/validate.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "cli.hpp"
+#include "quorl/cli.hpp"
 #include "command_line.hpp"
 
 namespace {

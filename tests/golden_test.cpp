@@ -29,10 +29,10 @@
 #include <variant>
 #include <vector>
 
-#include "cli.hpp"
-#include "cmdline/doc.hpp"
-#include "cmdline/help.hpp"
-#include "cmdline/text.hpp"
+#include "quorl/cli.hpp"
+#include "cmdline/output/doc.hpp"
+#include "cmdline/output/help.hpp"
+#include "cmdline/output/text.hpp"
 
 namespace {
 

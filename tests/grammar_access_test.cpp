@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "cli.hpp"
-#include "cmdline/parser.hpp"
+#include "quorl/cli.hpp"
+#include "cmdline/read/parser.hpp"
 
 namespace {
 

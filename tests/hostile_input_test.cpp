@@ -15,9 +15,9 @@
 #include <variant>
 #include <vector>
 
-#include "cli.hpp"
-#include "cmdline/parser.hpp"
-#include "cmdline/text.hpp"
+#include "quorl/cli.hpp"
+#include "cmdline/read/parser.hpp"
+#include "cmdline/output/text.hpp"
 #include "command_line.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli.hpp"
+#include "quorl/cli.hpp"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "cli.hpp"
-#include "cmdline/text.hpp"
+#include "quorl/cli.hpp"
+#include "cmdline/output/text.hpp"
 #include "command_line.hpp"
 
 namespace {

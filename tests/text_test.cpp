@@ -5,7 +5,7 @@
 // Unicode Standard (chapter 3, table 3-7): for every row, each byte at its
 // first and last valid value and at the value just outside on each side, at
 // run time (with the ASCII fast path) and in constant evaluation.
-#include "cmdline/text.hpp"
+#include "cmdline/output/text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@
 #include <variant>
 #include <vector>
 
-#include "cli.hpp"
-#include "cmdline/help.hpp"
-#include "cmdline/values.hpp"
+#include "quorl/cli.hpp"
+#include "cmdline/output/help.hpp"
+#include "cmdline/define/values.hpp"
 
 namespace {
 

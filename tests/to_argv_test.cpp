@@ -16,7 +16,7 @@
 #include <variant>
 #include <vector>
 
-#include "cli.hpp"
+#include "quorl/cli.hpp"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <tuple>
 #include <variant>
 
-#include "cmdline/definition.hpp"
-#include "cmdline/validate.hpp"
-#include "grammar/tree.hpp"
+#include "cmdline/define/definition.hpp"
+#include "cmdline/define/validate.hpp"
+#include "quorl/grammar/tree.hpp"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <variant>
 #include <vector>
 
-#include "cmdline/definition.hpp"
-#include "cmdline/help.hpp"
-#include "cmdline/parser.hpp"
-#include "cmdline/record.hpp"
-#include "cmdline/validate.hpp"
-#include "cmdline/values.hpp"
+#include "cmdline/define/definition.hpp"
+#include "cmdline/output/help.hpp"
+#include "cmdline/read/parser.hpp"
+#include "cmdline/record/record.hpp"
+#include "cmdline/define/validate.hpp"
+#include "cmdline/define/values.hpp"
 
 namespace kit {
 

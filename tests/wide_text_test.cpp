@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "cmdline/definition.hpp"
-#include "cmdline/help.hpp"
-#include "cmdline/text.hpp"
+#include "cmdline/define/definition.hpp"
+#include "cmdline/output/help.hpp"
+#include "cmdline/output/text.hpp"
 
 namespace {
 

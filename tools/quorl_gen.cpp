@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "cli.hpp"
-#include "cmdline/text.hpp"
+#include "quorl/cli.hpp"
+#include "cmdline/output/text.hpp"
 #include "docs/completion.hpp"
 #include "docs/manpage.hpp"
 

@@ -34,11 +34,11 @@
 #include <string_view>
 #include <vector>
 
-#include "cli.hpp"
-#include "cmdline/complete.hpp"
-#include "cmdline/help.hpp"
-#include "cmdline/parser.hpp"
-#include "cmdline/text.hpp"
+#include "quorl/cli.hpp"
+#include "cmdline/complete/complete.hpp"
+#include "cmdline/output/help.hpp"
+#include "cmdline/read/parser.hpp"
+#include "cmdline/output/text.hpp"
 
 namespace {
 

@@ -4,10 +4,7 @@
 // prints the record; failures go to standard error with exit status 2.
 #include <cstdio>
 #include <optional>
-#include <quorl/cmdline/help.hpp>
-#include <quorl/cmdline/parser.hpp>
-#include <quorl/cmdline/record.hpp>
-#include <quorl/cmdline/validate.hpp>
+#include <quorl/cmdline.hpp>
 #include <string>
 #include <tuple>
 #include <variant>

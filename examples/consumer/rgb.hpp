@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <quorl/cmdline/values.hpp>
+#include <quorl/cmdline/define/values.hpp>
 #include <string>
 #include <string_view>
 

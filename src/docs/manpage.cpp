@@ -11,8 +11,8 @@
 #include <string_view>
 #include <utility>
 
-#include "cmdline/doc.hpp"
-#include "cmdline/text.hpp"
+#include "cmdline/output/doc.hpp"
+#include "cmdline/output/text.hpp"
 
 namespace docs {
 

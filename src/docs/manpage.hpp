@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../cmdline/definition.hpp"
+#include "../cmdline/define/definition.hpp"
 
 namespace docs {
 

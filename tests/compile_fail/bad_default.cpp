@@ -1,6 +1,6 @@
 // A grammar with one mistake: compiling this file must fail, and the
 // message must name the command and the argument.
-#include "cmdline/validate.hpp"
+#include "cmdline/define/validate.hpp"
 
 namespace {
 

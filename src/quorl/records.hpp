@@ -16,7 +16,7 @@
 #include <variant>
 #include <vector>
 
-#include "cmdline/record.hpp"
+#include "cmdline/record/record.hpp"
 
 namespace quorl {
 
@@ -495,5 +495,13 @@ using Commands =
 
 static_assert(std::variant_size_v<Commands> == 31);
 static_assert(std::variant_size_v<LiveCommands> == 15);
+
+// The record of a successful parse: the chosen top-level subcommand.
+struct Cli {
+  static constexpr std::string_view variant_name = "Cli", command_name = "quorl";
+  std::optional<Commands> command;  // absent when no known subcommand was chosen
+  bool operator==(const Cli&) const = default;
+  static constexpr auto fields() { return std::tuple{field("command", &Cli::command)}; }
+};
 
 }  // namespace quorl

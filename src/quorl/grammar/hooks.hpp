@@ -2,7 +2,7 @@
 // programs start them, people do not type them.
 #pragma once
 
-#include "grammar/common.hpp"
+#include "quorl/grammar/common.hpp"
 
 namespace quorl::grammar {
 

@@ -1,7 +1,7 @@
 // Messaging commands: perches, polling, sending and ringing.
 #pragma once
 
-#include "grammar/common.hpp"
+#include "quorl/grammar/common.hpp"
 
 namespace quorl::grammar {
 

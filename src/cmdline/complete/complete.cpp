@@ -1,14 +1,14 @@
 // Completion: the parser's own reader runs over the words before the cursor
 // (reading.hpp), and what may stand at the cursor follows from where it
 // stands.
-#include "cmdline/complete.hpp"
+#include "cmdline/complete/complete.hpp"
 
 #include <algorithm>
 #include <array>
 
-#include "cmdline/doc.hpp"
-#include "cmdline/matches.hpp"
-#include "cmdline/reading.hpp"
+#include "cmdline/output/doc.hpp"
+#include "cmdline/read/matches.hpp"
+#include "cmdline/detail/reading.hpp"
 
 namespace cmdline {
 

@@ -1,4 +1,4 @@
-#include "cmdline/text.hpp"
+#include "cmdline/output/text.hpp"
 
 #include <utf8proc.h>
 

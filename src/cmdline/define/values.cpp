@@ -1,6 +1,6 @@
-#include "cmdline/values.hpp"
+#include "cmdline/define/values.hpp"
 
-#include "cmdline/text.hpp"
+#include "cmdline/output/text.hpp"
 
 namespace cmdline {
 

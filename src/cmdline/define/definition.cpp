@@ -1,4 +1,4 @@
-#include "cmdline/definition.hpp"
+#include "cmdline/define/definition.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "cmdline/parser.hpp"
+#include "cmdline/read/parser.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 #include <cstring>
 #include <optional>
 
-#include "cmdline/reading.hpp"
-#include "cmdline/text.hpp"
-#include "cmdline/values.hpp"
+#include "cmdline/detail/reading.hpp"
+#include "cmdline/output/text.hpp"
+#include "cmdline/define/values.hpp"
 
 // Failures are rare: their code is kept out of the way of the reading,
 // and the few steps of reading a word are inlined into the loop.

@@ -1,8 +1,8 @@
-#include "cmdline/doc.hpp"
+#include "cmdline/output/doc.hpp"
 
 #include <algorithm>
 
-#include "cmdline/values.hpp"
+#include "cmdline/define/values.hpp"
 
 namespace cmdline {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "definition.hpp"
+#include "../define/definition.hpp"
 #include "doc.hpp"
-#include "error.hpp"
+#include "../fail/error.hpp"
 
 namespace cmdline {
 

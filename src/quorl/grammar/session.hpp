@@ -2,7 +2,7 @@
 // accepted for older callers.
 #pragma once
 
-#include "grammar/common.hpp"
+#include "quorl/grammar/common.hpp"
 
 namespace quorl::grammar {
 

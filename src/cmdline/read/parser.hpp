@@ -6,11 +6,11 @@
 #include <string_view>
 #include <variant>
 
-#include "definition.hpp"
-#include "error.hpp"
-#include "help.hpp"
+#include "../define/definition.hpp"
+#include "../fail/error.hpp"
+#include "../output/help.hpp"
 #include "matches.hpp"
-#include "values.hpp"
+#include "../define/values.hpp"
 
 namespace cmdline {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "definition.hpp"
+#include "../define/definition.hpp"
 
 namespace cmdline {
 

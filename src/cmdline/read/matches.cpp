@@ -1,4 +1,4 @@
-#include "cmdline/matches.hpp"
+#include "cmdline/read/matches.hpp"
 
 #include <algorithm>
 #include <cstdio>

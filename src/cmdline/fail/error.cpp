@@ -1,4 +1,4 @@
-#include "cmdline/error.hpp"
+#include "cmdline/fail/error.hpp"
 
 #include <array>
 

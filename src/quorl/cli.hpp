@@ -7,10 +7,11 @@
 #include <variant>
 #include <vector>
 
-#include "cmdline/definition.hpp"
-#include "cmdline/error.hpp"
-#include "cmdline/help.hpp"
-#include "cmdline/matches.hpp"
+#include "cmdline/define/definition.hpp"
+#include "cmdline/fail/error.hpp"
+#include "cmdline/output/help.hpp"
+#include "cmdline/read/matches.hpp"
+#include "program.hpp"
 #include "records.hpp"
 
 namespace quorl {
@@ -20,17 +21,7 @@ using ParseError = cmdline::Error;
 using MatchSet = cmdline::MatchSet;
 using Command = cmdline::Command;
 
-inline constexpr std::string_view program = "quorl";
-inline constexpr std::string_view version = "1.11.17";
-inline constexpr std::string_view release_date = "2026-12-14";  // of this version
 
-// The record of a successful parse.
-struct Cli {
-  static constexpr std::string_view variant_name = "Cli", command_name = "quorl";
-  std::optional<Commands> command;  // absent when no known subcommand was chosen
-  bool operator==(const Cli&) const = default;
-  static constexpr auto fields() { return std::tuple{field("command", &Cli::command)}; }
-};
 
 // Parses `args` (element 0 is the program name) against the command tree.
 // Never throws for bad input, never prints, never exits.

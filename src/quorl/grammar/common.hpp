@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "cmdline/definition.hpp"
+#include "cmdline/define/definition.hpp"
 
 namespace quorl::grammar {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "definition.hpp"
-#include "values.hpp"
+#include "../define/definition.hpp"
+#include "../define/values.hpp"
 
 namespace cmdline {
 

@@ -11,14 +11,14 @@
 #include <variant>
 #include <vector>
 
-#include "cli.hpp"
-#include "cmdline/record.hpp"
-#include "cmdline/validate.hpp"
-#include "grammar/hooks.hpp"
-#include "grammar/live.hpp"
-#include "grammar/messaging.hpp"
-#include "grammar/session.hpp"
-#include "records.hpp"
+#include "cmdline/record/record.hpp"
+#include "cmdline/define/validate.hpp"
+#include "quorl/grammar/hooks.hpp"
+#include "quorl/grammar/live.hpp"
+#include "quorl/grammar/messaging.hpp"
+#include "quorl/grammar/session.hpp"
+#include "quorl/program.hpp"
+#include "quorl/records.hpp"
 
 namespace quorl::grammar {
 

@@ -2,7 +2,7 @@
 // agent picker.
 #pragma once
 
-#include "grammar/common.hpp"
+#include "quorl/grammar/common.hpp"
 
 namespace quorl::grammar {
 

@@ -1,14 +1,14 @@
 // Parsing entry, conversion of parse results into records, their diagnostic
 // form and canonical command line: the engine's, written once against the
 // records' field lists (cmdline/record.hpp), applied to this grammar.
-#include "cli.hpp"
+#include "quorl/cli.hpp"
 
 #include <utility>
 
-#include "cmdline/help.hpp"
-#include "cmdline/parser.hpp"
-#include "cmdline/record.hpp"
-#include "grammar/tree.hpp"
+#include "cmdline/output/help.hpp"
+#include "cmdline/read/parser.hpp"
+#include "cmdline/record/record.hpp"
+#include "quorl/grammar/tree.hpp"
 
 namespace quorl {
 

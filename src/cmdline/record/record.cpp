@@ -1,8 +1,8 @@
-#include "cmdline/record.hpp"
+#include "cmdline/record/record.hpp"
 
 #include <algorithm>
 
-#include "cmdline/text.hpp"
+#include "cmdline/output/text.hpp"
 
 namespace cmdline {
 

@@ -42,11 +42,11 @@
 #include <variant>
 #include <vector>
 
-#include "definition.hpp"
-#include "error.hpp"
-#include "matches.hpp"
-#include "validate.hpp"
-#include "values.hpp"
+#include "../define/definition.hpp"
+#include "../fail/error.hpp"
+#include "../read/matches.hpp"
+#include "../define/validate.hpp"
+#include "../define/values.hpp"
 
 namespace cmdline {
 

@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "definition.hpp"
-#include "matches.hpp"
+#include "../define/definition.hpp"
+#include "../read/matches.hpp"
 
 namespace cmdline {
 

@@ -1,12 +1,12 @@
 // Help, usage and version texts, rendered from the model of a command.
-#include "cmdline/help.hpp"
+#include "cmdline/output/help.hpp"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "cmdline/doc.hpp"
-#include "cmdline/text.hpp"
+#include "cmdline/output/doc.hpp"
+#include "cmdline/output/text.hpp"
 
 namespace cmdline {
 
