@@ -192,6 +192,15 @@ for command in send poll new-alarm list; do
   ((widest > 0 && widest <= 60)) ||
     fail "quorl $command --help in 60 columns has a line of $widest (0: it printed nothing)"
 done
+# Lines are fitted by terminal cells: a program name of wide characters
+# takes two cells each (wc -L counts cells in a UTF-8 locale).
+ln -s "$quorl" "$tmp/字字字字字字字字字字字字"
+for columns in 40 60; do
+  cells=$(in_terminal "$columns" env TERM=xterm "$tmp/字字字字字字字字字字字字" live start --help |
+    without_escapes | LC_ALL=C.UTF-8 wc -L)
+  ((cells > 0 && cells <= columns)) ||
+    fail "live start --help under a wide name in $columns columns has a line of $cells cells"
+done
 in_terminal 200 env TERM=xterm "$quorl" send --help | without_escapes >"$tmp/wide"
 cmp -s "$tmp/wide" "$golden/help/quorl.send.txt" ||
   fail "quorl send --help in 200 columns is not the 100-column text"

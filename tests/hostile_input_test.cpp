@@ -37,7 +37,10 @@ using quorl::test::command_line;
 std::string shown(const Words& words) {
   std::string out = "quorl";
   for (const std::string& word : words) {
-    out += " '" + (word.size() > 40 ? word.substr(0, 40) + "..." : word) + "'";
+    out += " '";
+    out.append(word, 0, 40);
+    if (word.size() > 40) out += "...";
+    out += '\'';
   }
   return cmdline::text::shown(out);
 }
