@@ -171,19 +171,19 @@ struct FixedText {
     for (const char c : part) chars[size++] = c;
     return *this;
   }
+  // Any whole number, by its sign.
+  template <class Integer>
+  constexpr FixedText& number(Integer value) {
+    if constexpr (std::is_signed_v<Integer>) {
+      return *this << static_cast<std::int64_t>(value);
+    } else {
+      return *this << static_cast<std::uint64_t>(value);
+    }
+  }
   constexpr FixedText& operator<<(std::int64_t value) {
-    std::array<char, 24> digits{};
-    std::size_t count = 0;
-    const bool negative = value < 0;
-    auto magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
-                              : static_cast<std::uint64_t>(value);
-    do {
-      digits[count++] = static_cast<char>('0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude != 0);
-    if (negative) chars[size++] = '-';
-    while (count > 0) chars[size++] = digits[--count];
-    return *this;
+    if (value >= 0) return *this << static_cast<std::uint64_t>(value);
+    chars[size++] = '-';
+    return *this << (std::uint64_t{0} - static_cast<std::uint64_t>(value));
   }
   constexpr FixedText& operator<<(std::uint64_t value) {
     std::array<char, 24> digits{};
@@ -201,12 +201,7 @@ struct FixedText {
 template <class Integer>
 void append_number(std::string& out, Integer value) {
   FixedText<24> text;
-  if constexpr (std::is_signed_v<Integer>) {
-    text << static_cast<std::int64_t>(value);
-  } else {
-    text << static_cast<std::uint64_t>(value);
-  }
-  out += text.view();
+  out += text.number(value).view();
 }
 
 // "0 to 18446744073709551615" for the bounds of a number type.
@@ -214,11 +209,8 @@ template <class Integer, Integer Min, Integer Max>
 struct RangeText {
   static constexpr auto text = [] {
     FixedText<56> out;
-    if constexpr (std::is_signed_v<Integer>) {
-      out << static_cast<std::int64_t>(Min) << " to " << static_cast<std::int64_t>(Max);
-    } else {
-      out << static_cast<std::uint64_t>(Min) << " to " << static_cast<std::uint64_t>(Max);
-    }
+    out.number(Min) << " to ";
+    out.number(Max);
     return out;
   }();
   static constexpr auto described = [] {
@@ -259,12 +251,7 @@ struct integer_traits {
   static constexpr std::string_view description = Range::described.view();
   static constexpr auto example_text = [] {
     detail::FixedText<24> out;
-    const Integer sample = Min > 1 ? Min : (Max < 1 ? Max : Integer{1});
-    if constexpr (std::is_signed_v<Integer>) {
-      out << static_cast<std::int64_t>(sample);
-    } else {
-      out << static_cast<std::uint64_t>(sample);
-    }
+    out.number(Min > 1 ? Min : (Max < 1 ? Max : Integer{1}));
     return out;
   }();
   static constexpr std::string_view example = example_text.view();
