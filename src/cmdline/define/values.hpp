@@ -18,6 +18,8 @@
 //   `hint`                        what completion offers (default: a hint naming it);
 //   `possible_values`             every word it accepts, when they are few;
 //   `negative_numbers = true`     a word such as "-5" after its option is its value;
+//   `number(value)`               the value as a number, for machines (JSON),
+//                                 with `minimum` and `maximum`;
 //   `using type = T`              the C++ type it reads into, for a type that
 //                                 only tags another (see `bounded`).
 // Parsing, checking, failures, help, completion, `to_argv` and diagnostic
@@ -470,6 +472,13 @@ concept has_value_traits = requires {
   value_traits<T>::name;
 };
 
+// Whether values of T are numbers to a machine: their traits give one with
+// `number(value)`, as whole numbers and durations (in seconds) do.
+template <class T>
+concept is_numeric = requires(const T& value) {
+  value_traits<T>::number(value);
+};
+
 namespace detail {
 
 template <class Tag>
@@ -504,6 +513,12 @@ struct ValueType {
   const void* reads_into = nullptr;  // the C++ type: see `reads_as`
   ValueHint hint = ValueHint::any;
   bool negative_numbers = false;
+  // A number to a machine (its traits have `number`), within `minimum` to
+  // `maximum` when `bounded`: what a description of the grammar says.
+  bool numeric = false;
+  bool bounded = false;
+  std::int64_t minimum = 0;
+  std::uint64_t maximum = 0;
 
   // Whether values of this type read into a `T`.
   template <class T>
@@ -552,6 +567,15 @@ consteval ValueType describe_type() {
   if constexpr (requires { Traits::hint; }) type.hint = Traits::hint;
   if constexpr (requires { Traits::negative_numbers; }) {
     type.negative_numbers = Traits::negative_numbers;
+  }
+  type.numeric = is_numeric<value_of<Tag>>;
+  if constexpr (requires {
+                  Traits::minimum;
+                  Traits::maximum;
+                }) {
+    type.bounded = true;
+    type.minimum = static_cast<std::int64_t>(Traits::minimum);
+    type.maximum = static_cast<std::uint64_t>(Traits::maximum);
   }
   return type;
 }
