@@ -272,6 +272,9 @@ struct integer_traits {
     return true;
   }
   static void format(std::string& out, Integer value) { detail::append_number(out, value); }
+  static constexpr Integer number(Integer value) { return value; }
+  static constexpr Integer minimum = Min;
+  static constexpr Integer maximum = Max;
 };
 
 template <>
@@ -398,6 +401,9 @@ struct value_traits<std::chrono::seconds> {
     out = std::chrono::seconds(total);
     return true;
   }
+  static constexpr std::int64_t number(std::chrono::seconds value) { return value.count(); }
+  static constexpr std::int64_t minimum = 0;
+  static constexpr std::int64_t maximum = std::numeric_limits<std::int64_t>::max();
   // The largest units first: 5400 seconds is "1h30m", none is "0s".
   static void format(std::string& out, std::chrono::seconds value) {
     std::int64_t rest = value.count();
