@@ -72,6 +72,20 @@ done
 "$quorl" foobar 2>/dev/full
 code=$?
 [[ $code -eq 1 ]] || fail "quorl foobar 2>/dev/full: status $code (wanted 1)"
+# The same with records as JSON (tests/json_test.py checks what they print).
+QUORL_OUTPUT=json "$quorl" send t >/dev/full 2>"$tmp/err"
+code=$?
+if [[ $code -ne 1 ]] || [[ $(cat "$tmp/err") != "quorl: write error: No space left on device" ]]; then
+  fail "QUORL_OUTPUT=json quorl send t >/dev/full: status $code, stderr: $(cat "$tmp/err")"
+fi
+QUORL_OUTPUT=json "$quorl" foobar 2>/dev/full
+code=$?
+[[ $code -eq 1 ]] || fail "QUORL_OUTPUT=json quorl foobar 2>/dev/full: status $code (wanted 1)"
+# A completion request is answered whatever QUORL_OUTPUT says.
+out=$(QUORL_COMPLETE=bash QUORL_OUTPUT=xml "$quorl" 1 quorl liv)
+code=$?
+[[ $code -eq 0 && $out == subcommand$'\t'live$'\t'* ]] ||
+  fail "QUORL_COMPLETE=bash QUORL_OUTPUT=xml quorl 1 quorl liv: status $code, '$out'"
 # A reader that has gone: reported like any other write failure, no SIGPIPE.
 # The pipe is a FIFO whose only reader is closed before quorl starts, so its
 # first write fails. quorl starts with SIGPIPE at its default action (bash
@@ -160,9 +174,11 @@ for name in "${names[@]}"; do
   ln -s "$(realpath "$quorl")" "$tmp/bin/$name"
   for line in "${lines[@]}"; do
     read -r -a words <<<"$line"
-    for how in exec-a symlink; do
+    for how in exec-a symlink json; do
       if [[ $how == exec-a ]]; then
         (exec -a "$name" "$quorl" "${words[@]}") >"$tmp/out" 2>"$tmp/err"
+      elif [[ $how == json ]]; then
+        (QUORL_OUTPUT=json exec -a "$name" "$quorl" "${words[@]}") >"$tmp/out" 2>"$tmp/err"
       else
         "$tmp/bin/$name" "${words[@]}" >"$tmp/out" 2>"$tmp/err"
       fi

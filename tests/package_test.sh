@@ -3,7 +3,8 @@
 # first upload's closing no bug, and what the package overrides with its
 # reasons; the front end names in Built-Using the sources, as installed here,
 # of the C++ runtime and utf8proc it carries; once installed with dpkg, each
-# package's copyright gives the MIT licence in full, man finds the page, a
+# package's copyright gives the MIT licence in full, man finds the page, the
+# description of the command line validates against its installed schema, a
 # login bash completes from the installed script, as do zsh and fish, and the
 # consumer example builds against the installed library; then the packages
 # are purged and leave nothing behind. It installs into the system (through
@@ -114,6 +115,28 @@ page=$(man -w quorl 2>&1)
 # man writing into a closed pipe, a failure of the pipeline.
 MANWIDTH=80 man -P cat quorl 2>/dev/null | grep '^NAME' >/dev/null || fail "man quorl shows no NAME"
 
+step "the description of the command line and its schema"
+# quorl-dev installs the description of quorl's command line as JSON and the
+# JSON Schema it follows; the description validates against it, with
+# Debian's validator, and so does each record schema as a 2020-12 schema.
+share=/usr/share/quorl
+for file in quorl.description.json cmdline-description.schema.json; do
+  dpkg-query -S "$share/$file" 2>/dev/null | grep -q '^quorl-dev: ' ||
+    fail "quorl-dev does not install $share/$file"
+done
+/usr/bin/python3 - "$share/cmdline-description.schema.json" "$share/quorl.description.json" <<'PYTHON' ||
+import json, sys
+from jsonschema import Draft202012Validator
+schema, description = (json.load(open(path, encoding="utf-8")) for path in sys.argv[1:])
+Draft202012Validator.check_schema(schema)
+Draft202012Validator(schema).validate(description)
+assert description["program"] == "quorl" and len(description["commands"]) == 47, "not quorl's"
+for command in description["commands"]:
+    if command["record_schema"] is not None:
+        Draft202012Validator.check_schema(command["record_schema"])
+PYTHON
+  fail "the installed description does not validate against the installed schema"
+
 step "a login bash completes from the installed script"
 home=$tmp/home
 mkdir -p "$home"
@@ -150,7 +173,8 @@ $sudo dpkg --purge quorl-dev quorl || fail "dpkg --purge"
 dpkg-query -W quorl quorl-dev >/dev/null 2>&1 && fail "the packages are still known to dpkg"
 left=$(while IFS= read -r path; do [[ -e $path ]] && echo "$path"; done <<<"$installed")
 [[ -z $left ]] || fail "left behind: $left"
-for dir in /usr/include/quorl /usr/lib/*/cmake/quorl /usr/share/doc/quorl /usr/share/doc/quorl-dev; do
+for dir in /usr/include/quorl /usr/lib/*/cmake/quorl /usr/share/doc/quorl /usr/share/doc/quorl-dev \
+  /usr/share/quorl; do
   [[ ! -e $dir ]] || fail "left behind: $dir"
 done
 

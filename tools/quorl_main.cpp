@@ -14,6 +14,12 @@
 // A record is printed in its diagnostic form with every invisible
 // (default-ignorable) character escaped too, as failures show them.
 //
+// With QUORL_OUTPUT=json, a record is printed as one line of JSON on
+// standard output and a failure as one line of JSON on standard error
+// (docs/json.hpp); help and the version stay text, exit statuses do not
+// change. Unset or empty, the output is text; any other value is refused
+// with one line on standard error and exit status 2.
+//
 // With QUORL_COMPLETE set and not empty it answers a completion
 // request instead (the shell scripts of `quorl-gen` ask it so):
 //   QUORL_COMPLETE=<shell> quorl INDEX WORD...
@@ -34,11 +40,12 @@
 #include <string_view>
 #include <vector>
 
-#include "quorl/cli.hpp"
 #include "cmdline/complete/complete.hpp"
 #include "cmdline/output/help.hpp"
-#include "cmdline/read/parser.hpp"
 #include "cmdline/output/text.hpp"
+#include "cmdline/read/parser.hpp"
+#include "docs/json.hpp"
+#include "quorl/cli.hpp"
 
 namespace {
 
@@ -139,9 +146,18 @@ int complete(const FrontEnd& out, int argc, char** argv) {
 int run(int argc, char** argv) {
   const FrontEnd out(argc > 0 ? argv[0] : "");
   if (!environment("QUORL_COMPLETE").empty()) return complete(out, argc, argv);
+  const std::string_view output = environment("QUORL_OUTPUT");
+  const bool json = output == "json";
+  if (!json && !output.empty()) {
+    return out.show(STDERR_FILENO,
+                    cmdline::text::concat({"quorl: QUORL_OUTPUT is '", cmdline::text::shown(output),
+                                           "': it must be json, or unset or empty for text"}),
+                    2);
+  }
   const std::vector<std::string> args(argv, argv + argc);
   const auto result = quorl::parse_command_line(args);
   if (const auto* cli = std::get_if<quorl::Cli>(&result)) {
+    if (json) return out.show(STDOUT_FILENO, docs::record_json(*cli), 0);
     return out.show(STDOUT_FILENO,
                     cli->command ? cmdline::text::escaped(quorl::diagnostic_form(*cli->command),
                                                           cmdline::text::Escapes::message)
@@ -149,7 +165,11 @@ int run(int argc, char** argv) {
                     0);
   }
   const auto& error = std::get<quorl::ParseError>(result);
-  const int fd = cmdline::is_informational(error.kind) ? STDOUT_FILENO : STDERR_FILENO;
+  const bool informational = cmdline::is_informational(error.kind);
+  const int fd = informational ? STDOUT_FILENO : STDERR_FILENO;
+  if (json && !informational) {
+    return out.show(fd, docs::error_json(error), cmdline::exit_status(error.kind));
+  }
   return out.show(fd, cmdline::display(error, layout_for(fd)), cmdline::exit_status(error.kind));
 }
 
