@@ -39,6 +39,14 @@ add_custom_command(
   DEPENDS quorl-gen
   COMMENT "Writing the man page"
   VERBATIM)
+# The description of the command line for programs (quorl-gen json), which
+# quorl-dev installs beside the schema it follows.
+add_custom_command(
+  OUTPUT ${generated}/quorl.description.json
+  COMMAND sh -c "\"$0\" json >\"$1\"" $<TARGET_FILE:quorl-gen> ${generated}/quorl.description.json
+  DEPENDS quorl-gen
+  COMMENT "Writing the description of the command line"
+  VERBATIM)
 add_custom_command(
   OUTPUT ${generated}/changelog.Debian.gz
   COMMAND sh -c "gzip -9nc <\"$0\" >\"$1\"" ${PROJECT_SOURCE_DIR}/packaging/changelog
@@ -47,7 +55,8 @@ add_custom_command(
   VERBATIM)
 add_custom_target(quorl_documents ALL
   DEPENDS ${generated}/quorl.bash ${generated}/quorl.zsh ${generated}/quorl.fish
-          ${generated}/quorl.1.gz ${generated}/changelog.Debian.gz)
+          ${generated}/quorl.1.gz ${generated}/changelog.Debian.gz
+          ${generated}/quorl.description.json)
 
 # The front end and what Debian's shells and man look for.
 install(TARGETS quorl RUNTIME COMPONENT runtime)
@@ -106,6 +115,8 @@ set(QUORL_INSTALLED_HEADERS
     cmdline/output/text.hpp
     cmdline/complete/complete.hpp
     docs/completion.hpp
+    docs/json.hpp
+    docs/markdown.hpp
     docs/manpage.hpp)
 foreach(header IN LISTS QUORL_INSTALLED_HEADERS)
   # src/quorl/X installs as <quorl/X>, src/Y/X as <quorl/Y/X>.
@@ -114,6 +125,11 @@ foreach(header IN LISTS QUORL_INSTALLED_HEADERS)
   install(FILES src/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorl/${directory}
           COMPONENT dev)
 endforeach()
+
+# For programs that start quorl: the description of its command line
+# (quorl-gen json) and the JSON Schema it follows, share/quorl/.
+install(FILES ${generated}/quorl.description.json schema/cmdline-description.schema.json
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/quorl COMPONENT dev)
 
 # find_package(quorl): the targets quorl::cli, quorl::cmdline, quorl::docs.
 set(quorl_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/quorl)
@@ -207,6 +223,8 @@ set(CPACK_COMPONENT_DEV_DESCRIPTION
     "messaging between coding-agent sessions (development files)
 Static libraries and headers of the quorl command line: its grammar and
 records (quorl::cli), the generic argument-parsing engine under it
-(quorl::cmdline) and the writers of completion scripts and man pages
-(quorl::docs), with a CMake package and a pkg-config file.")
+(quorl::cmdline) and the writers of completion scripts, man pages and JSON
+(quorl::docs), with a CMake package and a pkg-config file; and the
+description of the command line as JSON, with its JSON Schema, for programs
+that start quorl.")
 include(CPack)

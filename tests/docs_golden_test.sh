@@ -3,6 +3,8 @@
 #
 #   quorl.1                           quorl-gen man
 #   quorl.bash, quorl.zsh, quorl.fish quorl-gen bash|zsh|fish
+#   quorl.json                        quorl-gen json (the description)
+#   quorl.md                          quorl-gen markdown (the reference)
 #   quorl-gen.txt                     its help and its usage errors: each
 #                                     command line (`$ quorl-gen ...`), what
 #                                     it writes (standard error marked
@@ -38,6 +40,8 @@ document quorl.1 man
 document quorl.bash bash
 document quorl.zsh zsh
 document quorl.fish fish
+document quorl.json json
+document quorl.md markdown
 
 # A transcript of quorl-gen's own command line: help, and refusals. LINE
 # is the command line as shown, then the arguments.

@@ -117,6 +117,17 @@ ENVIRONMENT
               digits, at most the number of words; any other INDEX is a usage
               error (exit status 2).
 
+       QUORL_OUTPUT
+              When json, a record is printed as one line of JSON on standard
+              output,
+              {"command":["live","stop"],"args":{"id":null,"all":true}}, and a
+              failure as one line of JSON on standard error,
+              {"error":{"kind":...,"message":...}}; help and the version stay
+              text, and exit statuses do not change. Unset or empty: text. Any
+              other value is refused (exit status 2). The package quorl-dev
+              installs a JSON description of every command and of the record
+              it yields, share/quorl/quorl.description.json.
+
 EXAMPLES
 EOF
 diff "$tmp/want" "$tmp/environment" >"$tmp/diff" || fail "ENVIRONMENT reads otherwise:"$'\n'"$(cat "$tmp/diff")"

@@ -1,5 +1,7 @@
-// Writes a shell completion script or the manual page of quorl to stdout:
-//   quorl-gen bash|zsh|fish|man
+// Writes a shell completion script of quorl, its manual page, the
+// description of its command line as JSON (for programs) or its reference in
+// Markdown (for a documentation site) to stdout:
+//   quorl-gen bash|zsh|fish|man|json|markdown
 // Exit status: 0 when written; 1 when writing fails (a full disk, a reader
 // that went away), after one line on standard error that says why; 2 for a
 // bad command line. The man page's date is the release date kept beside the
@@ -17,11 +19,13 @@
 #include "quorl/cli.hpp"
 #include "cmdline/output/text.hpp"
 #include "docs/completion.hpp"
+#include "docs/json.hpp"
 #include "docs/manpage.hpp"
+#include "docs/markdown.hpp"
 
 namespace {
 
-constexpr std::string_view usage = "usage: quorl-gen bash|zsh|fish|man\n";
+constexpr std::string_view usage = "usage: quorl-gen bash|zsh|fish|man|json|markdown\n";
 
 // Writes all of `text` to `fd`; false with errno set when that fails.
 bool write_all(int fd, std::string_view text) {
@@ -97,6 +101,15 @@ docs::ManPage quorl_page(std::string_view date, std::string_view version_line) {
                "INDEX of WORD... (the program first), one a line: kind, text and "
                "description, separated by tabs. INDEX is decimal digits, at most the "
                "number of words; any other INDEX is a usage error (exit status 2)."},
+              {"QUORL_OUTPUT",
+               "When json, a record is printed as one line of JSON on standard output, "
+               "{\"command\":[\"live\",\"stop\"],\"args\":{\"id\":null,\"all\":true}}, "
+               "and a failure as one line of JSON on standard error, "
+               "{\"error\":{\"kind\":...,\"message\":...}}; help and the version stay "
+               "text, and exit statuses do not change. Unset or empty: text. Any other "
+               "value is refused (exit status 2). The package quorl-dev installs a JSON "
+               "description of every command and of the record it yields, "
+               "share/quorl/quorl.description.json."},
           },
       .examples =
           {
@@ -124,7 +137,7 @@ docs::ManPage quorl_page(std::string_view date, std::string_view version_line) {
 int refuse(std::string_view problem) {
   std::string line = "quorl-gen: ";
   line += problem;
-  line += "; usage: quorl-gen bash|zsh|fish|man\n";
+  line += "; usage: quorl-gen bash|zsh|fish|man|json|markdown\n";
   (void)write_all(STDERR_FILENO, line);
   return 2;
 }
@@ -156,6 +169,11 @@ int main(int argc, char** argv) {
     text = docs::man_page(
         tree, quorl_page(epoch_date.empty() ? quorl::release_date : std::string_view(epoch_date),
                          version_line));
+  } else if (what == "markdown") {
+    const std::string version_line = cmdline::text::concat({quorl::program, " ", quorl::version});
+    text = docs::markdown(tree, quorl_page(quorl::release_date, version_line));
+  } else if (what == "json") {
+    text = docs::description(tree) + "\n";
   } else {
     return refuse("unknown output '" + cmdline::text::shown(what) + "'");
   }
