@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <array>
 
+#include "cmdline/detail/reading.hpp"
 #include "cmdline/output/doc.hpp"
 #include "cmdline/read/matches.hpp"
-#include "cmdline/detail/reading.hpp"
 
 namespace cmdline {
 

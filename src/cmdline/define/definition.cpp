@@ -7,7 +7,8 @@ namespace cmdline {
 int Command::scan_subcommands(std::string_view word) const {
   for (std::size_t i = 0; i < subcommands.size(); ++i) {
     const Command& sub = subcommands[i];
-    if (sub.name == word || std::ranges::find(sub.aliases, word) != sub.aliases.end()) {
+    if (sub.name == word || std::ranges::find(sub.aliases, word) != sub.aliases.end() ||
+        std::ranges::find(sub.visible_aliases, word) != sub.visible_aliases.end()) {
       return static_cast<int>(i);
     }
   }
@@ -30,6 +31,12 @@ int Command::scan_spellings(std::string_view spelling) const {
         (arg.short_name != '\0' && spelling.size() == 2 && spelling[0] == '-' &&
          spelling[1] == arg.short_name)) {
       return static_cast<int>(i);
+    }
+    if (!arg.negation.empty() && arg.negation == spelling) {
+      return static_cast<int>(negation_target + i);
+    }
+    if (!arg.deprecated.empty() && arg.deprecated == spelling) {
+      return static_cast<int>(deprecated_target + i);
     }
   }
   return -1;

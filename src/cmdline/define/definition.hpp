@@ -48,6 +48,14 @@ struct Arg {
   std::string_view help{};
   std::array<std::string_view, max_conflicts> conflicts{};  // ids; the relation is symmetric
   std::span<const std::string_view> possible_values{};      // empty: any value of the type
+  // What growing grammars declare; all empty for an argument that uses none.
+  std::span<const std::string_view> value_names{};  // an option of several values, e.g. KEY VALUE
+  std::string_view env{};                           // the environment variable it falls back on
+  std::string_view implicit_value{};                // the value of the option given bare: `--color`
+  std::string_view negation{};         // the spelling that sets a flag false: "--no-verify"
+  std::string_view deprecated{};       // an old spelling still read, with a warning
+  std::string_view required_unless{};  // the id of an argument that makes it not required
+  std::string_view heading{};          // the help section it is listed under
   ArgKind kind = ArgKind::positional;
   const ValueType* type = cmdline::type<std::string>;  // see values.hpp
   char short_name = '\0';                              // e.g. 'm' for "-m"; '\0' when none
@@ -55,6 +63,12 @@ struct Arg {
   bool require_equals = false;  // an option that only accepts `--name=VALUE`
   bool has_default = false;
   bool default_in_help = false;  // the help text states the default: no "[default: ...]" added
+  bool has_implicit = false;     // given bare, it takes `implicit_value`
+  bool repeatable = false;       // may be given again: a list of values in order
+  bool counted = false;          // a flag that counts how often it is given
+  bool global = false;           // declared on the root, read at every level below it too
+  bool hidden = false;           // read, but in no help, man page or completion
+  bool special_value = false;    // its value is read the long way: `=` needed, or several words
 
   [[nodiscard]] constexpr Arg make_required() const {
     Arg copy = *this;
@@ -89,6 +103,7 @@ struct Arg {
   [[nodiscard]] constexpr Arg with_equals_required() const {
     Arg copy = *this;
     copy.require_equals = true;
+    copy.special_value = true;
     return copy;
   }
   // Only these texts are accepted (a text value); help, completions and
@@ -112,7 +127,93 @@ struct Arg {
     }
     throw "too many conflicts declared for one argument";  // NOLINT: constant-evaluation error
   }
+  // An option that may be given bare, when it takes `value`; with a value
+  // that only after `=`: `--color` or `--color=never`.
+  [[nodiscard]] constexpr Arg with_optional_value(std::string_view value) const {
+    Arg copy = *this;
+    copy.require_equals = true;
+    copy.special_value = true;
+    copy.has_implicit = true;
+    copy.implicit_value = value;
+    return copy;
+  }
+  // An option given again adds a value: a list in the order given.
+  [[nodiscard]] constexpr Arg make_repeatable() const {
+    Arg copy = *this;
+    copy.repeatable = true;
+    return copy;
+  }
+  // A flag that counts: `-v -v`, `-vv` and `--verbose --verbose` give 2;
+  // 0 when not given. Its type is the number it counts in.
+  [[nodiscard]] constexpr Arg make_counted(
+      const ValueType* number = cmdline::type<std::uint32_t>) const {
+    Arg copy = *this;
+    copy.counted = true;
+    copy.type = number;
+    copy.has_default = true;
+    copy.default_value = "0";
+    return copy;
+  }
+  // A flag with a spelling that sets it false ("--no-verify"); the last one
+  // given wins.
+  [[nodiscard]] constexpr Arg with_negation(std::string_view spelling) const {
+    Arg copy = *this;
+    copy.negation = spelling;
+    return copy;
+  }
+  // Falls back on the environment variable `name` when not given; an empty
+  // variable counts as unset.
+  [[nodiscard]] constexpr Arg with_env(std::string_view name) const {
+    Arg copy = *this;
+    copy.env = name;
+    return copy;
+  }
+  // An old long spelling, still read with the same effect and a warning.
+  [[nodiscard]] constexpr Arg with_deprecated_spelling(std::string_view spelling) const {
+    Arg copy = *this;
+    copy.deprecated = spelling;
+    return copy;
+  }
+  // Required unless the argument `other` is given.
+  [[nodiscard]] constexpr Arg required_unless_given(std::string_view other) const {
+    Arg copy = *this;
+    copy.required_unless = other;
+    return copy;
+  }
+  // Several values, named in `names` (static data): `--set <KEY> <VALUE>`.
+  [[nodiscard]] constexpr Arg with_value_names(std::span<const std::string_view> names) const {
+    Arg copy = *this;
+    copy.value_names = names;
+    if (!names.empty()) copy.value_name = names.front();
+    copy.special_value = copy.special_value || names.size() > 1;
+    return copy;
+  }
+  [[nodiscard]] constexpr Arg make_global() const {
+    Arg copy = *this;
+    copy.global = true;
+    return copy;
+  }
+  [[nodiscard]] constexpr Arg make_hidden() const {
+    Arg copy = *this;
+    copy.hidden = true;
+    return copy;
+  }
+  // Listed in help under a heading of its own ("Output options").
+  [[nodiscard]] constexpr Arg with_heading(std::string_view title) const {
+    Arg copy = *this;
+    copy.heading = title;
+    return copy;
+  }
+  // How many words its value takes (an option's): 1 unless named otherwise.
+  [[nodiscard]] constexpr std::size_t value_count() const {
+    return value_names.size() > 1 ? value_names.size() : 1;
+  }
   [[nodiscard]] constexpr bool takes_value() const { return kind != ArgKind::flag; }
+  // Whether its values are a list: a trailing list, a repeatable argument,
+  // or an option of several values.
+  [[nodiscard]] constexpr bool is_list() const {
+    return kind == ArgKind::trailing || repeatable || value_count() > 1;
+  }
   [[nodiscard]] constexpr bool is_positional() const {
     return kind == ArgKind::positional || kind == ArgKind::trailing;
   }
@@ -295,10 +396,29 @@ constexpr std::uint64_t build_index(std::span<IndexSlot> slots, const Keys& keys
 
 // ---- lists of arguments -------------------------------------------------------
 
+// Which name of a subcommand an index slot holds: 0 its name, 1 + i its
+// hidden alias i, this + i its visible alias i.
+inline constexpr std::uint16_t visible_alias_variant = 0x8000;
+
 // The variants of an argument's spellings in its index; built-ins that every
 // command reads have targets of their own.
 enum class SpellingOf : std::uint16_t { long_name = 0, short_name = 1 };
 inline constexpr std::uint16_t help_target = 0xFFFE;  // `-h`, `--help`
+// Spellings that mean more than their argument: a target at or above
+// `special_target`. The argument's position is added to these.
+inline constexpr std::uint16_t special_target = 0x4000;
+inline constexpr std::uint16_t negation_target = 0x4000;    // "--no-verify"
+inline constexpr std::uint16_t deprecated_target = 0x8000;  // "--recursive"
+
+// Arguments of a command that go together: one of `members` (ids) at most,
+// or any number when `multiple`; at least one when `required`. "Exactly
+// one of" is required and not multiple.
+struct ArgGroup {
+  std::string_view id{};
+  std::span<const std::string_view> members{};
+  bool required = false;
+  bool multiple = false;
+};
 
 // Sets of a command's arguments, one bit each, for the checks at the end of
 // a command (the first 64 arguments; `wide` when there are more).
@@ -306,17 +426,26 @@ struct ArgMasks {
   std::uint64_t required = 0;     // must be given
   std::uint64_t defaulted = 0;    // has a default, or is a flag (false when absent)
   std::uint64_t conflicting = 0;  // declares a conflict
-  bool wide = false;
+  // Checked the long way: more than 64 arguments, a flag on by default, one
+  // that falls back on the environment or is required unless another is
+  // given, or groups of arguments.
+  bool slow = false;
 
   static constexpr ArgMasks of(std::span<const Arg> args) {
     ArgMasks masks;
-    masks.wide = args.size() > 64;
+    masks.slow = args.size() > 64;
     for (std::size_t i = 0; i < args.size() && i < 64; ++i) {
       const Arg& arg = args[i];
       const std::uint64_t bit = std::uint64_t{1} << i;
       if (arg.required) masks.required |= bit;
       if (arg.has_default || arg.kind == ArgKind::flag) masks.defaulted |= bit;
       if (!arg.conflicts[0].empty()) masks.conflicting |= bit;
+      // A flag on by default, a fallback on the environment and a
+      // requirement that depends on another argument are seen to the long way.
+      if ((arg.kind == ArgKind::flag && !arg.counted && arg.default_value == "true") ||
+          !arg.env.empty() || !arg.required_unless.empty()) {
+        masks.slow = true;
+      }
     }
     return masks;
   }
@@ -332,8 +461,10 @@ class ArgList {
   template <std::size_t N>
   constexpr ArgList(const Arg (&args)[N])  // NOLINT: implicit by design
       : args_(args), masks_(ArgMasks::of(args_)) {}
-  constexpr ArgList(std::span<const Arg> args, Index index)
-      : args_(args), index_(index), masks_(ArgMasks::of(args)) {}
+  constexpr ArgList(std::span<const Arg> args, Index index, std::span<const ArgGroup> groups = {})
+      : args_(args), index_(index), groups_(groups), masks_(ArgMasks::of(args)) {
+    masks_.slow = masks_.slow || !groups.empty();
+  }
 
   [[nodiscard]] constexpr auto begin() const { return args_.begin(); }
   [[nodiscard]] constexpr auto end() const { return args_.end(); }
@@ -345,10 +476,13 @@ class ArgList {
   constexpr operator std::span<const Arg>() const { return args_; }  // NOLINT: implicit by design
   [[nodiscard]] constexpr const Index& index() const { return index_; }
   [[nodiscard]] constexpr const ArgMasks& masks() const { return masks_; }
+  // The groups its arguments form.
+  [[nodiscard]] constexpr std::span<const ArgGroup> groups() const { return groups_; }
 
  private:
   std::span<const Arg> args_{};
   Index index_{};
+  std::span<const ArgGroup> groups_{};
   ArgMasks masks_{};
 };
 
@@ -357,10 +491,18 @@ struct Arguments {
   std::array<Arg, N> list{};
   std::array<IndexSlot, Room> slots{};
   std::uint64_t seed = 0;
+  std::span<const ArgGroup> groups{};
 
   constexpr operator ArgList() const {  // NOLINT: implicit by design
     return ArgList(std::span<const Arg>(list),
-                   Index{.slots = slots, .seed = seed, .shift = index_shift(Room)});
+                   Index{.slots = slots, .seed = seed, .shift = index_shift(Room)}, groups);
+  }
+  // The same arguments, forming `groups` (static data):
+  // `arguments({...}).with_groups(config_groups)`.
+  [[nodiscard]] constexpr Arguments with_groups(std::span<const ArgGroup> more) const {
+    Arguments copy = *this;
+    copy.groups = more;
+    return copy;
   }
   [[nodiscard]] constexpr auto begin() const { return list.begin(); }
   [[nodiscard]] constexpr auto end() const { return list.end(); }
@@ -372,7 +514,7 @@ struct Arguments {
 // their spellings (and of `-h`/`--help`): `arguments({positional(...), ...})`.
 template <std::size_t count>
 constexpr auto arguments(const Arg (&args)[count]) {
-  Arguments<count, index_room(2 * count + 2)> out{};
+  Arguments<count, index_room(4 * count + 2)> out{};
   for (std::size_t i = 0; i < count; ++i) out.list[i] = args[i];
   out.seed = detail::build_index(std::span<IndexSlot>(out.slots), [&out](auto&& insert) {
     insert("--help", help_target, 0);
@@ -390,6 +532,12 @@ constexpr auto arguments(const Arg (&args)[count]) {
         insert(std::string_view(spelled, 2), target,
                static_cast<std::uint16_t>(SpellingOf::short_name));
       }
+      if (!arg.negation.empty()) {
+        insert(arg.negation, static_cast<std::uint16_t>(negation_target + target), 0);
+      }
+      if (!arg.deprecated.empty()) {
+        insert(arg.deprecated, static_cast<std::uint16_t>(deprecated_target + target), 0);
+      }
     }
   });
   return out;
@@ -398,6 +546,12 @@ constexpr auto arguments(const Arg (&args)[count]) {
 // ---- commands -----------------------------------------------------------------
 
 struct Command;
+
+// A command line shown in help and the man page, and what it does.
+struct Example {
+  std::string_view line{};  // without the program name: `commit -am "Fix the parser"`
+  std::string_view about{};
+};
 
 // A command's subcommands: a view of their nodes, and when declared with
 // `subcommands(...)` an index of their names and aliases.
@@ -442,6 +596,13 @@ struct Command {
   bool subcommand_required = false;             // fail when no subcommand was chosen
   ArgList args{};
   CommandList subcommands{};
+  // What growing grammars declare; empty for a command that uses none.
+  std::span<const std::string_view> visible_aliases{};  // accepted, and listed in help
+  std::span<const Example> examples{};                  // shown in help and the man page
+  // Chosen when none is given ("list" for `remote`); only with
+  // `subcommand_required`, which it then always meets.
+  std::string_view default_subcommand{};
+  bool external_subcommands = false;  // an unknown word is another program's command
 
   // The subcommand named or aliased `word`, or nullptr.
   [[nodiscard]] const Command* find_subcommand(std::string_view word) const {
@@ -453,8 +614,16 @@ struct Command {
   // The argument with id `id`, or nullptr.
   [[nodiscard]] const Arg* find_arg(std::string_view id) const;
   // The position of the argument spelled `spelling` ("--name" or "-x"),
-  // `help_target` for `-h`/`--help`, or -1.
+  // `help_target` for `-h`/`--help`, its position plus `negation_target` or
+  // `deprecated_target` for those spellings, or -1.
   [[nodiscard]] int find_spelling(std::string_view spelling) const;
+  // The long spelling a target of `find_spelling` stands for.
+  [[nodiscard]] constexpr std::string_view spelling_of(std::uint16_t target) const {
+    if (target == help_target) return "--help";
+    if (target >= deprecated_target) return args[target - deprecated_target].deprecated;
+    if (target >= negation_target) return args[target - negation_target].negation;
+    return args[target].long_name;
+  }
 
  private:
   // The same for lists without an index.
@@ -473,7 +642,11 @@ inline int Command::subcommand_position(std::string_view word) const {
   if (index.slots.empty()) return scan_subcommands(word);
   const IndexSlot* slot = index.find(word, [this](const IndexSlot& candidate) {
     const Command& command = subcommands[candidate.target];
-    return candidate.variant == 0 ? command.name : command.aliases[candidate.variant - 1U];
+    if (candidate.variant == 0) return command.name;
+    if (candidate.variant >= visible_alias_variant) {
+      return command.visible_aliases[candidate.variant - visible_alias_variant];
+    }
+    return command.aliases[candidate.variant - 1U];
   });
   return slot == nullptr ? -1 : static_cast<int>(slot->target);
 }
@@ -482,10 +655,8 @@ inline int Command::find_spelling(std::string_view spelling) const {
   const Index& index = args.index();
   if (index.slots.empty()) return scan_spellings(spelling);
   // Only a name longer than sixteen bytes is compared in full: a long spelling.
-  const IndexSlot* slot = index.find(spelling, [this](const IndexSlot& candidate) {
-    return candidate.target == help_target ? std::string_view("--help")
-                                           : args[candidate.target].long_name;
-  });
+  const IndexSlot* slot = index.find(
+      spelling, [this](const IndexSlot& candidate) { return spelling_of(candidate.target); });
   return slot == nullptr ? -1 : static_cast<int>(slot->target);
 }
 
@@ -505,7 +676,7 @@ struct Subcommands {
   [[nodiscard]] constexpr const Command& operator[](std::size_t i) const { return list[i]; }
 };
 
-// Keys of one list of subcommands: names and aliases.
+// Keys of one list of subcommands: names, aliases and visible aliases.
 template <std::size_t N, std::size_t Room>
 constexpr std::uint64_t index_commands(const std::array<Command, N>& list,
                                        std::array<IndexSlot, Room>& slots) {
@@ -515,6 +686,10 @@ constexpr std::uint64_t index_commands(const std::array<Command, N>& list,
       insert(list[i].name, target, 0);
       for (std::size_t a = 0; a < list[i].aliases.size(); ++a) {
         insert(list[i].aliases[a], target, static_cast<std::uint16_t>(a + 1));
+      }
+      for (std::size_t a = 0; a < list[i].visible_aliases.size(); ++a) {
+        insert(list[i].visible_aliases[a], target,
+               static_cast<std::uint16_t>(visible_alias_variant + a));
       }
     }
   });
@@ -529,7 +704,9 @@ constexpr auto subcommands(const Command (&commands)[count]) {
   Subcommands<count, index_room(2 * count)> out{};
   for (std::size_t i = 0; i < count; ++i) out.list[i] = commands[i];
   std::size_t keys = 0;
-  for (const Command& command : out.list) keys += 1 + command.aliases.size();
+  for (const Command& command : out.list) {
+    keys += 1 + command.aliases.size() + command.visible_aliases.size();
+  }
   if (keys > 2 * count) throw "more aliases than subcommands: the index has no room";  // NOLINT
   out.seed = index_commands(out.list, out.slots);
   return out;

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "../define/definition.hpp"
-#include "doc.hpp"
 #include "../fail/error.hpp"
+#include "doc.hpp"
 
 namespace cmdline {
 

@@ -26,6 +26,7 @@ MatchSet& MatchSet::operator=(MatchSet&& other) noexcept {
   count_ = other.count_;
   used_ = other.used_;
   spill_ = std::move(other.spill_);
+  more_ = std::move(other.more_);
   if (!spill_) {
     std::copy_n(other.levels_.begin(), count_, levels_.begin());
     std::copy_n(other.values_.begin(), used_, values_.begin());
@@ -34,7 +35,6 @@ MatchSet& MatchSet::operator=(MatchSet&& other) noexcept {
   other.repoint();
   return *this;
 }
-MatchSet::~MatchSet() = default;
 
 std::size_t MatchSet::add_spilled_level(const Command& command) {
   // Wider or deeper than the inline room: everything lives on the heap.
@@ -59,6 +59,7 @@ std::span<const Arg> MatchSet::args() const {
 
 std::optional<std::string_view> MatchSet::subcommand_name() const {
   if (level_ >= count_ || own().chosen == none) return std::nullopt;
+  if (own().chosen == external) return std::string_view(words_[more_->external_word]);
   return own().command->subcommands[own().chosen].name;
 }
 
@@ -68,6 +69,7 @@ MatchSet MatchSet::copy_from(std::uint8_t level) const {
   copy.level_ = level;
   copy.count_ = count_;
   copy.used_ = used_;
+  if (more_) copy.more_ = std::make_unique<More>(*more_);
   if (spill_) {
     copy.spill_ = std::make_unique<Spill>(*spill_);
   } else {
@@ -108,12 +110,67 @@ int MatchSet::checked(std::string_view id, const void* type, bool list,
   const int position = position_of(id);
   if (position < 0) return -1;
   const Arg& arg = own().command->args[static_cast<std::size_t>(position)];
-  const bool is_list = arg.kind == ArgKind::trailing;
+  const bool is_list = arg.is_list();
   if (arg.type->reads_into != type || is_list != list) {
     definition_mismatch(id, access, is_list ? list_type_name : arg.type->name);
   }
   const Value& value = values()[own().first + static_cast<std::size_t>(position)];
   return value.source == Source::absent ? -1 : position;
+}
+
+std::string_view MatchSet::other_word(const Arg& arg, const Value& value) const {
+  switch (value.source) {
+    case Source::environment:
+      return more_->environment[value.word];
+    case Source::implicit:
+      return arg.implicit_value;
+    case Source::defaulted:
+    case Source::on:
+      return arg.default_value;
+    case Source::negated:
+      return "false";
+    case Source::absent:
+    case Source::given:
+    case Source::counted:
+      break;
+  }
+  const std::string& word = words_[value.word];
+  return {word.data() + value.offset, word.size() - value.offset};
+}
+
+std::vector<std::string_view> MatchView::values(std::size_t index) const {
+  std::vector<std::string_view> out;
+  const MatchSet::Value& first = value(index);
+  if (first.source == MatchSet::Source::absent) return out;
+  const Arg& arg = command().args[index];
+  out.push_back(set_->word_of(arg, first));
+  if (first.source == MatchSet::Source::given) {
+    // The further words of an option of several values.
+    for (std::size_t more = 1; more < arg.value_count(); ++more) {
+      out.emplace_back(set_->words_[first.word + more]);
+    }
+  }
+  if (set_->more_) {
+    for (const MatchSet::Repeat& repeat : set_->more_->repeats) {
+      if (repeat.level == at_ && repeat.index == index) {
+        out.push_back(set_->word_of(arg, repeat.value));
+      }
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> MatchSet::warnings() const {
+  std::vector<std::string> out;
+  if (!more_) return out;
+  for (const Warning& warning : more_->warnings) {
+    std::string& line = out.emplace_back(1, '\'');
+    line.append(warning.arg->deprecated);
+    line.append("' is deprecated; use '");
+    line.append(warning.arg->long_name);
+    line.push_back('\'');
+  }
+  return out;
 }
 
 std::optional<std::vector<std::string>> MatchSet::get_many(std::string_view id) const {

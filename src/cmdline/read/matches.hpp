@@ -43,11 +43,24 @@ inline constexpr std::string_view list_type_name = "a list of text";
 // An id the command does not define reads as absent.
 class MatchSet {
  public:
-  enum class Source : std::uint8_t { absent, given, defaulted };
+  // Where an argument's value came from. A flag is true exactly when its
+  // source is odd: given, or on by default.
+  enum class Source : std::uint8_t {
+    absent = 0,
+    given = 1,        // on the command line
+    defaulted = 2,    // the definition's default; a flag not given
+    on = 3,           // a flag true unless given false, not given
+    negated = 4,      // a flag given false: `--no-verify`
+    environment = 6,  // its environment variable
+    implicit = 8,     // an option given bare: its implicit value
+    counted = 10,     // a counting flag given: `offset` holds how often
+  };
 
   // Where one argument's value is: a word of the vector (after the program
   // name), past `offset` bytes of spelling (`--name=`, `-m`), or the
-  // definition's default. A trailing list runs from its word to the end.
+  // definition's default. A trailing list runs from its word to the end; an
+  // option of several values takes the words after its first. A value from
+  // the environment is the `word`-th one this parse read there.
   // Trivial, so that the inline room costs nothing until used: Value{} is
   // an absent value.
   struct Value {
@@ -59,6 +72,7 @@ class MatchSet {
   static constexpr std::size_t inline_levels = 6;
   static constexpr std::size_t inline_values = 32;
   static constexpr std::uint16_t none = 0xFFFF;
+  static constexpr std::uint16_t external = 0xFFFE;  // chosen: another program's command
 
   // Provided, not defaulted: a value-initialised MatchSet (as a variant
   // makes one) then leaves its inline room untouched instead of zeroing it.
@@ -69,7 +83,7 @@ class MatchSet {
   MatchSet& operator=(MatchSet&&) noexcept;
   MatchSet(const MatchSet&) = delete;
   MatchSet& operator=(const MatchSet&) = delete;
-  ~MatchSet();
+  ~MatchSet() = default;
 
   // Canonical name of the chosen subcommand, if any.
   [[nodiscard]] std::optional<std::string_view> subcommand_name() const;
@@ -92,6 +106,10 @@ class MatchSet {
   // All words of a trailing list, in order; nothing when it was not given.
   [[nodiscard]] std::optional<std::vector<std::string>> get_many(std::string_view id) const;
 
+  // What the command line said that still works but should change: "'--recursive' is
+  // deprecated; use '--recurse-submodules'", one line each, in the order given.
+  [[nodiscard]] std::vector<std::string> warnings() const;
+
   // The arguments of this level's command.
   [[nodiscard]] std::span<const Arg> args() const;
 
@@ -110,8 +128,9 @@ class MatchSet {
     level_ = 0;
     count_ = 0;
     used_ = 0;
-    if (spill_) {
+    if (spill_ || more_) [[unlikely]] {
       spill_.reset();
+      more_.reset();
       repoint();
     }
     add_level(root);
@@ -138,6 +157,28 @@ class MatchSet {
   }
   [[nodiscard]] std::uint64_t given_at(std::size_t level) const { return levels()[level].given; }
   [[nodiscard]] bool any_given_at(std::size_t level) const { return levels()[level].any_given; }
+  // A further value of a repeatable argument, after the one in its Value.
+  void add_repeat(std::size_t level, std::size_t index, Value value) {
+    more().repeats.push_back(
+        Repeat{static_cast<std::uint16_t>(level), static_cast<std::uint16_t>(index), value});
+  }
+  // Records a value from the environment; gives its Value.
+  Value add_environment(std::string_view text) {
+    auto& values = more().environment;
+    values.push_back(text);
+    return Value{.word = static_cast<std::uint32_t>(values.size() - 1),
+                 .offset = 0,
+                 .source = Source::environment};
+  }
+  // Records that word `word` used the deprecated spelling of `arg`.
+  void add_warning(const Arg& arg, std::size_t word) {
+    more().warnings.push_back(Warning{&arg, static_cast<std::uint32_t>(word)});
+  }
+  // The deepest level chose another program's command, named by word `word`.
+  void choose_external(std::size_t word) {
+    more().external_word = static_cast<std::uint32_t>(word);
+    levels()[count_ - 1].chosen = external;
+  }
 
  private:
   friend class MatchView;
@@ -152,6 +193,26 @@ class MatchSet {
     std::vector<Level> levels;
     std::vector<Value> values;
   };
+  struct Repeat {
+    std::uint16_t level;
+    std::uint16_t index;
+    Value value;
+  };
+  struct Warning {
+    const Arg* arg;
+    std::uint32_t word;
+  };
+  // What only some grammars' parses have: made when first needed.
+  struct More {
+    std::vector<Repeat> repeats;                // in the order given
+    std::vector<std::string_view> environment;  // values read there
+    std::vector<Warning> warnings;
+    std::uint32_t external_word = 0;
+  };
+  More& more() {
+    if (!more_) more_ = std::make_unique<More>();
+    return *more_;
+  }
 
   [[nodiscard]] const Level* levels() const { return level_room_; }
   [[nodiscard]] Level* levels() { return level_room_; }
@@ -187,10 +248,15 @@ class MatchSet {
   [[nodiscard]] std::optional<T> view_get(std::size_t position) const;
   [[nodiscard, gnu::always_inline]] std::string_view word_of(const Arg& arg,
                                                              const Value& value) const {
+    if (value.source == Source::given) {
+      const std::string& word = words_[value.word];
+      return {word.data() + value.offset, word.size() - value.offset};
+    }
     if (value.source == Source::defaulted) return arg.default_value;
-    const std::string& word = words_[value.word];
-    return {word.data() + value.offset, word.size() - value.offset};
+    return other_word(arg, value);
   }
+  // The value of an argument from the environment or given bare.
+  [[nodiscard]] std::string_view other_word(const Arg& arg, const Value& value) const;
   [[nodiscard]] MatchSet copy_from(std::uint8_t level) const;
 
   std::span<const std::string> words_{};
@@ -201,6 +267,7 @@ class MatchSet {
   std::array<Level, inline_levels> levels_;
   std::array<Value, inline_values + 3> values_;
   std::unique_ptr<Spill> spill_;
+  std::unique_ptr<More> more_;
   Level* level_room_ = levels_.data();
   Value* value_room_ = values_.data();
 };
@@ -233,13 +300,28 @@ class MatchView {
   [[nodiscard]] std::span<const std::string> words(std::size_t index) const {
     return set_->words_.subspan(value(index).word);
   }
+  // Every value of argument `index`, in the order given: one, or those of
+  // a repeatable argument, or the words of an option of several values.
+  [[nodiscard]] std::vector<std::string_view> values(std::size_t index) const;
+  // How often a counting flag was given.
+  [[nodiscard]] std::size_t count(std::size_t index) const {
+    const MatchSet::Value& found = value(index);
+    return found.source == MatchSet::Source::counted ? found.offset
+           : found.source == MatchSet::Source::given ? 1U
+                                                     : 0U;
+  }
+  // When chosen() is `MatchSet::external`: the word naming the other
+  // program's command and every word after it.
+  [[nodiscard]] std::span<const std::string> external_words() const {
+    return set_->words_.subspan(set_->more_ ? set_->more_->external_word : set_->words_.size());
+  }
   // The value of argument `index`, read as its type's C++ type T; absent
   // when the argument has none. The caller knows the type matches.
   template <class T>
   [[nodiscard]] std::optional<T> get(std::size_t index) const {
     const MatchSet::Value& found = value(index);
     if constexpr (std::is_same_v<T, bool>) {
-      return found.source == MatchSet::Source::given;
+      return (static_cast<unsigned>(found.source) & 1U) != 0;
     } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
       if (found.source == MatchSet::Source::absent) return std::nullopt;
       const auto list = words(index);

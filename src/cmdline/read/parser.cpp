@@ -6,9 +6,9 @@
 #include <cstring>
 #include <optional>
 
+#include "cmdline/define/values.hpp"
 #include "cmdline/detail/reading.hpp"
 #include "cmdline/output/text.hpp"
-#include "cmdline/define/values.hpp"
 
 // Failures are rare: their code is kept out of the way of the reading,
 // and the few steps of reading a word are inlined into the loop.
@@ -144,8 +144,9 @@ bool is_known_spelling(const Command& command, std::string_view word) {
 template <bool completing>
 class Reader {
  public:
-  Reader(std::span<const std::string> words, std::string_view argv0, MatchSet& matches)
-      : words_(words), argv0_(argv0), matches_(matches) {}
+  Reader(std::span<const std::string> words, std::string_view argv0, MatchSet& matches,
+         const Environment* environment)
+      : words_(words), argv0_(argv0), matches_(matches), environment_(environment) {}
 
   // Reads every word against the tree under `root`, and checks each level
   // of the chosen chain, deepest first. False on failure, which `take_error`
@@ -165,8 +166,37 @@ class Reader {
   // or version.
   CMDLINE_HOT bool read_option_word(Frame& frame, std::string_view word,
                                     std::size_t next_positional);
+  // Reads an option or flag that `frame`'s command spells `found`.
+  CMDLINE_HOT bool read_found(Frame& frame, int found, std::string_view word,
+                              std::string_view spelled, std::size_t attached,
+                              std::size_t next_positional);
   CMDLINE_HOT bool read_option(Frame& frame, std::size_t index, std::string_view spelled,
                                std::size_t attached);
+  // The value of an option that takes it the long way: after `=` only, or
+  // given bare; or several words.
+  CMDLINE_COLD bool take_special(Frame& frame, std::size_t index, std::string_view spelled,
+                                 std::size_t attached);
+  // An option or flag given again: repeated, counted, or the last of a
+  // negatable flag's spellings; else a failure.
+  CMDLINE_COLD bool again(Frame& frame, std::size_t index, std::string_view spelled,
+                          std::size_t attached);
+  // A counting flag given once more.
+  CMDLINE_COLD bool count(Frame& frame, std::size_t index, std::string_view spelled,
+                          std::size_t attached);
+  // Help, a negation or a deprecated spelling.
+  CMDLINE_COLD bool special_spelling(Frame& frame, int found, std::string_view word,
+                                     std::string_view spelled, std::size_t attached,
+                                     std::size_t next_positional);
+  // A spelling this command does not know: a global one of a command above
+  // it, or a failure.
+  CMDLINE_COLD bool unknown_option(Frame& frame, std::string_view word, std::string_view spelled,
+                                   std::size_t attached, std::size_t next_positional);
+  // The global argument spelled `spelled` of a command above `frame`'s, and
+  // that command's frame in `owner`; -1 when there is none.
+  int find_global(const Frame& frame, std::string_view spelled, Frame& owner);
+  // Short flags written together, `-am`: each read in turn; an option among
+  // them takes the rest of the word, or the next word.
+  CMDLINE_COLD bool cluster(Frame& frame, std::string_view word, std::size_t next_positional);
   // Records that argument `index` got the value at `offset` bytes into word `at`.
   CMDLINE_HOT void note(Frame& frame, std::size_t index, std::size_t at, std::size_t offset) {
     matches_.value(frame.level, index) =
@@ -182,6 +212,14 @@ class Reader {
   }
   bool read_trailing(Frame& frame, std::size_t index);
   CMDLINE_HOT bool finish(std::size_t level);
+  // The subcommand a command chooses when none is given, and its own, down.
+  CMDLINE_COLD void choose_default(Frame& frame);
+  // An argument not given takes its environment variable, when set: false
+  // when that value does not pass.
+  bool from_environment(const Frame& frame);
+  // The argument groups of the frame's command: one gives its failure and
+  // true when a group's rule is broken.
+  bool group_broken(const Frame& frame);
 
   // ---- failures, and help and version asked for ----
   // Each records what it builds and gives false, so that `return fail_...`
@@ -196,13 +234,17 @@ class Reader {
   }
   CMDLINE_COLD bool fail(const Frame& frame, ErrorKind kind, std::string message,
                          std::string_view word = {}, std::string_view arg = {});
+  // A value that does not pass, given or from the environment variable
+  // `variable`.
   CMDLINE_COLD bool fail_value(const Frame& frame, const Arg& arg, std::string_view word,
-                               ValueCheck check);
-  CMDLINE_COLD bool fail_not_possible(const Frame& frame, const Arg& arg, std::string_view word);
+                               ValueCheck check, std::string_view variable = {});
+  CMDLINE_COLD bool fail_not_possible(const Frame& frame, const Arg& arg, std::string_view word,
+                                      std::string_view variable = {});
   CMDLINE_COLD bool fail_twice(const Frame& frame, const Arg& arg, std::size_t at);
   CMDLINE_COLD bool fail_extra_value(const Frame& frame, std::string_view spelled,
                                      std::string_view extra, std::string_view arg);
   CMDLINE_COLD bool fail_equals(const Frame& frame, const Arg& arg, std::size_t at);
+  CMDLINE_COLD bool fail_fewer_values(const Frame& frame, const Arg& arg, std::size_t given);
   // The word after an option that takes a value begins with '-': a
   // negative number for a type that reads them, else a value missing.
   CMDLINE_COLD bool dash_value(Frame& frame, std::size_t index, std::string_view spelled);
@@ -220,13 +262,17 @@ class Reader {
   // Each makes its failure and gives true when it finds one.
   bool conflict(const Frame& frame);
   bool missing(const Frame& frame);
+  // Whether argument `index` was given on the command line.
   [[nodiscard]] bool given(const Frame& frame, std::size_t index) const {
-    return matches_.value(frame.level, index).source == MatchSet::Source::given;
+    using enum MatchSet::Source;
+    const MatchSet::Source source = matches_.value(frame.level, index).source;
+    return source == given || source == counted || source == negated || source == implicit;
   }
 
   std::span<const std::string> words_;
   std::string_view argv0_;
   MatchSet& matches_;
+  const Environment* environment_;  // none: no argument falls back on it
   std::size_t pos_ = 0;
   std::optional<Error> error_;  // made only when the read fails
   Stand stand_;                 // completing: where the reading stopped
@@ -264,9 +310,10 @@ CMDLINE_HOT bool Reader<completing>::read_option(Frame& frame, std::size_t index
   const std::size_t at = pos_ - 1;  // the word that spelled the option
   // Completing: an option given again is read again.
   if (!completing && matches_.value(frame.level, index).source == MatchSet::Source::given) {
-    return fail_twice(frame, arg, at);
+    return again(frame, index, spelled, attached);
   }
   if (arg.kind == ArgKind::flag) {
+    if (arg.counted) return count(frame, index, spelled, attached);
     note(frame, index, at, 0);
     if (attached != no_value) {
       return fail_extra_value(frame, spelled, std::string_view(words_[at]).substr(attached),
@@ -274,16 +321,95 @@ CMDLINE_HOT bool Reader<completing>::read_option(Frame& frame, std::size_t index
     }
     return true;
   }
+  if (arg.special_value) return take_special(frame, index, spelled, attached);
   if (attached != no_value) return store(frame, index, at, attached);
-  if (arg.require_equals) {
-    // Completing: given, and the next word is not its value.
-    if constexpr (completing) note(frame, index, at, 0);
-    return fail_equals(frame, arg, at);
-  }
   if (pos_ >= words_.size() || looks_like_option(words_[pos_])) {
     return dash_value(frame, index, spelled);
   }
   return store(frame, index, pos_++, 0);
+}
+
+template <bool completing>
+bool Reader<completing>::take_special(Frame& frame, std::size_t index, std::string_view spelled,
+                                      std::size_t attached) {
+  const Arg& arg = frame.command->args[index];
+  const std::size_t at = pos_ - 1;
+  if (arg.require_equals && attached == no_value) {
+    if (!arg.has_implicit) {
+      // Completing: given, and the next word is not its value.
+      if constexpr (completing) note(frame, index, at, 0);
+      return fail_equals(frame, arg, at);
+    }
+    if (!completing && matches_.value(frame.level, index).source != MatchSet::Source::absent) {
+      return fail_twice(frame, arg, at);
+    }
+    note(frame, index, at, 0);
+    matches_.value(frame.level, index).source = MatchSet::Source::implicit;
+    return true;
+  }
+  // The first value, joined or the next word; then the words of the rest.
+  if (attached != no_value) {
+    if (!store(frame, index, at, attached)) return false;
+  } else if (pos_ >= words_.size() || looks_like_option(words_[pos_])) {
+    return dash_value(frame, index, spelled);
+  } else if (!store(frame, index, pos_++, 0)) {
+    return false;
+  }
+  for (std::size_t more = 1; more < arg.value_count(); ++more) {
+    if (pos_ >= words_.size() || looks_like_option(words_[pos_])) {
+      if constexpr (completing) {
+        if (pos_ == words_.size()) {
+          stand_.pending = static_cast<int>(index);
+          return true;
+        }
+      }
+      return fail_fewer_values(frame, arg, more);
+    }
+    if (const ValueCheck check = check_word(*arg.type, words_[pos_]); check != ValueCheck::ok) {
+      return fail_value(frame, arg, words_[pos_], check);
+    }
+    ++pos_;
+  }
+  return true;
+}
+
+template <bool completing>
+bool Reader<completing>::again(Frame& frame, std::size_t index, std::string_view spelled,
+                               std::size_t attached) {
+  const Arg& arg = frame.command->args[index];
+  MatchSet::Value& value = matches_.value(frame.level, index);
+  if (arg.repeatable) {
+    // Read as the first was, then kept apart from it.
+    const MatchSet::Value first = value;
+    value = MatchSet::Value{};
+    const bool read = read_option(frame, index, spelled, attached);
+    const MatchSet::Value added = matches_.value(frame.level, index);
+    matches_.value(frame.level, index) = first;
+    if (read) matches_.add_repeat(frame.level, index, added);
+    return read;
+  }
+  if (arg.kind == ArgKind::flag && !arg.negation.empty()) {
+    value = MatchSet::Value{};
+    return read_option(frame, index, spelled, attached);
+  }
+  return fail_twice(frame, arg, pos_ - 1);
+}
+
+template <bool completing>
+bool Reader<completing>::count(Frame& frame, std::size_t index, std::string_view spelled,
+                               std::size_t attached) {
+  const Arg& arg = frame.command->args[index];
+  const std::size_t at = pos_ - 1;
+  if (attached != no_value) {
+    return fail_extra_value(frame, spelled, std::string_view(words_[at]).substr(attached), arg.id);
+  }
+  MatchSet::Value& value = matches_.value(frame.level, index);
+  const bool counting = value.source == MatchSet::Source::counted;
+  const std::uint16_t so_far = counting ? value.offset : 0;
+  note(frame, index, at, 0);
+  value.source = MatchSet::Source::counted;
+  value.offset = static_cast<std::uint16_t>(so_far == 0xFFFF ? so_far : so_far + 1);
+  return true;
 }
 
 template <bool completing>
@@ -307,17 +433,87 @@ CMDLINE_HOT bool Reader<completing>::finish(std::size_t level) {
   const std::uint64_t given = matches_.given_at(level);
   const bool has_subcommand = matches_.has_chosen(level);
   if ((command.help_when_empty && !matches_.any_given_at(level) && !has_subcommand) ||
-      (command.subcommand_required && !has_subcommand) || masks.wide ||
+      (command.subcommand_required && !has_subcommand) || masks.slow ||
       (masks.conflicting & given) != 0 || (masks.required & ~given) != 0) {
     return fail_checks(Frame{&command, level, given});
   }
-  // Defaults; a flag not given reads as false. Defaults were checked
-  // against their types when the grammar was validated.
+  // Defaults; a flag not given reads as false (one on by default is seen to
+  // the long way). Defaults were checked against their types when the
+  // grammar was validated.
   for (std::uint64_t rest = masks.defaulted & ~given; rest != 0; rest &= rest - 1) {
     matches_.value(level, static_cast<std::size_t>(std::countr_zero(rest))).source =
         MatchSet::Source::defaulted;
   }
   return true;
+}
+
+template <bool completing>
+void Reader<completing>::choose_default(Frame& frame) {
+  while (!frame.command->default_subcommand.empty() && !matches_.has_chosen(frame.level)) {
+    const int position = frame.command->subcommand_position(frame.command->default_subcommand);
+    if (position < 0) return;
+    const Command* sub = &frame.command->subcommands[static_cast<std::size_t>(position)];
+    frame = Frame{sub, matches_.push(*sub, static_cast<std::uint16_t>(position))};
+    matches_.note(frame.level, 0, false);
+  }
+}
+
+template <bool completing>
+bool Reader<completing>::from_environment(const Frame& frame) {
+  const auto& args = frame.command->args;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const Arg& arg = args[i];
+    MatchSet::Value& value = matches_.value(frame.level, i);
+    if (arg.env.empty() || value.source != MatchSet::Source::absent) continue;
+    const std::string_view text =
+        environment_ == nullptr ? std::string_view{} : environment_->find(arg.env);
+    if (text.empty()) continue;
+    const ValueCheck check = check_word(*arg.type, text);
+    if (check != ValueCheck::ok &&
+        (arg.possible_values.empty() || check == ValueCheck::invalid_text)) {
+      return fail_value(frame, arg, text, check, arg.env);
+    }
+    if (!arg.possible_values.empty() &&
+        std::ranges::find(arg.possible_values, text) == arg.possible_values.end()) {
+      return fail_not_possible(frame, arg, text, arg.env);
+    }
+    value = matches_.add_environment(text);
+  }
+  return true;
+}
+
+template <bool completing>
+bool Reader<completing>::group_broken(const Frame& frame) {
+  const auto& args = frame.command->args;
+  for (const ArgGroup& group : frame.command->args.groups()) {
+    const Arg* first = nullptr;
+    for (const std::string_view member : group.members) {
+      const Arg* arg = frame.command->find_arg(member);
+      if (arg == nullptr || !given(frame, static_cast<std::size_t>(arg - args.data()))) continue;
+      if (first != nullptr && !group.multiple) {
+        error(frame, ErrorKind::ConflictingArguments,
+              text::concat({"the argument '", argument_label(*first), "' cannot be used with '",
+                            argument_label(*arg), "'"}),
+              {}, first->id);
+        return true;
+      }
+      if (first == nullptr) first = arg;
+    }
+    if (first == nullptr && group.required) {
+      std::string labels;
+      for (const std::string_view member : group.members) {
+        if (const Arg* arg = frame.command->find_arg(member)) {
+          labels += labels.empty() ? "" : "|";
+          labels += argument_label(*arg);
+        }
+      }
+      error(frame, ErrorKind::RequiredArgumentMissing,
+            text::concat({"the following required arguments were not provided:\n  <", labels, ">"}),
+            {}, group.members.empty() ? std::string_view{} : group.members.front());
+      return true;
+    }
+  }
+  return false;
 }
 
 template <bool completing>
@@ -388,7 +584,11 @@ bool Reader<completing>::read(const Command& root) {
     if (next_positional >= args->size()) {
       if constexpr (completing) return dead();
       if (!positional_taken && !command.subcommands.empty() && !positionals_only) {
-        return fail_unknown_subcommand(frame, word);
+        if (!command.external_subcommands) return fail_unknown_subcommand(frame, word);
+        // Another program's command: it and every word after it, as given.
+        matches_.choose_external(pos_);
+        pos_ = words_.size();
+        break;
       }
       return fail_unexpected(frame, word);
     }
@@ -448,7 +648,34 @@ CMDLINE_HOT bool Reader<completing>::read_option_word(Frame& frame, std::string_
     }
   }
   const int found = command.find_spelling(spelled);
-  if (found < 0) return fail_unknown_option(frame, word, spelled, next_positional);
+  if (found < 0) return unknown_option(frame, word, spelled, attached, next_positional);
+  return read_found(frame, found, word, spelled, attached, next_positional);
+}
+
+template <bool completing>
+CMDLINE_HOT bool Reader<completing>::read_found(Frame& frame, int found, std::string_view word,
+                                                std::string_view spelled, std::size_t attached,
+                                                std::size_t next_positional) {
+  if (found >= special_target) {
+    return special_spelling(frame, found, word, spelled, attached, next_positional);
+  }
+  const auto index = static_cast<std::size_t>(found);
+  if (word[1] != '-' && word.size() > 2) {
+    // A short option with its value joined: `-mVALUE` or `-m=VALUE`; a
+    // short flag with more letters: a cluster of them, `-am`.
+    if (frame.command->args[index].kind == ArgKind::flag) {
+      return cluster(frame, word, next_positional);
+    }
+    attached = word[2] == '=' ? 3 : 2;
+  }
+  ++pos_;
+  return read_option(frame, index, spelled, attached);
+}
+
+template <bool completing>
+bool Reader<completing>::special_spelling(Frame& frame, int found, std::string_view word,
+                                          std::string_view spelled, std::size_t attached,
+                                          std::size_t next_positional) {
   if (found == help_target) {
     if (word[1] == '-' ? attached == no_value : word.size() == 2) {
       return show_help(frame, ErrorKind::HelpRequested);
@@ -456,17 +683,83 @@ CMDLINE_HOT bool Reader<completing>::read_option_word(Frame& frame, std::string_
     if (word[1] != '-') return fail_unknown_option(frame, word, spelled, next_positional);
     return fail_extra_value(frame, spelled, word.substr(attached), {});
   }
-  const auto index = static_cast<std::size_t>(found);
-  if (word[1] != '-' && word.size() > 2) {
-    // A short option with its value joined: `-mVALUE` or `-m=VALUE`;
-    // short flags do not cluster.
-    if (command.args[index].kind == ArgKind::flag) {
-      return fail_unknown_option(frame, word, spelled, next_positional);
-    }
-    attached = word[2] == '=' ? 3 : 2;
+  if (found >= deprecated_target) {
+    // The old spelling reads as the new one, with a warning.
+    const auto index = static_cast<std::size_t>(found - deprecated_target);
+    matches_.add_warning(frame.command->args[index], pos_);
+    ++pos_;
+    return read_option(frame, index, spelled, attached);
   }
+  // The spelling that sets a flag false; the last of its spellings wins.
+  const auto index = static_cast<std::size_t>(found - negation_target);
+  const Arg& arg = frame.command->args[index];
   ++pos_;
-  return read_option(frame, index, spelled, attached);
+  if (attached != no_value) {
+    return fail_extra_value(frame, spelled, word.substr(attached), arg.id);
+  }
+  note(frame, index, pos_ - 1, 0);
+  matches_.value(frame.level, index).source = MatchSet::Source::negated;
+  return true;
+}
+
+template <bool completing>
+bool Reader<completing>::unknown_option(Frame& frame, std::string_view word,
+                                        std::string_view spelled, std::size_t attached,
+                                        std::size_t next_positional) {
+  // A global argument of a command above this one.
+  Frame owner = frame;
+  const int found = find_global(frame, spelled, owner);
+  if (found >= 0 && found != help_target) {
+    const bool read = read_found(owner, found, word, spelled, attached, next_positional);
+    matches_.note(owner.level, owner.given, true);
+    return read;
+  }
+  return fail_unknown_option(frame, word, spelled, next_positional);
+}
+
+template <bool completing>
+int Reader<completing>::find_global(const Frame& frame, std::string_view spelled, Frame& owner) {
+  for (std::size_t level = frame.level; level-- > 0;) {
+    const Command& command = matches_.command_at(level);
+    const int found = command.find_spelling(spelled);
+    if (found < 0 || found == help_target) continue;
+    const std::size_t index = static_cast<std::size_t>(found) % special_target;
+    if (!command.args[index].global) continue;
+    owner = Frame{&command, level, matches_.given_at(level)};
+    return found;
+  }
+  return -1;
+}
+
+template <bool completing>
+bool Reader<completing>::cluster(Frame& frame, std::string_view word, std::size_t next_positional) {
+  ++pos_;
+  for (std::size_t i = 1; i < word.size(); ++i) {
+    const char letters[2] = {'-', word[i]};
+    const std::string_view spelled(letters, 2);
+    Frame owner = frame;
+    int found = frame.command->find_spelling(spelled);
+    if (found < 0) found = find_global(frame, spelled, owner);
+    if (found < 0 || found >= special_target) {
+      --pos_;
+      return fail_unknown_option(frame, word, word.substr(0, 2), next_positional);
+    }
+    const auto index = static_cast<std::size_t>(found);
+    bool read = false;
+    bool last = false;
+    if (owner.command->args[index].kind == ArgKind::flag) {
+      read = read_option(owner, index, spelled, no_value);
+    } else {
+      // An option takes the rest of the word as its value, or the next word.
+      std::size_t attached = no_value;
+      if (i + 1 < word.size()) attached = word[i + 1] == '=' ? i + 2 : i + 1;
+      read = read_option(owner, index, spelled, attached);
+      last = true;
+    }
+    if (owner.level != frame.level) matches_.note(owner.level, owner.given, true);
+    if (!read || last) return read;
+  }
+  return true;
 }
 
 // ---- failures ------------------------------------------------------------------
@@ -506,9 +799,11 @@ bool Reader<completing>::fail(const Frame& frame, ErrorKind kind, std::string me
 
 template <bool completing>
 bool Reader<completing>::fail_value(const Frame& frame, const Arg& arg, std::string_view word,
-                                    ValueCheck check) {
+                                    ValueCheck check, std::string_view variable) {
+  const std::string from = variable.empty() ? std::string() : text::concat({" in ", variable});
   switch (check) {
     case ValueCheck::invalid_text:
+      if (!variable.empty()) break;
       return fail_invalid_text(frame, arg, word);
     case ValueCheck::empty:
       return fail(frame, ErrorKind::BadValue,
@@ -522,7 +817,7 @@ bool Reader<completing>::fail_value(const Frame& frame, const Arg& arg, std::str
   const ValueType& type = *arg.type;
   return fail(
       frame, ErrorKind::ValueRejected,
-      text::concat({"invalid value ", in_quotes(word), " for '", argument_label(arg),
+      text::concat({"invalid value ", in_quotes(word), from, " for '", argument_label(arg),
                     "': expected ", type.description.empty() ? type.name : type.description}),
       word, arg.id);
 }
@@ -538,10 +833,11 @@ bool Reader<completing>::fail_invalid_text(const Frame& frame, const Arg& arg,
 
 template <bool completing>
 bool Reader<completing>::fail_not_possible(const Frame& frame, const Arg& arg,
-                                           std::string_view word) {
+                                           std::string_view word, std::string_view variable) {
+  const std::string from = variable.empty() ? std::string() : text::concat({" in ", variable});
   Error& failure =
       error(frame, ErrorKind::BadValue,
-            text::concat({"invalid value ", in_quotes(word), " for '", argument_label(arg),
+            text::concat({"invalid value ", in_quotes(word), from, " for '", argument_label(arg),
                           "'\n  [possible values: ", possible_values_text(arg), "]"}),
             word, arg.id);
   if (const auto similar = similar_value(arg, word); !similar.empty()) {
@@ -566,6 +862,15 @@ bool Reader<completing>::fail_extra_value(const Frame& frame, std::string_view s
               text::concat({"unexpected value ", in_quotes(extra), " for '", spelled,
                             "' found; no more were expected"}),
               extra, arg);
+}
+
+template <bool completing>
+bool Reader<completing>::fail_fewer_values(const Frame& frame, const Arg& arg, std::size_t given) {
+  return fail(
+      frame, ErrorKind::MissingValues,
+      text::concat({std::to_string(arg.value_count()), " values required by '", argument_label(arg),
+                    "'; only ", std::to_string(given), given == 1 ? " was" : " were", " provided"}),
+      pos_ < words_.size() ? std::string_view(words_[pos_]) : std::string_view{}, arg.id);
 }
 
 template <bool completing>
@@ -754,10 +1059,18 @@ bool Reader<completing>::missing(const Frame& frame) {
   std::string missing;
   std::string_view first_missing;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i].required && !given(frame, i)) {
-      if (first_missing.empty()) first_missing = args[i].id;
+    const Arg& arg = args[i];
+    // A value from the environment stands for one given.
+    const bool has_value = matches_.value(frame.level, i).source != MatchSet::Source::absent;
+    bool wanted = arg.required && !has_value;
+    if (!arg.required_unless.empty() && !has_value) {
+      const Arg* other = frame.command->find_arg(arg.required_unless);
+      wanted = other == nullptr || !given(frame, static_cast<std::size_t>(other - args.data()));
+    }
+    if (wanted) {
+      if (first_missing.empty()) first_missing = arg.id;
       missing += "\n  ";
-      missing += argument_label(args[i]);
+      missing += argument_label(arg);
     }
   }
   if (missing.empty()) return false;
@@ -775,18 +1088,29 @@ bool Reader<completing>::fail_checks(const Frame& frame) {
   if (command.help_when_empty && !matches_.any_given_at(frame.level) && !has_subcommand) {
     return show_help(frame, ErrorKind::HelpWhenEmpty);
   }
-  if (command.subcommand_required && !has_subcommand) {
+  if (command.subcommand_required && !has_subcommand && !command.default_subcommand.empty()) {
+    // The default subcommand, and its own, are read as if given, and checked.
+    Frame chosen = frame;
+    choose_default(chosen);
+    for (std::size_t level = chosen.level + 1; level-- > frame.level + 1;) {
+      if (!finish(level)) return false;
+    }
+  } else if (command.subcommand_required && !has_subcommand) {
     return fail(
         frame, ErrorKind::CommandMissing,
         text::concat({"'", path(frame), "' requires a subcommand but one was not provided"}));
   }
-  if (conflict(frame) || missing(frame)) return false;
+  if (!from_environment(frame) || conflict(frame) || group_broken(frame) || missing(frame)) {
+    return false;
+  }
   for (std::size_t i = 0; i < command.args.size(); ++i) {
     const Arg& arg = command.args[i];
     MatchSet::Value& value = matches_.value(frame.level, i);
     if (value.source == MatchSet::Source::absent &&
         (arg.has_default || arg.kind == ArgKind::flag)) {
-      value.source = MatchSet::Source::defaulted;
+      value.source = arg.kind == ArgKind::flag && !arg.counted && arg.default_value == "true"
+                         ? MatchSet::Source::on
+                         : MatchSet::Source::defaulted;
     }
   }
   return true;
@@ -794,22 +1118,54 @@ bool Reader<completing>::fail_checks(const Frame& frame) {
 
 }  // namespace
 
+Environment::Environment(const char* const* entries) {
+  for (; entries != nullptr && *entries != nullptr; ++entries) entries_.emplace_back(*entries);
+}
+
+Environment::Environment(std::span<const std::string> entries)
+    : entries_(entries.begin(), entries.end()) {}
+
+std::string_view Environment::find(std::string_view name) const {
+  for (const std::string_view entry : entries_) {
+    if (entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=') {
+      return entry.substr(name.size() + 1);
+    }
+  }
+  return {};
+}
+
 Stand read_to_cursor(const Command& root, std::span<const std::string> words, MatchSet& matches) {
   matches.start(root, words);
-  Reader<true> reader(words, {}, matches);
+  Reader<true> reader(words, {}, matches, nullptr);
   (void)reader.read(root);
   return reader.stand();
 }
 
-std::variant<MatchSet, Error> parse(const Command& root, std::span<const std::string> args) {
+namespace {
+
+// The one reading of a command line; both `parse` call it.
+[[gnu::noinline]] std::variant<MatchSet, Error> read_all(const Command& root,
+                                                         std::span<const std::string> args,
+                                                         const Environment* environment) {
   std::variant<MatchSet, Error> result(std::in_place_index<0>);
   const std::string_view argv0 = args.empty() ? std::string_view{} : std::string_view(args.front());
   const auto words = args.empty() ? args : args.subspan(1);
   MatchSet& matches = std::get<0>(result);
   matches.start(root, words);
-  Reader<false> reader(words, argv0, matches);
+  Reader<false> reader(words, argv0, matches, environment);
   if (!reader.read(root)) result.emplace<1>(reader.take_error());
   return result;
+}
+
+}  // namespace
+
+std::variant<MatchSet, Error> parse(const Command& root, std::span<const std::string> args,
+                                    const Environment& environment) {
+  return read_all(root, args, &environment);
+}
+
+std::variant<MatchSet, Error> parse(const Command& root, std::span<const std::string> args) {
+  return read_all(root, args, nullptr);
 }
 
 }  // namespace cmdline

@@ -5,19 +5,40 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "../define/definition.hpp"
+#include "../define/values.hpp"
 #include "../fail/error.hpp"
 #include "../output/help.hpp"
 #include "matches.hpp"
-#include "../define/values.hpp"
 
 namespace cmdline {
 
-// Reads `args` (element 0 is the program name) against `root`: what each
-// command of the chosen chain got, or the failure, completed against the
-// command at which it arose. Never throws for bad input, never prints, never
-// exits. The MatchSet refers to `args` and to the definitions' static data.
+// The environment a parse may read, handed to it: NAME=VALUE entries, as a
+// program's `environ` holds them. A parse never reads the process's own.
+class Environment {
+ public:
+  constexpr Environment() = default;
+  // `entries` ends with a null pointer, as `environ` does.
+  explicit Environment(const char* const* entries);
+  explicit Environment(std::span<const std::string> entries);
+  // The value of `name`; empty when it is unset or empty.
+  [[nodiscard]] std::string_view find(std::string_view name) const;
+
+ private:
+  std::vector<std::string_view> entries_;
+};
+
+// Reads `args` (element 0 is the program name) against `root`, with
+// `environment` for the arguments that fall back on it: what each command
+// of the chosen chain got, or the failure, completed against the command at
+// which it arose. Never throws for bad input, never prints, never exits.
+// The MatchSet refers to `args`, to the environment's texts and to the
+// definitions' static data.
+std::variant<MatchSet, Error> parse(const Command& root, std::span<const std::string> args,
+                                    const Environment& environment);
+// The same without an environment.
 std::variant<MatchSet, Error> parse(const Command& root, std::span<const std::string> args);
 
 // The file-name part of a program path ("/usr/bin/quorl" gives "quorl").

@@ -30,7 +30,7 @@ int ById::position_of(std::string_view id, const void* type, bool list,
   const ArgList& args = view.command().args;
   const auto found = std::ranges::find(args, id, &Arg::id);
   if (found == args.end()) return -1;
-  const bool is_list = found->kind == ArgKind::trailing;
+  const bool is_list = found->is_list();
   if (found->type->reads_into != type || is_list != list) {
     definition_mismatch(id, list ? list_type_name : access,
                         is_list ? list_type_name : found->type->name);
@@ -77,10 +77,37 @@ void ArgvLevel::add_word(const Arg& arg, std::string word) {
   given_.push_back(arg.id);
 }
 
-void ArgvLevel::add_flag(const Arg& arg) {
-  named_.emplace_back(arg.long_name.empty() ? std::string{'-', arg.short_name}
-                                            : std::string(arg.long_name));
+void ArgvLevel::add_flag(const Arg& arg, bool value) {
+  if (!value) {
+    if (arg.negation.empty()) return refuse(arg, ErrorKind::BadValue, "is false but on by default");
+    named_.emplace_back(arg.negation);
+  } else {
+    named_.emplace_back(arg.long_name.empty() ? std::string{'-', arg.short_name}
+                                              : std::string(arg.long_name));
+  }
   given_.push_back(arg.id);
+}
+
+void ArgvLevel::add_count(const Arg& arg, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) add_flag(arg);
+}
+
+void ArgvLevel::add_values(const Arg& arg, const std::vector<std::string>& words) {
+  if (words.empty()) {
+    if (arg.required) refuse(arg, ErrorKind::RequiredArgumentMissing, "is required but empty");
+    return;
+  }
+  if (words.size() != arg.value_count()) {
+    return refuse(arg, ErrorKind::MissingValues, "does not hold as many words as it takes");
+  }
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    if (looks_like_option(words[i]) || arg.type->check(words[i]) != ValueCheck::ok) {
+      return refuse(arg, ErrorKind::ValueRejected, "holds a value it never accepts");
+    }
+  }
+  add_word(arg, words.front());
+  if (refusal_) return;
+  named_.insert(named_.end(), words.begin() + 1, words.end());
 }
 
 void ArgvLevel::add_list(const Arg& arg, const std::vector<std::string>& words) {
@@ -107,20 +134,42 @@ void ArgvLevel::leave_out(const Arg& arg) {
   }
 }
 
-void ArgvLevel::check_conflicts() {
+bool ArgvLevel::is_given(std::string_view id) const {
+  return std::ranges::find(given_, id) != given_.end();
+}
+
+void ArgvLevel::check_rules() {
   for (const std::string_view id : given_) {
     const Arg& arg = *command_.find_arg(id);
     for (const std::string_view other : arg.conflicts) {
-      if (!other.empty() && std::ranges::find(given_, other) != given_.end()) {
+      if (!other.empty() && is_given(other)) {
         return refuse(arg, ErrorKind::ConflictingArguments,
                       text::concat({"is set together with '", other, "'"}));
       }
     }
   }
+  for (const ArgGroup& group : command_.args.groups()) {
+    const auto count = std::ranges::count_if(
+        group.members, [this](std::string_view member) { return is_given(member); });
+    if (count > 1 && !group.multiple) {
+      return refuse(*command_.find_arg(group.members.front()), ErrorKind::ConflictingArguments,
+                    text::concat({"is in the group '", group.id, "' with another one set"}));
+    }
+    if (count == 0 && group.required) {
+      return refuse(*command_.find_arg(group.members.front()), ErrorKind::RequiredArgumentMissing,
+                    text::concat({"is in the group '", group.id, "' with none set"}));
+    }
+  }
+  for (const Arg& arg : command_.args) {
+    if (!arg.required_unless.empty() && !is_given(arg.id) && !is_given(arg.required_unless)) {
+      return refuse(arg, ErrorKind::RequiredArgumentMissing,
+                    text::concat({"is absent, and so is '", arg.required_unless, "'"}));
+    }
+  }
 }
 
 bool ArgvLevel::append_to(std::vector<std::string>& line, std::optional<Error>& refusal) {
-  check_conflicts();
+  check_rules();
   if (refusal_) {
     refusal = std::move(refusal_);
     return false;

@@ -43,10 +43,10 @@
 #include <vector>
 
 #include "../define/definition.hpp"
-#include "../fail/error.hpp"
-#include "../read/matches.hpp"
 #include "../define/validate.hpp"
 #include "../define/values.hpp"
+#include "../fail/error.hpp"
+#include "../read/matches.hpp"
 
 namespace cmdline {
 
@@ -81,6 +81,27 @@ constexpr bool each_field(Visit&& visit) {
       },
       Record::fields());
 }
+
+// The record of another program's command, in a grammar that lets an
+// unknown word name one (`Command::external_subcommands`): that word, and
+// every word after it as given. The last alternative of its parent's
+// variant of records.
+struct External {
+  static constexpr std::string_view variant_name = "External", command_name = "";
+  std::string name;
+  std::vector<std::string> words;
+  bool operator==(const External&) const = default;
+  static constexpr auto fields() {
+    return std::tuple{field("name", &External::name), field("words", &External::words)};
+  }
+};
+
+// Whether a variant of records ends with the record of another program's command.
+template <class Variant>
+constexpr bool ends_with_external = false;
+template <class... Records>
+constexpr bool ends_with_external<std::variant<Records...>> =
+    std::is_same_v<std::tuple_element_t<sizeof...(Records) - 1, std::tuple<Records...>>, External>;
 
 // Whether a record's field type holds a chosen subcommand.
 template <class T>
@@ -150,8 +171,13 @@ class ArgvLevel {
     append_word(word, value);
     add_word(arg, std::move(word));
   }
-  void add_flag(const Arg& arg);
+  // A flag, by its spelling that sets it `value` (false: its negation).
+  void add_flag(const Arg& arg, bool value = true);
+  // A counting flag, given `count` times.
+  void add_count(const Arg& arg, std::size_t count);
   void add_list(const Arg& arg, const std::vector<std::string>& words);
+  // The words of an option of several values.
+  void add_values(const Arg& arg, const std::vector<std::string>& words);
   // An argument left out: refused when it always has a value.
   void leave_out(const Arg& arg);
 
@@ -165,7 +191,9 @@ class ArgvLevel {
  private:
   void add_word(const Arg& arg, std::string word);
   void refuse(const Arg& arg, ErrorKind kind, std::string_view why);
-  void check_conflicts();
+  [[nodiscard]] bool is_given(std::string_view id) const;
+  // Conflicts, groups and requirements that depend on another argument.
+  void check_rules();
 
   const Command& command_;
   std::vector<std::string> named_;       // options and flags, in field order
@@ -192,25 +220,37 @@ ConversionStop fill_record(Record& record, const Source& source);
 template <class Variant, class Source>
 ConversionStop fill_choice(Variant& target, const Source& source);
 
-// A value that is always there.
+// A value that is always there; or how often a counting flag was given.
 template <class T>
 struct field_shape {
   static constexpr bool takes_argument = true;
   static constexpr bool fills(const Arg& arg) {
+    if (arg.counted) return std::is_integral_v<T> && arg.type->reads_as<T>();
     return (arg.kind == ArgKind::positional || arg.kind == ArgKind::option) &&
-           arg.type->reads_as<T>() && (arg.required || arg.has_default);
+           arg.type->reads_as<T>() && (arg.required || arg.has_default) && !arg.is_list();
   }
   template <class Source>
   [[gnu::always_inline]] static ConversionStop fill(T& target, const Source& source,
                                                     std::size_t position, std::string_view id) {
     const int at = source.template position<T>(position, id, false);
-    if (at < 0 || source.view.source(static_cast<std::size_t>(at)) == MatchSet::Source::absent) {
+    if (at < 0) return {.why = ConversionStop::Why::missing_argument, .name = id};
+    const MatchSet::Source from = source.view.source(static_cast<std::size_t>(at));
+    if (from == MatchSet::Source::absent) {
       return {.why = ConversionStop::Why::missing_argument, .name = id};
+    }
+    if constexpr (std::is_integral_v<T>) {
+      if (from == MatchSet::Source::counted) {
+        target = static_cast<T>(source.view.count(static_cast<std::size_t>(at)));
+        return {};
+      }
     }
     read_into(target, source.view.word(static_cast<std::size_t>(at)));
     return {};
   }
   static void write(ArgvLevel& level, const Arg& arg, const T& value) {
+    if constexpr (std::is_integral_v<T>) {
+      if (arg.counted) return level.add_count(arg, static_cast<std::size_t>(value));
+    }
     level.add_value(arg, value);
   }
   template <class Visitor>
@@ -227,11 +267,15 @@ struct field_shape<bool> {
   [[gnu::always_inline]] static ConversionStop fill(bool& target, const Source& source,
                                                     std::size_t position, std::string_view id) {
     const int at = source.template position<bool>(position, id, false);
-    target = at >= 0 && source.view.source(static_cast<std::size_t>(at)) == MatchSet::Source::given;
+    // Given, or on by default; not negated, nor defaulted off.
+    target = at >= 0 &&
+             (static_cast<unsigned>(source.view.source(static_cast<std::size_t>(at))) & 1U) != 0;
     return {};
   }
   static void write(ArgvLevel& level, const Arg& arg, bool value) {
-    if (value) level.add_flag(arg);
+    // Only what differs from the default is written: a flag on by default
+    // is written negated, when false.
+    if (value != (arg.default_value == "true")) level.add_flag(arg, value);
   }
   template <class Visitor>
   static void visit(bool value, Visitor&& visitor) {
@@ -277,25 +321,43 @@ struct field_shape<std::optional<T>> {
   }
 };
 
+// The words of a trailing list; the values of a repeatable argument, in
+// the order given; the words of an option of several values.
 template <class T>
 struct field_shape<std::vector<T>> {
-  static_assert(std::is_same_v<T, std::string>, "a trailing list holds text");
   static constexpr bool takes_argument = true;
   static constexpr bool fills(const Arg& arg) {
-    return arg.kind == ArgKind::trailing && arg.type->reads_as<T>();
+    if (arg.kind == ArgKind::trailing || arg.value_count() > 1) {
+      return std::is_same_v<T, std::string> && arg.type->reads_as<T>();
+    }
+    return arg.repeatable && arg.type->reads_as<T>();
   }
   template <class Source>
   [[gnu::always_inline]] static ConversionStop fill(std::vector<T>& target, const Source& source,
                                                     std::size_t position, std::string_view id) {
     const int at = source.template position<T>(position, id, true);
-    if (at >= 0 && source.view.source(static_cast<std::size_t>(at)) != MatchSet::Source::absent) {
-      const auto words = source.view.words(static_cast<std::size_t>(at));
-      target.assign(words.begin(), words.end());
+    if (at < 0 || source.view.source(static_cast<std::size_t>(at)) == MatchSet::Source::absent) {
+      return {};
+    }
+    const auto index = static_cast<std::size_t>(at);
+    if (source.view.command().args[index].kind == ArgKind::trailing) {
+      if constexpr (std::is_same_v<T, std::string>) {
+        const auto words = source.view.words(index);
+        target.assign(words.begin(), words.end());
+      }
+      return {};
+    }
+    for (const std::string_view word : source.view.values(index)) {
+      read_into(target.emplace_back(), word);
     }
     return {};
   }
   static void write(ArgvLevel& level, const Arg& arg, const std::vector<T>& value) {
-    level.add_list(arg, value);
+    if constexpr (std::is_same_v<T, std::string>) {
+      if (arg.kind == ArgKind::trailing) return level.add_list(arg, value);
+      if (arg.value_count() > 1) return level.add_values(arg, value);
+    }
+    for (const T& one : value) level.add_value(arg, one);
   }
   template <class Visitor>
   static void visit(const std::vector<T>& value, Visitor&& visitor) {
@@ -364,7 +426,15 @@ ConversionStop emplace_record(Target& target, std::size_t index, const Source& s
       }
     }
     ();
-    return fill_record(record, from);
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(record)>, External>) {
+      // `from` is the level that chose it: its words are the command's.
+      const auto words = from.view.external_words();
+      record.name = words.front();
+      record.words.assign(words.begin() + 1, words.end());
+      return ConversionStop{};
+    } else {
+      return fill_record(record, from);
+    }
   }...};
   return fillers[index](target, source);
 }
@@ -402,6 +472,14 @@ ConversionStop fill_choice(Variant& target, const Source& source) {
   if (chosen == MatchSet::none) {
     if constexpr (optional) return {};
     return {.why = ConversionStop::Why::no_subcommand};
+  }
+  if (chosen == MatchSet::external) {
+    if constexpr (ends_with_external<Records>) {
+      return detail::emplace_record<Variant, Records>(target, std::variant_size_v<Records> - 1,
+                                                      source, all);
+    }
+    if constexpr (optional) return {};
+    return {.why = ConversionStop::Why::unknown_subcommand, .name = view.external_words().front()};
   }
   std::size_t index = chosen;
   if constexpr (!Source::own) {
@@ -466,10 +544,18 @@ constexpr Problem record_matches(const Command& command, CommandPath path) {
   each_field<Record>([&](const auto& field) {
     using T = field_type<decltype(field)>;
     if constexpr (is_choice<T>::value) {
-      if (!command.args.empty() || command.subcommands.empty()) {
+      using Records = typename choice_of<T>::type;
+      if (command.subcommands.empty()) {
         mistake("a field of subcommands belongs to a command of subcommands only", field.name);
+      } else if (position != command.args.size()) {
+        mistake("the field of subcommands comes after the fields of every argument", field.name);
+      } else if (ends_with_external<Records> != command.external_subcommands) {
+        mistake(command.external_subcommands
+                    ? "its records end with cmdline::External, for another program's command"
+                    : "cmdline::External is for a command with external subcommands",
+                field.name);
       } else {
-        problem = records_match<typename choice_of<T>::type>(command.subcommands, path);
+        problem = records_match<Records>(command.subcommands, path);
       }
     } else {
       if (position >= command.args.size()) {
@@ -493,7 +579,9 @@ constexpr Problem record_matches(const Command& command, CommandPath path) {
 template <class Variant>
 constexpr Problem records_match(const CommandList& nodes, const CommandPath& path) {
   Problem problem;
-  if (nodes.size() != std::variant_size_v<Variant>) {
+  constexpr std::size_t records =
+      std::variant_size_v<Variant> - (ends_with_external<Variant> ? 1 : 0);
+  if (nodes.size() != records) {
     problem = at_command(path);
     problem << ": its subcommands are not one for each record";
     return problem;
@@ -503,7 +591,7 @@ constexpr Problem records_match(const CommandList& nodes, const CommandPath& pat
             problem.ok()) &&
            ...);
   }
-  (std::make_index_sequence<std::variant_size_v<Variant>>{});
+  (std::make_index_sequence<records>{});
   return problem;
 }
 
@@ -523,7 +611,7 @@ namespace detail {
 
 template <class Record>
 bool append_record(std::vector<std::string>& line, const Command& command, const Record& record,
-                   std::optional<Error>& refusal);
+                   std::optional<Error>& refusal, bool named = true);
 
 template <class Variant>
 bool append_choice(std::vector<std::string>& line, const Command& parent, const Variant& chosen,
@@ -532,15 +620,24 @@ bool append_choice(std::vector<std::string>& line, const Command& parent, const 
                 !std::is_same_v<typename choice_of<Variant>::type, Variant>) {
     return !chosen || append_choice(line, parent, *chosen, refusal);
   } else {
-    const Command& command = parent.subcommands[chosen.index()];
     return std::visit(
-        [&](const auto& record) { return append_record(line, command, record, refusal); }, chosen);
+        [&](const auto& record) {
+          if constexpr (std::is_same_v<std::remove_cvref_t<decltype(record)>, External>) {
+            // Another program's command, as it was given.
+            line.push_back(record.name);
+            line.insert(line.end(), record.words.begin(), record.words.end());
+            return true;
+          } else {
+            return append_record(line, parent.subcommands[chosen.index()], record, refusal);
+          }
+        },
+        chosen);
   }
 }
 
 template <class Record>
 bool append_record(std::vector<std::string>& line, const Command& command, const Record& record,
-                   std::optional<Error>& refusal) {
+                   std::optional<Error>& refusal, bool named) {
   ArgvLevel level(command);
   std::size_t position = 0;
   each_field<Record>([&](const auto& field) {
@@ -549,7 +646,7 @@ bool append_record(std::vector<std::string>& line, const Command& command, const
       field_shape<T>::write(level, command.args[position++], record.*field.member);
     }
   });
-  line.emplace_back(command.name);
+  if (named) line.emplace_back(command.name);
   if (!level.append_to(line, refusal)) return false;
   // The chosen subcommand, after this level's words.
   return each_field<Record>([&](const auto& field) {
@@ -574,12 +671,20 @@ bool append_record(std::vector<std::string>& line, const Command& command, const
 // A record no command line gives (a text that is not UTF-8, an empty path,
 // conflicting flags both set, an absent optional positional before a given
 // one) gives the failure its command line would meet.
+// `chosen` may also be the record of `root` itself, with its own fields
+// (global arguments) and its choice of subcommand.
 template <class Variant>
 std::variant<std::vector<std::string>, Error> to_argv(const Command& root, std::string_view program,
                                                       const Variant& chosen) {
   std::vector<std::string> line{std::string(program)};
   std::optional<Error> refusal;
-  if (!detail::append_choice(line, root, chosen, refusal)) return *std::move(refusal);
+  bool written = false;
+  if constexpr (is_choice<Variant>::value) {
+    written = detail::append_choice(line, root, chosen, refusal);
+  } else {
+    written = detail::append_record(line, root, chosen, refusal, false);
+  }
+  if (!written) return *std::move(refusal);
   return line;
 }
 
