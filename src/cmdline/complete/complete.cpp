@@ -13,8 +13,8 @@
 namespace cmdline {
 
 std::string_view kind_name(CandidateKind kind) {
-  static constexpr std::array<std::string_view, 5> names = {"subcommand", "option", "value", "file",
-                                                            "hint"};
+  static constexpr std::array<std::string_view, 6> names = {"subcommand", "option", "value",
+                                                            "file",       "hint",   "directory"};
   return names[static_cast<std::size_t>(kind)];
 }
 
@@ -40,7 +40,8 @@ std::string description_of(const ArgumentDoc& doc) {
 // it stands.
 class Candidates {
  public:
-  Candidates(const Stand& stand, const MatchSet& matches) : stand_(stand), level_(matches.view()) {
+  Candidates(const Command& root, const Stand& stand, const MatchSet& matches)
+      : root_(root), stand_(stand), root_level_(matches.view()), level_(matches.view()) {
     for (std::size_t i = 0; i < stand.level; ++i) level_ = level_.child();
   }
 
@@ -53,18 +54,17 @@ class Candidates {
       return out;
     }
     if (stand_.pending >= 0) {
-      add_values(out, command.args[static_cast<std::size_t>(stand_.pending)], "", typed);
+      const Command& owner = stand_.pending_owner != nullptr ? *stand_.pending_owner : command;
+      add_values(out, owner.args[static_cast<std::size_t>(stand_.pending)], "", typed);
       return out;
     }
     if (stand_.positionals_only) return out;
     if (typed.starts_with("--") && typed.find('=') != std::string_view::npos) {
       const std::string_view spelled = typed.substr(0, typed.find('='));
-      const int found = command.find_spelling(spelled);
-      if (found >= 0 && found != help_target &&
-          command.args[static_cast<std::size_t>(found)].kind == ArgKind::option &&
-          !given(static_cast<std::size_t>(found))) {
-        add_values(out, command.args[static_cast<std::size_t>(found)],
-                   typed.substr(0, spelled.size() + 1), typed.substr(spelled.size() + 1));
+      if (const Arg* arg = spelled_option(spelled);
+          arg != nullptr && arg->kind == ArgKind::option && (arg->repeatable || !given(*arg))) {
+        add_values(out, *arg, typed.substr(0, spelled.size() + 1),
+                   typed.substr(spelled.size() + 1));
       }
       return out;
     }
@@ -86,8 +86,28 @@ class Candidates {
   }
 
  private:
-  [[nodiscard]] bool given(std::size_t index) const {
-    return level_.source(index) == MatchSet::Source::given;
+  // Whether `arg` (of the command read, or a global one of the root) was
+  // given on the command line.
+  [[nodiscard]] bool given(const Arg& arg) const {
+    const Command& command = *stand_.command;
+    const bool own =
+        &arg >= command.args.data() && &arg < command.args.data() + command.args.size();
+    const MatchView& level = own ? level_ : root_level_;
+    const Command& owner = own ? command : root_;
+    using enum MatchSet::Source;
+    const MatchSet::Source source =
+        level.source(static_cast<std::size_t>(&arg - owner.args.data()));
+    return source == given || source == counted || source == negated || source == implicit;
+  }
+  // The option or flag spelled `spelled` here, or a global one of the root.
+  [[nodiscard]] const Arg* spelled_option(std::string_view spelled) const {
+    for (const Command* owner : {stand_.command, &root_}) {
+      const int found = owner->find_spelling(spelled);
+      if (found < 0 || found >= special_target) continue;
+      const Arg& arg = owner->args[static_cast<std::size_t>(found)];
+      if (owner == stand_.command || arg.global) return &arg;
+    }
+    return nullptr;
   }
 
   static void add_subcommands(std::vector<Candidate>& out, const Command& command,
@@ -105,32 +125,50 @@ class Candidates {
 
   void add_options(std::vector<Candidate>& out, std::string_view typed) const {
     const Command& command = *stand_.command;
-    const CommandDoc doc = describe(command, command.name);
+    const CommandDoc doc = describe(command, command.name, &root_);
     const bool short_too = !typed.starts_with("--");
-    for (const ArgumentDoc& option : doc.options) {
+    const auto offer = [&](const ArgumentDoc& option) {
       if (option.arg == nullptr) {
         // The built-ins: offered by their long spelling.
         const std::string& spelling = option.spellings.back();
         if (spelling.starts_with(typed)) {
           out.push_back(Candidate{spelling, description_of(option), CandidateKind::option});
         }
-        continue;
+        return;
       }
-      const auto index = static_cast<std::size_t>(option.arg - command.args.data());
-      if (given(index)) continue;
-      // Not with an argument it conflicts with.
+      const Arg& arg = *option.arg;
+      // Once, unless it may be given again.
+      if (given(arg) && !arg.repeatable && !arg.counted && arg.negation.empty()) return;
+      // Not with an argument it conflicts with, nor with another of its group.
       const bool conflicting = std::ranges::any_of(option.conflicts, [&](const std::string& other) {
-        const int found = command.find_spelling(other);
-        return found >= 0 && found != help_target && given(static_cast<std::size_t>(found));
+        const Arg* found = spelled_option(other);
+        return found != nullptr && given(*found);
       });
-      if (conflicting) continue;
+      if (conflicting || grouped_out(arg)) return;
       for (const std::string& spelling : option.spellings) {
         const bool is_short = !spelling.starts_with("--");
         if ((short_too || !is_short) && spelling.starts_with(typed)) {
           out.push_back(Candidate{spelling, description_of(option), CandidateKind::option});
         }
       }
+    };
+    for (const ArgumentDoc& option : doc.options) offer(option);
+    for (const ArgumentDoc& option : doc.global_options) offer(option);
+  }
+
+  // Whether another argument of a group `arg` is in, one at a time, was given.
+  [[nodiscard]] bool grouped_out(const Arg& arg) const {
+    const Command& command = *stand_.command;
+    for (const ArgGroup& group : command.args.groups()) {
+      if (group.multiple || std::ranges::find(group.members, arg.id) == group.members.end()) {
+        continue;
+      }
+      for (const std::string_view member : group.members) {
+        const Arg* other = command.find_arg(member);
+        if (other != nullptr && other != &arg && given(*other)) return true;
+      }
     }
+    return false;
   }
 
   void add_values(std::vector<Candidate>& out, const Arg& arg, std::string_view before,
@@ -143,7 +181,9 @@ class Candidates {
               Candidate{std::string(before) + std::string(value), "", CandidateKind::value});
         }
       }
-    } else if (arg.type->hint != ValueHint::any) {
+    } else if (arg.type->hint == ValueHint::directory) {
+      out.push_back(Candidate{std::string(before), description_of(doc), CandidateKind::directory});
+    } else if (arg.type->hint == ValueHint::file) {
       out.push_back(Candidate{std::string(before), description_of(doc), CandidateKind::file});
     } else {
       out.push_back(Candidate{std::string(before).append(arg.value_name), description_of(doc),
@@ -151,7 +191,9 @@ class Candidates {
     }
   }
 
+  const Command& root_;
   const Stand& stand_;
+  MatchView root_level_;
   MatchView level_;
 };
 
@@ -165,7 +207,7 @@ std::vector<Candidate> complete(const Command& root, std::span<const std::string
   MatchSet matches;
   const Stand stand = read_to_cursor(root, words.subspan(1, last - 1), matches);
   const std::string_view typed = index < words.size() ? std::string_view(words[index]) : "";
-  std::vector<Candidate> out = Candidates(stand, matches).at(typed);
+  std::vector<Candidate> out = Candidates(root, stand, matches).at(typed);
   // A text with a tab, a line break or another control character is no
   // word a shell can take, nor one line of an answer.
   std::erase_if(out, [](const Candidate& candidate) {

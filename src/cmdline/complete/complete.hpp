@@ -19,9 +19,10 @@ enum class CandidateKind : std::uint8_t {
   file,        // a file name is expected; `text` is what goes before it ("--message-file=")
   hint,        // a value is expected; `text` is its value name, shown, not typed
                // (after what goes before it: "--session-id=SESSION_ID")
+  directory,   // a directory name is expected; `text` is what goes before it
 };
 
-// "subcommand", "option", "value", "file", "hint".
+// "subcommand", "option", "value", "file", "hint", "directory".
 std::string_view kind_name(CandidateKind kind);
 
 struct Candidate {

@@ -17,6 +17,7 @@ struct Stand {
   std::size_t next_positional = 0;       // where the search for its next positional starts
   const Command* help_target = nullptr;  // after `help NAME...`: the command the names reach
   int pending = -1;                      // the option whose value the next word is
+  const Command* pending_owner = nullptr;  // the command that option is of (a global's above)
   bool positionals_only = false;         // after `--`
   bool in_trailing = false;              // inside a trailing list
   bool dead = false;                     // nothing can follow

@@ -70,6 +70,7 @@ struct Error {
   // pointer refers to the grammar's definitions.
   const Command* command = nullptr;
   std::string path{};
+  const Command* root = nullptr;  // the top of the command's tree, for its global arguments
 
   friend bool operator==(const Error&, const Error&) = default;
 };

@@ -40,14 +40,26 @@ void write_positional(const Out& out, const Arg& arg) {
   if (arg.kind == ArgKind::trailing) out("...");
 }
 
-// "--name <NAME>", "--name=<NAME>" when the option demands `=`, "--name"
-// for a flag; `spelling` is the long or the short one.
+// "--name <NAME>", "--name=<NAME>" when the option demands `=`,
+// "--name[=<NAME>]" when it may be given bare, "--name <KEY> <VALUE>" for
+// several values, "--name" for a flag; `spelling` is the long or the short
+// one.
 template <class Out>
 void write_option(const Out& out, const Arg& arg, std::string_view spelling) {
   out(spelling, Role::literal);
-  if (arg.kind == ArgKind::option) {
-    out(arg.require_equals ? "=<" : " <");
+  if (arg.kind != ArgKind::option) return;
+  if (arg.has_implicit) {
+    out("[=<");
     out(arg.value_name, Role::placeholder);
+    out(">]");
+    return;
+  }
+  out(arg.require_equals ? "=<" : " <");
+  out(arg.value_name, Role::placeholder);
+  out(">");
+  for (std::size_t i = 1; i < arg.value_names.size(); ++i) {
+    out(" <");
+    out(arg.value_names[i], Role::placeholder);
     out(">");
   }
 }
@@ -73,7 +85,8 @@ std::string long_or_short(const Arg& arg) {
 // The path, [OPTIONS] when any option is optional, the required options,
 // the positionals, and the subcommand.
 template <class Out>
-void write_synopsis(const Out& out, const Command& command, std::string_view path) {
+void write_synopsis(const Out& out, const Command& command, std::string_view path,
+                    const Command* root) {
   std::size_t start = 0;
   while (start <= path.size()) {
     const std::size_t space = path.find(' ', start);
@@ -82,20 +95,26 @@ void write_synopsis(const Out& out, const Command& command, std::string_view pat
     out(path.substr(start, end - start), Role::literal);
     start = end + 1;
   }
-  const bool has_options = std::ranges::any_of(
-      command.args, [](const Arg& arg) { return !arg.is_positional() && !arg.required; });
+  const auto optional = [](const Arg& arg) {
+    return !arg.is_positional() && !arg.required && !arg.hidden;
+  };
+  const bool has_options =
+      std::ranges::any_of(command.args, optional) ||
+      (root != nullptr && root != &command && std::ranges::any_of(root->args, [&](const Arg& arg) {
+         return arg.global && optional(arg);
+       }));
   if (has_options) {
     out(" [");
     out("OPTIONS", Role::placeholder);
     out("]");
   }
   for (const Arg& arg : command.args) {
-    if (arg.is_positional() || !arg.required) continue;
+    if (arg.is_positional() || !arg.required || arg.hidden) continue;
     out(" ");
     write_option(out, arg, long_or_short(arg));
   }
   for (const Arg& arg : command.args) {
-    if (!arg.is_positional()) continue;
+    if (!arg.is_positional() || arg.hidden) continue;
     out(" ");
     write_positional(out, arg);
   }
@@ -110,6 +129,13 @@ std::string nature_of(const Arg& arg) {
   std::string out;
   switch (arg.kind) {
     case ArgKind::flag:
+      if (arg.counted) return "A flag: counts how often it is given.";
+      if (!arg.negation.empty()) {
+        return arg.default_value == "true"
+                   ? "A flag: true unless given as " + std::string(arg.negation) + "."
+                   : "A flag: true when given, false when given as " + std::string(arg.negation) +
+                         ".";
+      }
       return "A flag: true when given.";
     case ArgKind::trailing:
       out = "Optional; takes this word and every one after it.";
@@ -117,6 +143,7 @@ std::string nature_of(const Arg& arg) {
     case ArgKind::positional:
     case ArgKind::option:
       out = arg.required ? "Required." : "Optional.";
+      if (arg.repeatable) out += " It may be given again: every value is kept, in order.";
       break;
   }
   if (const std::string_view description = arg.type->description; !description.empty()) {
@@ -157,8 +184,26 @@ ArgumentDoc describe_argument(const Command& command, const Arg& arg) {
     }
     append(doc.label, doc.usage);
   }
-  if (arg.has_default && !arg.default_in_help) {
-    doc.facts = "[default: " + std::string(arg.default_value) + "]";
+  if (!arg.negation.empty()) {
+    // "--[no-]verify": both spellings in one.
+    doc.spellings.emplace_back(arg.negation);
+    doc.label.clear();
+    if (arg.short_name != '\0') {
+      add(doc.label, doc.spellings.front(), Role::literal);
+      add(doc.label, ", ");
+    } else {
+      add(doc.label, "    ");
+    }
+    add(doc.label, "--[no-]", Role::literal);
+    add(doc.label, arg.long_name.substr(2), Role::literal);
+  }
+  doc.heading = arg.heading;
+  doc.env = arg.env;
+  doc.deprecated = arg.deprecated;
+  if (!arg.env.empty()) doc.facts = "[env: " + std::string(arg.env) + "]";
+  if (arg.has_default && !arg.default_in_help && arg.kind != ArgKind::flag) {
+    if (!doc.facts.empty()) doc.facts += ' ';
+    doc.facts += "[default: " + std::string(arg.default_value) + "]";
   }
   if (!arg.possible_values.empty()) {
     if (!doc.facts.empty()) doc.facts += ' ';
@@ -182,17 +227,17 @@ ArgumentDoc describe_argument(const Command& command, const Arg& arg) {
   return doc;
 }
 
-Pieces synopsis_of(const Command& command, std::string_view path) {
+Pieces synopsis_of(const Command& command, std::string_view path, const Command* root) {
   Pieces synopsis;
   synopsis.reserve(8 + 4 * command.args.size());
-  write_synopsis(ToPieces{synopsis}, command, path);
+  write_synopsis(ToPieces{synopsis}, command, path, root);
   return synopsis;
 }
 
-std::string synopsis_text(const Command& command, std::string_view path) {
+std::string synopsis_text(const Command& command, std::string_view path, const Command* root) {
   std::string text;
   text.reserve(path.size() + 16 + 16 * command.args.size());
-  write_synopsis(ToText{text}, command, path);
+  write_synopsis(ToText{text}, command, path, root);
   return text;
 }
 
@@ -215,14 +260,17 @@ std::string argument_label(const Arg& arg) {
   return text;
 }
 
-CommandDoc describe(const Command& command, std::string_view path) {
+CommandDoc describe(const Command& command, std::string_view path, const Command* root) {
   CommandDoc doc{
-      .command = &command, .path = std::string(path), .synopsis = synopsis_of(command, path)};
+      .command = &command, .path = std::string(path), .synopsis = synopsis_of(command, path, root)};
 
   for (const Command& sub : command.subcommands) {
     if (!sub.hidden) {
-      doc.subcommands.push_back(SubcommandDoc{
-          .command = &sub, .name = std::string(sub.name), .about = std::string(sub.about)});
+      doc.subcommands.push_back(
+          SubcommandDoc{.command = &sub,
+                        .name = std::string(sub.name),
+                        .about = std::string(sub.about),
+                        .aliases = {sub.visible_aliases.begin(), sub.visible_aliases.end()}});
     }
   }
   if (!command.subcommands.empty()) {
@@ -230,8 +278,25 @@ CommandDoc describe(const Command& command, std::string_view path) {
   }
 
   for (const Arg& arg : command.args) {
-    (arg.is_positional() ? doc.positionals : doc.options)
-        .push_back(describe_argument(command, arg));
+    if (arg.hidden) continue;
+    if (arg.global) {
+      doc.global_options.push_back(describe_argument(command, arg));
+    } else {
+      (arg.is_positional() ? doc.positionals : doc.options)
+          .push_back(describe_argument(command, arg));
+    }
+  }
+  if (root != nullptr && root != &command) {
+    for (const Arg& arg : root->args) {
+      if (arg.global && !arg.hidden) doc.global_options.push_back(describe_argument(*root, arg));
+    }
+  }
+  // The program's name begins the path; the example lines begin with it too.
+  const std::string_view program = path.substr(0, path.find(' '));
+  for (const Example& example : command.examples) {
+    doc.examples.push_back(
+        ExampleDoc{.line = std::string(program) + " " + std::string(example.line),
+                   .about = std::string(example.about)});
   }
   const auto built_in = [&doc](std::string_view short_name, std::string_view long_name,
                                std::string_view description) {

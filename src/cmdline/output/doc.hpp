@@ -46,11 +46,20 @@ struct ArgumentDoc {
   std::string description{};             // the help text, then the facts it does not state
   std::string nature{};                  // what the argument is when it has no help: "Required."
   std::vector<std::string> conflicts{};  // spellings it may not be given with, both ways
+  std::string heading{};                 // its section of help; empty: the usual one
+  std::string env{};                     // the environment variable it falls back on
+  std::string deprecated{};              // an old spelling still read
 };
 
 struct SubcommandDoc {
   const Command* command = nullptr;  // nullptr for `help`
   std::string name{};
+  std::string about{};
+  std::vector<std::string> aliases{};  // the visible ones
+};
+
+struct ExampleDoc {
+  std::string line{};  // as typed: "vc commit -am \"Fix the parser\""
   std::string about{};
 };
 
@@ -59,16 +68,23 @@ struct CommandDoc {
   std::string path{};                        // how it is reached: "quorl live start"
   Pieces synopsis{};                         // its usage line: "quorl live start [OPTIONS] <ID>"
   std::vector<SubcommandDoc> subcommands{};  // the visible ones in order, then `help`
-  std::vector<ArgumentDoc> positionals{};
-  std::vector<ArgumentDoc> options{};  // declared ones, then -h/--help and -V/--version
+  std::vector<ArgumentDoc> positionals{};    // the visible ones
+  std::vector<ArgumentDoc> options{};  // visible declared ones, then -h/--help and -V/--version
+  std::vector<ArgumentDoc> global_options{};  // the root's global ones, read here too
+  std::vector<ExampleDoc> examples{};
 };
 
-// The model of `command`, reached as `path`.
-CommandDoc describe(const Command& command, std::string_view path);
+// The heading global options are listed under.
+inline constexpr std::string_view global_heading = "Global Options";
+
+// The model of `command`, reached as `path`, in the tree under `root` (whose
+// global arguments it reads too; by default the command is the root).
+CommandDoc describe(const Command& command, std::string_view path, const Command* root = nullptr);
 
 // Its synopsis alone, and as plain text.
-Pieces synopsis_of(const Command& command, std::string_view path);
-std::string synopsis_text(const Command& command, std::string_view path);
+Pieces synopsis_of(const Command& command, std::string_view path, const Command* root = nullptr);
+std::string synopsis_text(const Command& command, std::string_view path,
+                          const Command* root = nullptr);
 
 // An argument as usage lines and messages name it: "--reply-to <REPLY_TO>",
 // "--all", "<ID>", "[MODE]", "[MESSAGE]...", "--mode=<MODE>".

@@ -114,7 +114,8 @@ std::vector<Word> words_of(const Pieces& pieces, const Writer& writer) {
 // A description with the facts it shows kept whole by the wrapping:
 // "[default: 500]" never breaks after its colon.
 std::string unbreakable_facts(std::string description) {
-  for (const std::string_view opening : {"[default: ", "[possible values: "}) {
+  for (const std::string_view opening :
+       {"[default: ", "[possible values: ", "[env: ", "[aliases: "}) {
     for (std::size_t at = description.find(opening); at != std::string::npos;
          at = description.find(opening, at + 1)) {
       description[at + opening.size() - 1] = unbreakable_space;
@@ -129,16 +130,41 @@ struct Entry {
 };
 
 struct Section {
-  std::string_view title;
+  std::string title;
   std::vector<Entry> entries;
 };
 
+// The description of a subcommand: its about text, and its visible aliases.
+std::string subcommand_description(const SubcommandDoc& sub) {
+  std::string out = sub.about;
+  if (!sub.aliases.empty()) {
+    out += out.empty() ? "[aliases: " : " [aliases: ";
+    for (std::size_t i = 0; i < sub.aliases.size(); ++i) {
+      if (i != 0) out += ", ";
+      out += sub.aliases[i];
+    }
+    out += ']';
+  }
+  return out;
+}
+
+// The section of an option: its own heading, or `fallback`.
+Section& section_for(std::vector<Section>& sections, std::string_view heading,
+                     std::string_view fallback) {
+  const std::string title = std::string(heading.empty() ? fallback : heading) + ":";
+  for (Section& section : sections) {
+    if (section.title == title) return section;
+  }
+  return sections.emplace_back(Section{title, {}});
+}
+
 }  // namespace
 
-std::string render_usage(const Command& command, std::string_view path, const Style& style) {
-  if (style.literal.empty()) return synopsis_text(command, path);
+std::string render_usage(const Command& command, std::string_view path, const Style& style,
+                         const Command* root) {
+  if (style.literal.empty()) return synopsis_text(command, path, root);
   Writer writer(style);
-  writer.pieces(synopsis_of(command, path));
+  writer.pieces(synopsis_of(command, path, root));
   return writer.take();
 }
 
@@ -149,13 +175,15 @@ std::string render_version(const Command& command) {
   return out;
 }
 
-std::string render_help(const Command& command, std::string_view path, const Layout& layout) {
-  const CommandDoc doc = describe(command, path);
+std::string render_help(const Command& command, std::string_view path, const Layout& layout,
+                        const Command* root) {
+  const CommandDoc doc = describe(command, path, root);
   std::vector<Section> sections;
   if (!doc.subcommands.empty()) {
     Section& commands = sections.emplace_back(Section{"Commands:", {}});
     for (const SubcommandDoc& sub : doc.subcommands) {
-      commands.entries.push_back(Entry{{Piece{sub.name, Role::literal}}, sub.about});
+      commands.entries.push_back(
+          Entry{{Piece{sub.name, Role::literal}}, subcommand_description(sub)});
     }
   }
   if (!doc.positionals.empty()) {
@@ -164,9 +192,14 @@ std::string render_help(const Command& command, std::string_view path, const Lay
       arguments.entries.push_back(Entry{arg.label, arg.description});
     }
   }
-  Section& options = sections.emplace_back(Section{"Options:", {}});
+  sections.emplace_back(Section{"Options:", {}});
   for (const ArgumentDoc& arg : doc.options) {
-    options.entries.push_back(Entry{arg.label, arg.description});
+    section_for(sections, arg.heading, "Options")
+        .entries.push_back(Entry{arg.label, arg.description});
+  }
+  for (const ArgumentDoc& arg : doc.global_options) {
+    section_for(sections, arg.heading, global_heading)
+        .entries.push_back(Entry{arg.label, arg.description});
   }
 
   std::size_t label_width = 0;
@@ -206,14 +239,27 @@ std::string render_help(const Command& command, std::string_view path, const Lay
       }
     }
   }
+  if (!doc.examples.empty()) {
+    // What each does, then the line itself, as typed.
+    writer.plain("\n\n");
+    writer.marked("Examples:", layout.style.heading);
+    for (const ExampleDoc& example : doc.examples) {
+      writer.plain("\n  ");
+      writer.wrapped(words_of(example.about), 2, 2, width);
+      writer.plain("\n      ");
+      writer.marked(example.line, layout.style.literal);
+    }
+  }
   return writer.take();
 }
 
-void complete(Error& error, const Command& command, std::string_view command_path) {
+void complete(Error& error, const Command& command, std::string_view command_path,
+              const Command* root) {
   if (shows_text(error.kind)) return;
-  error.usage = render_usage(command, command_path);
+  error.usage = render_usage(command, command_path, {}, root);
   error.command = &command;
   error.path = command_path;
+  error.root = root;
 }
 
 namespace {
@@ -230,7 +276,7 @@ std::string display(const Error& error, const Layout& layout) {
   if (shows_text(error.kind)) {
     const bool help = error.kind != ErrorKind::VersionRequested;
     if (help && !plain && error.command != nullptr) {
-      return render_help(*error.command, error.path, layout);
+      return render_help(*error.command, error.path, layout, error.root);
     }
     return error.message;
   }
@@ -259,7 +305,7 @@ std::string display(const Error& error, const Layout& layout) {
     writer.marked("Usage:", style.heading);
     writer.plain(" ");
     if (!plain && error.command != nullptr) {
-      writer.plain(render_usage(*error.command, error.path, style));
+      writer.plain(render_usage(*error.command, error.path, style, error.root));
     } else {
       writer.plain(error.usage);
     }

@@ -35,16 +35,20 @@ struct Layout {
   Style style{};
 };
 
-// Rendered texts. `path` is how the command is reached, e.g. "quorl live".
-std::string render_help(const Command& command, std::string_view path, const Layout& layout = {});
-std::string render_usage(const Command& command, std::string_view path,
-                         const Style& style = {});  // without "Usage: "
+// Rendered texts. `path` is how the command is reached, e.g. "quorl live";
+// `root` is the top of its tree, whose global arguments it reads too (by
+// default the command itself).
+std::string render_help(const Command& command, std::string_view path, const Layout& layout = {},
+                        const Command* root = nullptr);
+std::string render_usage(const Command& command, std::string_view path, const Style& style = {},
+                         const Command* root = nullptr);  // without "Usage: "
 std::string render_version(const Command& command);
 
-// Adds the usage of `command` (reached as `command_path`, e.g. "quorl live")
-// so that the failure displays with its usage and a hint to ask for help.
-// Help and version texts stay as they are.
-void complete(Error& error, const Command& command, std::string_view command_path);
+// Adds the usage of `command` (reached as `command_path`, e.g. "quorl live",
+// in the tree under `root`) so that the failure displays with its usage and
+// a hint to ask for help. Help and version texts stay as they are.
+void complete(Error& error, const Command& command, std::string_view command_path,
+              const Command* root = nullptr);
 
 // The text shown to a user: for help and version the message alone; for
 // anything else "error: " + message, the tip, the usage and a help hint.

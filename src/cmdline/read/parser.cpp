@@ -360,6 +360,7 @@ bool Reader<completing>::take_special(Frame& frame, std::size_t index, std::stri
       if constexpr (completing) {
         if (pos_ == words_.size()) {
           stand_.pending = static_cast<int>(index);
+          stand_.pending_owner = frame.command;
           return true;
         }
       }
@@ -786,7 +787,7 @@ Error& Reader<completing>::error(const Frame& frame, ErrorKind kind, std::string
   made.message = std::move(message);
   made.word = word;
   made.arg = arg;
-  complete(made, *frame.command, path(frame));
+  complete(made, *frame.command, path(frame), &matches_.command_at(0));
   return made;
 }
 
@@ -892,6 +893,7 @@ bool Reader<completing>::dash_value(Frame& frame, std::size_t index, std::string
     // The value is the word at the cursor; else given, without its value.
     if (pos_ == words_.size()) {
       stand_.pending = static_cast<int>(index);
+      stand_.pending_owner = frame.command;
       return true;
     }
     note(frame, index, pos_ - 1, 0);
@@ -963,9 +965,13 @@ bool Reader<completing>::fail_unexpected(const Frame& frame, std::string_view wo
 template <bool completing>
 bool Reader<completing>::show_help(const Frame& frame, ErrorKind kind) {
   std::string at = path(frame);
-  std::string help = render_help(*frame.command, at);
-  return failed(Error{
-      .kind = kind, .message = std::move(help), .command = frame.command, .path = std::move(at)});
+  const Command* root = &matches_.command_at(0);
+  std::string help = render_help(*frame.command, at, {}, root);
+  return failed(Error{.kind = kind,
+                      .message = std::move(help),
+                      .command = frame.command,
+                      .path = std::move(at),
+                      .root = root});
 }
 
 template <bool completing>
