@@ -1,5 +1,7 @@
 #include "docs/completion.hpp"
 
+#include <algorithm>
+
 namespace docs {
 
 namespace {
@@ -26,7 +28,10 @@ std::string request_variable(std::string_view program) {
 
 // `text` with every `@NAME@` replaced by the program name, `@FN@` by the
 // name of the script's function and `@ENV@` by the request variable.
-std::string filled(std::string_view text, std::string_view program, std::string_view function) {
+// A script's lines for directory names, in place of its "@DIRECTORY@" line
+// (nothing for a grammar without a value of directories).
+std::string filled(std::string_view text, std::string_view program, std::string_view function,
+                   std::string_view directory = {}) {
   const std::string variable = request_variable(program);
   std::string out;
   while (!text.empty()) {
@@ -34,7 +39,10 @@ std::string filled(std::string_view text, std::string_view program, std::string_
     out += text.substr(0, at);
     if (at == std::string_view::npos) break;
     text.remove_prefix(at);
-    if (text.starts_with("@NAME@")) {
+    if (text.starts_with("@DIRECTORY@\n")) {
+      out += filled(directory, program, function);
+      text.remove_prefix(12);
+    } else if (text.starts_with("@NAME@")) {
       out += program;
       text.remove_prefix(6);
     } else if (text.starts_with("@FN@")) {
@@ -146,6 +154,7 @@ constexpr std::string_view bash_script = R"sh(# bash completion for @NAME@
                     COMPREPLY+=("$text$name")
                 done
                 ;;
+@DIRECTORY@
             hint) ;;
             *) COMPREPLY+=("$text") ;;
         esac
@@ -231,6 +240,7 @@ constexpr std::string_view zsh_script = R"sh(#compdef @NAME@
         [[ -n $text ]] && compset -P 1 '--*='
         _files && ret=0
         ;;
+@DIRECTORY@
       hint)
         _message -r "${text#*=}: $description"
         ret=0
@@ -304,6 +314,7 @@ function @FN@_complete
                             string collect -N)
                         printf '%s%s%.*s\0' "$text" "$value" (math (string length -- "$name") - 1) "$name"
                     end
+@DIRECTORY@
                 case hint
                 case '*'
                     printf '%s\t%s\0' "$text" "$description"
@@ -314,18 +325,58 @@ end
 complete -c @NAME@ -f -a '(@FN@_complete | string split0)'
 )sh";
 
+constexpr std::string_view bash_directories = R"sh(            directory)
+                compopt -o filenames 2>/dev/null
+                mapfile -t -d '' names < <(@FN@_files "${ASKED[-1]:${#text}}")
+                for name in "${names[@]}"; do
+                    [[ -d ${name/#\~\//$HOME/} ]] && COMPREPLY+=("$text$name")
+                done
+                ;;
+)sh";
+
+constexpr std::string_view zsh_directories = R"sh(      directory)
+        [[ -n $text ]] && compset -P 1 '--*='
+        _files -/ && ret=0
+        ;;
+)sh";
+
+constexpr std::string_view fish_directories = R"sh(                case directory
+                    set -l value (string sub -s (math (string length -- "$text") + 1) -- "$typed")
+                    set -l base $value
+                    string match -q -- '~/*' $value; and set base $HOME(string sub -s 2 -- $value)
+                    for name in "$base"*
+                        string match -q -- "*"\t"*" $name; and continue
+                        test -d "$name"; or continue
+                        set name (string sub -s (math (string length -- "$base") + 1) -- "$name/" |
+                            string collect -N)
+                        printf '%s%s%.*s\0' "$text" "$value" (math (string length -- "$name") - 1) "$name"
+                    end
+)sh";
+
 }  // namespace
 
-std::string bash_completion(std::string_view program) {
-  return filled(bash_script, program, std::string("_").append(identifier(program)));
+bool offers_directories(const cmdline::Command& root) {
+  const bool own = std::ranges::any_of(root.args, [](const cmdline::Arg& arg) {
+    return !arg.hidden && arg.type->hint == cmdline::ValueHint::directory;
+  });
+  return own || std::ranges::any_of(root.subcommands, [](const cmdline::Command& sub) {
+           return offers_directories(sub);
+         });
 }
 
-std::string zsh_completion(std::string_view program) {
-  return filled(zsh_script, program, std::string("_").append(identifier(program)));
+std::string bash_completion(std::string_view program, bool directories) {
+  return filled(bash_script, program, std::string("_").append(identifier(program)),
+                directories ? bash_directories : std::string_view{});
 }
 
-std::string fish_completion(std::string_view program) {
-  return filled(fish_script, program, std::string("__").append(identifier(program)));
+std::string zsh_completion(std::string_view program, bool directories) {
+  return filled(zsh_script, program, std::string("_").append(identifier(program)),
+                directories ? zsh_directories : std::string_view{});
+}
+
+std::string fish_completion(std::string_view program, bool directories) {
+  return filled(fish_script, program, std::string("__").append(identifier(program)),
+                directories ? fish_directories : std::string_view{});
 }
 
 }  // namespace docs

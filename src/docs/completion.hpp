@@ -10,25 +10,31 @@
 #include <string>
 #include <string_view>
 
+#include "../cmdline/define/definition.hpp"
+
 namespace docs {
 
 // The program is run as typed, with a leading `~` and `$NAME` expanded and
 // nothing else on the line run; a value's hint is shown by zsh alone, and
 // file names are listed by the shell, whatever they hold.
 
+// Whether a value of the tree under `root` is completed with directory
+// names: the scripts of its program then offer them (`directories`).
+bool offers_directories(const cmdline::Command& root);
+
 // Defines `_NAME` and registers it with `complete -F _NAME NAME`. Takes
 // bash-completion's words when it is loaded (`_comp_initialize` from 2.12,
 // `_init_completion` before), else reads the line itself; either way
 // `--name=value` is one word, and each reply is what readline replaces,
 // from the word's last break (`=` or `:`) on.
-std::string bash_completion(std::string_view program);
+std::string bash_completion(std::string_view program, bool directories = false);
 
 // A `#compdef NAME` file: autoloaded as `_NAME` from a directory on $fpath.
-std::string zsh_completion(std::string_view program);
+std::string zsh_completion(std::string_view program, bool directories = false);
 
 // For fish's completions directory, as `NAME.fish`. Candidates reach fish
 // NUL-separated; a file name that holds a tab is not offered, as fish would
 // cut it there.
-std::string fish_completion(std::string_view program);
+std::string fish_completion(std::string_view program, bool directories = false);
 
 }  // namespace docs

@@ -221,20 +221,34 @@ std::string group_title(std::string_view path) {
 std::string argument_item(const cmdline::ArgumentDoc& arg) {
   std::string out = ".TP\n" + fonts(arg.label) + '\n';
   out += text_line(arg.description.empty() ? arg.nature : arg.description);
+  if (!arg.deprecated.empty()) {
+    out += text_line("Also read under its deprecated spelling") + "\\fB" +
+           roff(arg.deprecated, Hyphens::minus) + "\\fR,\n" + text_line("with a warning.");
+  }
+  return out;
+}
+
+// The examples of a command: what each does, then the line.
+std::string example_items(const std::vector<cmdline::ExampleDoc>& examples) {
+  std::string out;
+  for (const cmdline::ExampleDoc& example : examples) {
+    out += ".PP\n" + text_line(example.about) + ".PP\n.EX\n" + literal_line(example.line) + ".EE\n";
+  }
   return out;
 }
 
 // One command's subsection: about text, usage, arguments.
-std::string command_entry(const Command& command, const std::string& path) {
+std::string command_entry(const Command& command, const std::string& path, const Command& root) {
   const cmdline::CommandDoc doc = cmdline::describe(command, path);
   std::string out = ".SS \"" + roff(path) + "\"\n";
   if (!command.about.empty()) out += text_line(command.about);
-  out += synopsis_block(doc.synopsis, path);
+  out += synopsis_block(cmdline::synopsis_of(command, path, &root), path);
   out += end_of_synopsis;
   for (const auto& arg : doc.positionals) out += argument_item(arg);
   for (const auto& arg : doc.options) {
     if (arg.arg != nullptr) out += argument_item(arg);
   }
+  out += example_items(doc.examples);
   if (has_visible_subcommands(command)) {
     out += ".PP\n" + text_line("Its subcommands are described under") + ".B \"" +
            roff(group_title(path)) + "\"\n" + text_line("below.");
@@ -243,12 +257,30 @@ std::string command_entry(const Command& command, const std::string& path) {
 }
 
 // The synopsis of every visible command below `command`, depth first.
-void synopses(const Command& command, const std::string& path, std::string& out) {
+void synopses(const Command& root, const Command& command, const std::string& path,
+              std::string& out) {
   for (const Command& sub : command.subcommands) {
     if (sub.hidden) continue;
     const std::string sub_path = path + " " + std::string(sub.name);
-    out += synopsis_block(cmdline::synopsis_of(sub, sub_path), sub_path);
-    synopses(sub, sub_path, out);
+    out += synopsis_block(cmdline::synopsis_of(sub, sub_path, &root), sub_path);
+    synopses(root, sub, sub_path, out);
+  }
+}
+
+// The environment variables arguments of the tree fall back on, by the
+// first argument that names each: what it stands for.
+void environment_items(const Command& command, const std::string& path,
+                       std::vector<std::pair<std::string, std::string>>& out) {
+  for (const cmdline::Arg& arg : command.args) {
+    if (arg.env.empty() || arg.hidden) continue;
+    if (std::ranges::any_of(out, [&](const auto& item) { return item.first == arg.env; })) continue;
+    out.emplace_back(std::string(arg.env),
+                     "The value of " + cmdline::argument_label(arg) +
+                         (path.find(' ') == std::string::npos ? std::string() : " of " + path) +
+                         " when it is not given; empty counts as unset.");
+  }
+  for (const Command& sub : command.subcommands) {
+    if (!sub.hidden) environment_items(sub, path + " " + std::string(sub.name), out);
   }
 }
 
@@ -278,7 +310,7 @@ std::string man_page(const Command& root, const ManPage& page) {
   out += roff(name) + " \\- " + roff(root.about) + '\n';
 
   out += ".SH SYNOPSIS\n" + synopsis_block(doc.synopsis, name);
-  synopses(root, name, out);
+  synopses(root, root, name, out);
   out += end_of_synopsis;
 
   out += ".SH DESCRIPTION\n";
@@ -293,6 +325,12 @@ std::string man_page(const Command& root, const ManPage& page) {
   out += ".SH OPTIONS\n";
   for (const auto& arg : doc.positionals) out += argument_item(arg);
   for (const auto& arg : doc.options) out += argument_item(arg);
+  if (!doc.global_options.empty()) {
+    out += ".SH \"GLOBAL OPTIONS\"\n" +
+           text_line("These are read before or after any command, at every level.");
+    for (const auto& arg : doc.global_options) out += argument_item(arg);
+  }
+  out += example_items(doc.examples);
 
   // COMMANDS for the root's subcommands, then a section per group below it.
   std::deque<std::pair<const Command*, std::string>> groups{{&root, name}};
@@ -305,13 +343,21 @@ std::string man_page(const Command& root, const ManPage& page) {
     for (const Command& sub : group->subcommands) {
       if (sub.hidden) continue;
       const std::string sub_path = path + " " + std::string(sub.name);
-      out += command_entry(sub, sub_path);
+      out += command_entry(sub, sub_path, root);
       groups.emplace_back(&sub, sub_path);
     }
   }
 
   if (!page.exit_status.empty()) out += ".SH \"EXIT STATUS\"\n" + items(page.exit_status);
-  if (!page.environment.empty()) out += ".SH ENVIRONMENT\n" + items(page.environment);
+  std::vector<std::pair<std::string, std::string>> variables;
+  environment_items(root, name, variables);
+  if (!variables.empty() || !page.environment.empty()) {
+    out += ".SH ENVIRONMENT\n";
+    for (const auto& [variable, text] : variables) {
+      out += ".TP\n\\fB" + roff(variable) + "\\fR\n" + text_line(text);
+    }
+    out += items(page.environment);
+  }
   if (!page.examples.empty()) {
     out += ".SH EXAMPLES\n";
     for (const ManPage::Example& example : page.examples) {
