@@ -13,4 +13,5 @@
 #include "cmdline/output/text.hpp"
 #include "cmdline/read/matches.hpp"
 #include "cmdline/read/parser.hpp"
+#include "cmdline/read/response_file.hpp"
 #include "cmdline/record/record.hpp"

@@ -95,14 +95,10 @@ inline constexpr auto commit_args = cmdline::arguments({
         .with_negation("--no-verify")
         .with_default("true")
         .with_help("Run the hooks first (on unless --no-verify)"),
-    option("author", "--author", "AUTHOR")
-        .with_env("VC_AUTHOR")
-        .with_help("Who wrote the change"),
+    option("author", "--author", "AUTHOR").with_env("VC_AUTHOR").with_help("Who wrote the change"),
 });
-inline constexpr cmdline::Command commit{.name = "commit",
-                                         .about = "Record changes",
-                                         .args = commit_args,
-                                         .examples = commit_examples};
+inline constexpr cmdline::Command commit{
+    .name = "commit", .about = "Record changes", .args = commit_args, .examples = commit_examples};
 
 inline constexpr auto log_args = cmdline::arguments({
     option("max_count", "--max-count", "N", count)
@@ -115,8 +111,7 @@ inline constexpr auto log_args = cmdline::arguments({
     flag("graph", "--graph").with_help("Draw the history as a graph"),
     trailing("paths", "PATH").with_help("Show only commits that touch these paths"),
 });
-inline constexpr cmdline::Command log{
-    .name = "log", .about = "Show the history", .args = log_args};
+inline constexpr cmdline::Command log{.name = "log", .about = "Show the history", .args = log_args};
 
 inline constexpr auto remote_add_args = cmdline::arguments({
     positional("name", "NAME").make_required().with_help("The remote's name"),
@@ -160,18 +155,16 @@ inline constexpr std::string_view set_values[] = {"KEY", "VALUE"};
 inline constexpr std::string_view config_actions[] = {"get", "set", "unset", "list"};
 inline constexpr cmdline::ArgGroup config_groups[] = {
     {.id = "action", .members = config_actions, .required = true}};
-inline constexpr auto config_args = cmdline::arguments({
-                                        option("get", "--get", "KEY").with_help("Show a setting"),
-                                        option("set", "--set", "KEY")
-                                            .with_value_names(set_values)
-                                            .with_help("Change a setting"),
-                                        option("unset", "--unset", "KEY")
-                                            .with_help("Remove a setting"),
-                                        flag("list", "--list")
-                                            .with_short('l')
-                                            .with_help("Show every setting"),
-                                    })
-                                        .with_groups(config_groups);
+inline constexpr auto config_args =
+    cmdline::arguments({
+                           option("get", "--get", "KEY").with_help("Show a setting"),
+                           option("set", "--set", "KEY")
+                               .with_value_names(set_values)
+                               .with_help("Change a setting"),
+                           option("unset", "--unset", "KEY").with_help("Remove a setting"),
+                           flag("list", "--list").with_short('l').with_help("Show every setting"),
+                       })
+        .with_groups(config_groups);
 inline constexpr cmdline::Command config{
     .name = "config", .about = "Read and change settings", .args = config_args};
 
@@ -328,9 +321,12 @@ struct Push {
   bool tags = false;
   bool operator==(const Push&) const = default;
   static constexpr auto fields() {
-    return std::tuple{field("remote", &Push::remote),   field("branch", &Push::branch),
-                      field("all", &Push::all),         field("force", &Push::force),
-                      field("force_with_lease", &Push::force_with_lease), field("tags", &Push::tags)};
+    return std::tuple{field("remote", &Push::remote),
+                      field("branch", &Push::branch),
+                      field("all", &Push::all),
+                      field("force", &Push::force),
+                      field("force_with_lease", &Push::force_with_lease),
+                      field("tags", &Push::tags)};
   }
 };
 

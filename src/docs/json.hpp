@@ -124,8 +124,17 @@ class RecordWriter {
     path.push_back(Record::command_name);
     fields(record, args);
   }
+  // Another program's command: its name, and its words as `words`.
+  void record(const cmdline::External& record) {
+    path.push_back(record.name);
+    external = true;
+    if (!args.empty()) args += ',';
+    args += "\"words\":";
+    Value{args}.list(record.words);
+  }
   // No subcommand chosen: the path ends here.
   void absent() {}
+  bool external = false;  // the chosen command is another program's
 
  private:
   // One value: the visitor of `cmdline::field_shape<T>::visit`.
@@ -173,8 +182,25 @@ class RecordWriter {
   }
 };
 
+// `external` is null for a grammar in which no command is another program's.
 std::string envelope(const std::vector<std::string_view>& path, const std::string* global,
-                     const std::string& args);
+                     const std::string& args, const bool* external);
+
+// Whether a record, or a choice of records, may hold another program's
+// command below it.
+template <class T>
+constexpr bool may_be_external() {
+  if constexpr (cmdline::is_choice<T>::value) {
+    return cmdline::ends_with_external<typename cmdline::detail::choice_of<T>::type>;
+  } else {
+    bool external = false;
+    cmdline::each_field<T>([&external](const auto& field) {
+      using F = cmdline::field_type<decltype(field)>;
+      if constexpr (cmdline::is_choice<F>::value) external = external || may_be_external<F>();
+    });
+    return external;
+  }
+}
 
 }  // namespace json_detail
 
@@ -184,13 +210,16 @@ std::string envelope(const std::vector<std::string_view>& path, const std::strin
 template <class T>
 std::string record_json(const T& value) {
   json_detail::RecordWriter writer;
+  constexpr bool external = json_detail::may_be_external<T>();
   if constexpr (cmdline::is_choice<T>::value) {
     cmdline::field_shape<T>::visit(value, writer);
-    return json_detail::envelope(writer.path, nullptr, writer.args);
+    return json_detail::envelope(writer.path, nullptr, writer.args,
+                                 external ? &writer.external : nullptr);
   } else {
     writer.root(value);
     constexpr bool global = json_detail::has_own_fields<T>();
-    return json_detail::envelope(writer.path, global ? &writer.global : nullptr, writer.args);
+    return json_detail::envelope(writer.path, global ? &writer.global : nullptr, writer.args,
+                                 external ? &writer.external : nullptr);
   }
 }
 

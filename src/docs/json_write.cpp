@@ -111,13 +111,14 @@ void append_number(std::string& out, std::int64_t value) { append_integer(out, v
 void append_number(std::string& out, std::uint64_t value) { append_integer(out, value); }
 
 std::string envelope(const std::vector<std::string_view>& path, const std::string* global,
-                     const std::string& args) {
+                     const std::string& args, const bool* external) {
   std::string out = "{\"command\":[";
   for (std::size_t i = 0; i < path.size(); ++i) {
     if (i != 0) out += ',';
     append_string(out, path[i]);
   }
   out += ']';
+  if (external != nullptr) out += *external ? ",\"external\":true" : ",\"external\":false";
   if (global != nullptr) {
     out += ",\"global\":{";
     out += *global;

@@ -108,8 +108,45 @@ constexpr Problem check_arg(const Command& command, const CommandPath& path, std
     if (args[i].id == arg.id) return mistake("the id is declared twice");
   }
   const bool is_flag = arg.kind == ArgKind::flag;
-  if (is_flag != arg.type->reads_as<bool>()) {
+  if (arg.counted) {
+    if (!is_flag || !arg.type->numeric)
+      return mistake("a counting argument is a flag, counted in a number");
+  } else if (is_flag != arg.type->reads_as<bool>()) {
     return mistake("a flag, and only a flag, has the value type flag");
+  }
+  if (arg.repeatable && arg.kind != ArgKind::option) {
+    return mistake("only an option is repeatable (a flag may count instead)");
+  }
+  if (arg.value_names.size() > 1 &&
+      (arg.kind != ArgKind::option || arg.repeatable || arg.type != type<std::string>)) {
+    return mistake("an option of several values takes text, and is not repeatable");
+  }
+  if (arg.global && (path.size != 1 || arg.is_positional())) {
+    return mistake("a global argument is an option or flag of the root");
+  }
+  if (!arg.negation.empty()) {
+    if (!is_flag || arg.counted || arg.long_name.empty() ||
+        arg.negation.size() != arg.long_name.size() + 3 || !arg.negation.starts_with("--no-") ||
+        arg.negation.substr(5) != arg.long_name.substr(2)) {
+      return mistake("its negation is \"--no-\" and its long name, of a flag");
+    }
+  }
+  if (!arg.deprecated.empty() && (arg.is_positional() || !arg.deprecated.starts_with("--") ||
+                                  arg.deprecated.size() < 3 || arg.deprecated == arg.long_name)) {
+    return mistake("its deprecated spelling is another long one");
+  }
+  if (arg.has_implicit) {
+    if (arg.kind != ArgKind::option) return mistake("only an option may be given bare");
+    if (arg.type->check(arg.implicit_value) != ValueCheck::ok) {
+      return mistake("the value it takes given bare does not parse as its type");
+    }
+  }
+  if (!arg.required_unless.empty()) {
+    bool found = false;
+    for (const Arg& candidate : args) found = found || candidate.id == arg.required_unless;
+    if (!found || arg.required || arg.required_unless == arg.id) {
+      return mistake("it is required unless an argument the command defines, not itself, is given");
+    }
   }
   if (arg.kind == ArgKind::trailing && arg.type != type<std::string>) {
     return mistake("a trailing list holds text");
@@ -131,7 +168,11 @@ constexpr Problem check_arg(const Command& command, const CommandPath& path, std
     }
     for (std::size_t i = 0; i < index; ++i) {
       const Arg& other = args[i];
-      if ((!arg.long_name.empty() && other.long_name == arg.long_name) ||
+      const auto taken = [&other](std::string_view spelling) {
+        return !spelling.empty() && (other.long_name == spelling || other.negation == spelling ||
+                                     other.deprecated == spelling);
+      };
+      if (taken(arg.long_name) || taken(arg.negation) || taken(arg.deprecated) ||
           (arg.short_name != '\0' && other.short_name == arg.short_name)) {
         return mistake("its spelling is also another argument's");
       }
@@ -164,8 +205,13 @@ constexpr Problem check_arg(const Command& command, const CommandPath& path, std
       return problem;
     }
   }
-  if (arg.has_default) {
-    if (is_flag || arg.kind == ArgKind::trailing) {
+  if (is_flag && !arg.counted && arg.has_default) {
+    // A flag on by default is turned off by its negation.
+    if (arg.default_value != "true" || arg.negation.empty()) {
+      return mistake("a flag has no default but \"true\", with a negation to turn it off");
+    }
+  } else if (arg.has_default) {
+    if ((is_flag && arg.default_value != "0") || arg.kind == ArgKind::trailing) {
       return mistake("a flag or a trailing list has no default");
     }
     if (arg.required) return mistake("a required argument has no default");
@@ -224,6 +270,33 @@ constexpr Problem check_command(const Command& command, CommandPath path, Conven
   for (std::size_t i = 0; i < command.args.size(); ++i) {
     if (Problem problem = check_arg(command, path, i, conventions); !problem.ok()) return problem;
   }
+  const auto command_mistake = [&](std::string_view what) {
+    Problem problem = at_command(path);
+    problem << ": " << what;
+    return problem;
+  };
+  for (const ArgGroup& group : command.args.groups()) {
+    if (group.members.size() < 2) return command_mistake("a group has fewer than two members");
+    for (const std::string_view member : group.members) {
+      bool found = false;
+      for (const Arg& arg : command.args)
+        found = found || (arg.id == member && !arg.is_positional());
+      if (!found) return command_mistake("a group names an id that is no option or flag of it");
+    }
+  }
+  if (!command.default_subcommand.empty()) {
+    bool found = false;
+    for (const Command& sub : command.subcommands) {
+      found = found || sub.name == command.default_subcommand;
+    }
+    if (!found || !command.subcommand_required) {
+      return command_mistake(
+          "its default subcommand is one of its subcommands, and it requires one");
+    }
+  }
+  if (command.external_subcommands && command.subcommands.empty()) {
+    return command_mistake("only a command of subcommands takes another program's command");
+  }
   const CommandList& subs = command.subcommands;
   for (std::size_t i = 0; i < subs.size(); ++i) {
     const Command& sub = subs[i];
@@ -234,12 +307,18 @@ constexpr Problem check_command(const Command& command, CommandPath path, Conven
         for (const std::string_view& alias : subs[j].aliases) {
           if (alias == name) return true;
         }
+        for (const std::string_view& alias : subs[j].visible_aliases) {
+          if (alias == name) return true;
+        }
       }
       return false;
     };
     bool clashes = clash(sub.name);
     for (std::size_t a = 0; a < sub.aliases.size(); ++a) {
       clashes = clashes || clash(sub.aliases[a]) || sub.aliases[a] == sub.name;
+    }
+    for (std::size_t a = 0; a < sub.visible_aliases.size(); ++a) {
+      clashes = clashes || clash(sub.visible_aliases[a]) || sub.visible_aliases[a] == sub.name;
     }
     if (clashes) {
       Problem problem = at_command(path);

@@ -947,12 +947,7 @@ bool Reader<completing>::fail_unknown_option(const Frame& frame, std::string_vie
 
 template <bool completing>
 bool Reader<completing>::fail_unknown_subcommand(const Frame& frame, std::string_view word) {
-  Error& failure =
-      error(frame, ErrorKind::UnknownCommand, "unrecognized subcommand " + in_quotes(word), word);
-  if (const auto similar = similar_subcommand(*frame.command, word); !similar.empty()) {
-    failure.tip = text::concat({"a similar subcommand exists: '", similar, "'"});
-    failure.suggestion = similar;
-  }
+  error_ = unknown_subcommand(*frame.command, word, path(frame), &matches_.command_at(0));
   return false;
 }
 
@@ -1123,6 +1118,19 @@ bool Reader<completing>::fail_checks(const Frame& frame) {
 }
 
 }  // namespace
+
+Error unknown_subcommand(const Command& command, std::string_view word, std::string_view path,
+                         const Command* root) {
+  Error failure{.kind = ErrorKind::UnknownCommand,
+                .message = "unrecognized subcommand " + in_quotes(word),
+                .word = std::string(word)};
+  if (const auto similar = similar_subcommand(command, word); !similar.empty()) {
+    failure.tip = text::concat({"a similar subcommand exists: '", similar, "'"});
+    failure.suggestion = similar;
+  }
+  complete(failure, command, path, root);
+  return failure;
+}
 
 Environment::Environment(const char* const* entries) {
   for (; entries != nullptr && *entries != nullptr; ++entries) entries_.emplace_back(*entries);

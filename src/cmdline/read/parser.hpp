@@ -41,6 +41,13 @@ std::variant<MatchSet, Error> parse(const Command& root, std::span<const std::st
 // The same without an environment.
 std::variant<MatchSet, Error> parse(const Command& root, std::span<const std::string> args);
 
+// The failure of `word` where `command` (reached as `path`, in the tree under
+// `root`) wants a subcommand and has none of that name, a similar visible
+// one as its tip: as a parse gives it, for a front end that finds no program
+// for another program's command.
+Error unknown_subcommand(const Command& command, std::string_view word, std::string_view path,
+                         const Command* root = nullptr);
+
 // The file-name part of a program path ("/usr/bin/quorl" gives "quorl").
 std::string_view program_name(std::string_view argv0);
 

@@ -1,0 +1,92 @@
+// vc: reads its command line and prints what it got as one line of JSON on
+// standard output; warnings go to standard error. It runs nothing. Words
+// `@FILE` stand for the lines of FILE; VC_COLOR, VC_DEFAULT_BRANCH and
+// VC_AUTHOR stand for arguments not given. A word naming no command is
+// another program's, `vc-WORD`, when one is on PATH.
+//
+// Exit status: 0 for a record, or help or the version asked for; 2 for a
+// command line that does not parse; 1 when writing the output fails.
+//
+// With VC_COMPLETE set and not empty it answers a completion request, as
+// quorl does: VC_COMPLETE=<shell> vc INDEX WORD...
+#include <unistd.h>
+
+#include <csignal>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "docs/json.hpp"
+#include "front_end.hpp"
+#include "vc.hpp"
+
+extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX
+
+namespace {
+
+// Whether an executable `vc-NAME` is on PATH.
+bool on_path(std::string_view name) {
+  if (name.find('/') != std::string_view::npos) return false;
+  std::string_view path = front_end::environment("PATH");
+  while (!path.empty()) {
+    const std::size_t colon = path.find(':');
+    std::string directory(path.substr(0, colon));
+    path = colon == std::string_view::npos ? std::string_view{} : path.substr(colon + 1);
+    if (directory.empty()) directory = ".";
+    const std::string program = directory + "/vc-" + std::string(name);
+    if (::access(program.c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
+int run(int argc, char** argv) {
+  const std::string_view argv0 = argc > 0 ? argv[0] : "";
+  const front_end::Output out(argv0, vc::program);
+  if (!front_end::environment("VC_COMPLETE").empty()) {
+    return front_end::answer_completion(out, vc::root, "VC_COMPLETE", argc, argv);
+  }
+  const std::string shown = cmdline::shown_program_name(argv0, vc::program);
+  const std::vector<std::string> given(argv, argv + argc);
+  auto expanded = cmdline::expand_response_files(given);
+  if (auto* error = std::get_if<cmdline::Error>(&expanded)) {
+    cmdline::complete(*error, vc::root, shown, &vc::root);
+    return out.show(*error);
+  }
+  const auto& args = std::get<std::vector<std::string>>(expanded);
+  const cmdline::Environment environment(environ);
+  auto parsed = cmdline::parse(vc::root, args, environment);
+  if (const auto* error = std::get_if<cmdline::Error>(&parsed)) return out.show(*error);
+  const cmdline::MatchSet& matches = std::get<cmdline::MatchSet>(parsed);
+  vc::Vc record;
+  if (const auto stop = cmdline::fill_from(record, matches.view(), vc::root)) {
+    cmdline::Error error = cmdline::conversion_error(stop);
+    cmdline::complete(error, vc::root, shown, &vc::root);
+    return out.show(error);
+  }
+  if (const auto* other = std::get_if<cmdline::External>(&record.command);
+      other != nullptr && !on_path(other->name)) {
+    return out.show(cmdline::unknown_subcommand(vc::root, other->name, shown, &vc::root));
+  }
+  for (const std::string& warning : matches.warnings()) {
+    if (const int status = out.show(STDERR_FILENO, "warning: " + warning, 0); status != 0) {
+      return status;
+    }
+  }
+  return out.show(STDOUT_FILENO, docs::record_json(record), 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  (void)std::signal(SIGPIPE, SIG_IGN);
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& failure) {
+    using front_end::write_all;
+    (void)(write_all(STDERR_FILENO, "vc: ") && write_all(STDERR_FILENO, failure.what()) &&
+           write_all(STDERR_FILENO, "\n"));
+    return 1;
+  }
+}

@@ -1,0 +1,70 @@
+// Writes a shell completion script of vc, its manual page or the
+// description of its command line as JSON to standard output:
+//   vc-gen bash|zsh|fish|man|json
+// Exit status: 0 when written, 1 when writing fails, 2 for a bad command line.
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <string_view>
+
+#include "docs/completion.hpp"
+#include "docs/json.hpp"
+#include "docs/manpage.hpp"
+#include "front_end.hpp"
+#include "vc.hpp"
+
+namespace {
+
+docs::ManPage vc_page() {
+  return docs::ManPage{
+      .date = "2026-12-14",
+      .exit_status =
+          {
+              {"0",
+               "A command line that parses: its record was printed. Also help or the "
+               "version, asked for."},
+              {"1", "The output could not be written; standard error says why."},
+              {"2",
+               "A command line that does not parse, or a response file that cannot be "
+               "read, with the reason on standard error."},
+          },
+      .environment =
+          {
+              {"VC_COMPLETE",
+               "When set and not empty, vc answers a completion request from the "
+               "shell scripts instead of parsing its command line."},
+          },
+      .examples =
+          {
+              {"Commit every changed file, with a message:",
+               {"$ vc commit -am \"Fix the parser\""}},
+          },
+      .see_also = {{"bash", "1"}, {"zsh", "1"}, {"fish", "1"}},
+  };
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  (void)std::signal(SIGPIPE, SIG_IGN);
+  const front_end::Output out(argc > 0 ? argv[0] : "", "vc-gen");
+  const std::string_view what = argc == 2 ? std::string_view(argv[1]) : std::string_view();
+  const bool directories = docs::offers_directories(vc::root);
+  std::string text;
+  if (what == "bash") {
+    text = docs::bash_completion(vc::program, directories);
+  } else if (what == "zsh") {
+    text = docs::zsh_completion(vc::program, directories);
+  } else if (what == "fish") {
+    text = docs::fish_completion(vc::program, directories);
+  } else if (what == "man") {
+    text = docs::man_page(vc::root, vc_page());
+  } else if (what == "json") {
+    text = docs::description(vc::root) + "\n";
+  } else {
+    return out.show(STDERR_FILENO, "usage: vc-gen bash|zsh|fish|man|json", 2);
+  }
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return out.show(STDOUT_FILENO, std::move(text), 0);
+}
