@@ -179,7 +179,7 @@ TEST(ValueTypes, FailuresStateWhatTheTypeAccepts) {
   for (const auto& [words, message] : rows) {
     EXPECT_EQ(failure_of(parse_log(words)).message, message) << testing::PrintToString(words);
   }
-  const Error& near_miss = failure_of(parse_log({"--format", "ful"}));
+  const Error near_miss = failure_of(parse_log({"--format", "ful"}));
   EXPECT_EQ(near_miss.kind, ErrorKind::BadValue);
   EXPECT_EQ(near_miss.suggestion, "full");
 }
