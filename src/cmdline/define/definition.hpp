@@ -421,17 +421,23 @@ struct ArgGroup {
 };
 
 // Sets of a command's arguments, one bit each, for the checks at the end of
-// a command (the first 64 arguments; `wide` when there are more).
+// a command: a quick look at them finds the commands with nothing to report.
 struct ArgMasks {
-  std::uint64_t required = 0;     // must be given
-  std::uint64_t defaulted = 0;    // has a default, or is a flag (false when absent)
-  std::uint64_t conflicting = 0;  // declares a conflict
-  // Checked the long way: more than 64 arguments, a flag on by default, one
-  // that falls back on the environment or is required unless another is
-  // given, or groups of arguments.
+  std::uint64_t required = 0;      // must be given
+  std::uint64_t defaulted = 0;     // has a default, or is a flag (false when absent)
+  std::uint64_t on = 0;            // a flag on by default
+  std::uint64_t conflicting = 0;   // declares a conflict
+  std::uint64_t conditional = 0;   // required unless another is given
+  std::uint64_t environment = 0;   // falls back on the environment
+  std::uint64_t grouped = 0;       // member of a group
+  std::uint64_t group_needed = 0;  // members of the one group that is required
+  // Checked the long way always: more than 64 arguments, more than one
+  // required group, or a group member the list lacks.
   bool slow = false;
+  // Any of conditional, environment, grouped or on: more to see to.
+  bool more = false;
 
-  static constexpr ArgMasks of(std::span<const Arg> args) {
+  static constexpr ArgMasks of(std::span<const Arg> args, std::span<const ArgGroup> groups = {}) {
     ArgMasks masks;
     masks.slow = args.size() > 64;
     for (std::size_t i = 0; i < args.size() && i < 64; ++i) {
@@ -439,14 +445,33 @@ struct ArgMasks {
       const std::uint64_t bit = std::uint64_t{1} << i;
       if (arg.required) masks.required |= bit;
       if (arg.has_default || arg.kind == ArgKind::flag) masks.defaulted |= bit;
+      if (arg.kind == ArgKind::flag && !arg.counted && arg.default_value == "true") {
+        masks.on |= bit;
+      }
       if (!arg.conflicts[0].empty()) masks.conflicting |= bit;
-      // A flag on by default, a fallback on the environment and a
-      // requirement that depends on another argument are seen to the long way.
-      if ((arg.kind == ArgKind::flag && !arg.counted && arg.default_value == "true") ||
-          !arg.env.empty() || !arg.required_unless.empty()) {
-        masks.slow = true;
+      if (!arg.required_unless.empty()) masks.conditional |= bit;
+      if (!arg.env.empty()) masks.environment |= bit;
+    }
+    std::size_t required_groups = 0;
+    for (const ArgGroup& group : groups) {
+      std::uint64_t members = 0;
+      for (const std::string_view member : group.members) {
+        std::size_t i = 0;
+        while (i < args.size() && args[i].id != member) ++i;
+        if (i >= 64) {
+          masks.slow = true;
+        } else {
+          members |= std::uint64_t{1} << i;
+        }
+      }
+      masks.grouped |= members;
+      if (group.required) {
+        ++required_groups;
+        masks.group_needed = members;
       }
     }
+    if (required_groups > 1) masks.slow = true;
+    masks.more = (masks.conditional | masks.environment | masks.grouped | masks.on) != 0;
     return masks;
   }
 };
@@ -462,9 +487,7 @@ class ArgList {
   constexpr ArgList(const Arg (&args)[N])  // NOLINT: implicit by design
       : args_(args), masks_(ArgMasks::of(args_)) {}
   constexpr ArgList(std::span<const Arg> args, Index index, std::span<const ArgGroup> groups = {})
-      : args_(args), index_(index), groups_(groups), masks_(ArgMasks::of(args)) {
-    masks_.slow = masks_.slow || !groups.empty();
-  }
+      : args_(args), index_(index), groups_(groups), masks_(ArgMasks::of(args, groups)) {}
 
   [[nodiscard]] constexpr auto begin() const { return args_.begin(); }
   [[nodiscard]] constexpr auto end() const { return args_.end(); }

@@ -212,11 +212,12 @@ class Reader {
   }
   bool read_trailing(Frame& frame, std::size_t index);
   CMDLINE_HOT bool finish(std::size_t level);
+  bool finish_more(const Frame& frame);
   // The subcommand a command chooses when none is given, and its own, down.
   CMDLINE_COLD void choose_default(Frame& frame);
-  // An argument not given takes its environment variable, when set: false
-  // when that value does not pass.
-  bool from_environment(const Frame& frame);
+  // Argument `index`, when not given, takes its environment variable when
+  // that is set: false when the value does not pass.
+  bool from_environment(const Frame& frame, std::size_t index);
   // The argument groups of the frame's command: one gives its failure and
   // true when a group's rule is broken.
   bool group_broken(const Frame& frame);
@@ -334,14 +335,15 @@ bool Reader<completing>::take_special(Frame& frame, std::size_t index, std::stri
                                       std::size_t attached) {
   const Arg& arg = frame.command->args[index];
   const std::size_t at = pos_ - 1;
+  // Given bare before (`--color --color=never`): given again.
+  if (!completing && matches_.value(frame.level, index).source == MatchSet::Source::implicit) {
+    return again(frame, index, spelled, attached);
+  }
   if (arg.require_equals && attached == no_value) {
     if (!arg.has_implicit) {
       // Completing: given, and the next word is not its value.
       if constexpr (completing) note(frame, index, at, 0);
       return fail_equals(frame, arg, at);
-    }
-    if (!completing && matches_.value(frame.level, index).source != MatchSet::Source::absent) {
-      return fail_twice(frame, arg, at);
     }
     note(frame, index, at, 0);
     matches_.value(frame.level, index).source = MatchSet::Source::implicit;
@@ -433,17 +435,56 @@ CMDLINE_HOT bool Reader<completing>::finish(std::size_t level) {
   const ArgMasks& masks = command.args.masks();
   const std::uint64_t given = matches_.given_at(level);
   const bool has_subcommand = matches_.has_chosen(level);
+  // A quick look for anything to report; the long way when there may be.
   if ((command.help_when_empty && !matches_.any_given_at(level) && !has_subcommand) ||
       (command.subcommand_required && !has_subcommand) || masks.slow ||
-      (masks.conflicting & given) != 0 || (masks.required & ~given) != 0) {
+      (masks.required & ~given) != 0) {
     return fail_checks(Frame{&command, level, given});
   }
-  // Defaults; a flag not given reads as false (one on by default is seen to
-  // the long way). Defaults were checked against their types when the
-  // grammar was validated.
+  if (masks.more) return finish_more(Frame{&command, level, given});
+  if ((masks.conflicting & given) != 0) return fail_checks(Frame{&command, level, given});
+  // Defaults; a flag not given reads as false. Defaults were checked against
+  // their types when the grammar was validated.
   for (std::uint64_t rest = masks.defaulted & ~given; rest != 0; rest &= rest - 1) {
     matches_.value(level, static_cast<std::size_t>(std::countr_zero(rest))).source =
         MatchSet::Source::defaulted;
+  }
+  return true;
+}
+
+// The end of a command with more to see to: arguments required unless
+// another is given, groups, fallbacks on the environment, flags on by
+// default.
+template <bool completing>
+bool Reader<completing>::finish_more(const Frame& frame) {
+  const ArgMasks& masks = frame.command->args.masks();
+  const std::uint64_t given = frame.given;
+  const std::uint64_t grouped = given & masks.grouped;
+  if ((masks.conditional & ~given) != 0 || (grouped & (grouped - 1)) != 0 ||
+      (masks.group_needed != 0 && (masks.group_needed & given) == 0)) {
+    return fail_checks(frame);
+  }
+  const std::size_t level = frame.level;
+  // Values from the environment, for what was not given.
+  std::uint64_t unset = ~given;
+  if (environment_ != nullptr) {
+    for (std::uint64_t rest = masks.environment & ~given; rest != 0; rest &= rest - 1) {
+      const auto index = static_cast<std::size_t>(std::countr_zero(rest));
+      if (!from_environment(frame, index)) return false;
+      if (matches_.value(level, index).source != MatchSet::Source::absent) {
+        unset &= ~(std::uint64_t{1} << index);
+      }
+    }
+  }
+  if ((masks.conflicting & given) != 0 && conflict(frame)) return false;
+  // Defaults; a flag not given reads as false, or true when on by default.
+  for (std::uint64_t rest = masks.defaulted & unset; rest != 0; rest &= rest - 1) {
+    matches_.value(level, static_cast<std::size_t>(std::countr_zero(rest))).source =
+        MatchSet::Source::defaulted;
+  }
+  for (std::uint64_t rest = masks.on & unset; rest != 0; rest &= rest - 1) {
+    matches_.value(level, static_cast<std::size_t>(std::countr_zero(rest))).source =
+        MatchSet::Source::on;
   }
   return true;
 }
@@ -460,26 +501,24 @@ void Reader<completing>::choose_default(Frame& frame) {
 }
 
 template <bool completing>
-bool Reader<completing>::from_environment(const Frame& frame) {
-  const auto& args = frame.command->args;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const Arg& arg = args[i];
-    MatchSet::Value& value = matches_.value(frame.level, i);
-    if (arg.env.empty() || value.source != MatchSet::Source::absent) continue;
-    const std::string_view text =
-        environment_ == nullptr ? std::string_view{} : environment_->find(arg.env);
-    if (text.empty()) continue;
-    const ValueCheck check = check_word(*arg.type, text);
-    if (check != ValueCheck::ok &&
-        (arg.possible_values.empty() || check == ValueCheck::invalid_text)) {
-      return fail_value(frame, arg, text, check, arg.env);
-    }
-    if (!arg.possible_values.empty() &&
-        std::ranges::find(arg.possible_values, text) == arg.possible_values.end()) {
-      return fail_not_possible(frame, arg, text, arg.env);
-    }
-    value = matches_.add_environment(text);
+bool Reader<completing>::from_environment(const Frame& frame, std::size_t index) {
+  const Arg& arg = frame.command->args[index];
+  MatchSet::Value& value = matches_.value(frame.level, index);
+  if (arg.env.empty() || value.source != MatchSet::Source::absent || environment_ == nullptr) {
+    return true;
   }
+  const std::string_view text = environment_->find(arg.env);
+  if (text.empty()) return true;
+  const ValueCheck check = check_word(*arg.type, text);
+  if (check != ValueCheck::ok &&
+      (arg.possible_values.empty() || check == ValueCheck::invalid_text)) {
+    return fail_value(frame, arg, text, check, arg.env);
+  }
+  if (!arg.possible_values.empty() &&
+      std::ranges::find(arg.possible_values, text) == arg.possible_values.end()) {
+    return fail_not_possible(frame, arg, text, arg.env);
+  }
+  value = matches_.add_environment(text);
   return true;
 }
 
@@ -617,6 +656,10 @@ bool Reader<completing>::read(const Command& root) {
     return true;
   }
 
+  // A command left without its subcommand runs its default one.
+  if (!frame.command->default_subcommand.empty() && !frame.command->help_when_empty) {
+    choose_default(frame);
+  }
   // The checks of each level, from the deepest up.
   for (std::size_t level = frame.level + 1; level-- > 0;) {
     if (!finish(level)) return false;
@@ -738,13 +781,16 @@ bool Reader<completing>::cluster(Frame& frame, std::string_view word, std::size_
   for (std::size_t i = 1; i < word.size(); ++i) {
     const char letters[2] = {'-', word[i]};
     const std::string_view spelled(letters, 2);
-    Frame owner = frame;
+    // Read into this frame, or into that of the command above whose global
+    // argument the letter is.
+    Frame global = frame;
     int found = frame.command->find_spelling(spelled);
-    if (found < 0) found = find_global(frame, spelled, owner);
+    if (found < 0) found = find_global(frame, spelled, global);
     if (found < 0 || found >= special_target) {
       --pos_;
       return fail_unknown_option(frame, word, word.substr(0, 2), next_positional);
     }
+    Frame& owner = global.level == frame.level ? frame : global;
     const auto index = static_cast<std::size_t>(found);
     bool read = false;
     bool last = false;
@@ -1101,9 +1147,10 @@ bool Reader<completing>::fail_checks(const Frame& frame) {
         frame, ErrorKind::CommandMissing,
         text::concat({"'", path(frame), "' requires a subcommand but one was not provided"}));
   }
-  if (!from_environment(frame) || conflict(frame) || group_broken(frame) || missing(frame)) {
-    return false;
+  for (std::size_t i = 0; i < command.args.size(); ++i) {
+    if (!from_environment(frame, i)) return false;
   }
+  if (conflict(frame) || group_broken(frame) || missing(frame)) return false;
   for (std::size_t i = 0; i < command.args.size(); ++i) {
     const Arg& arg = command.args[i];
     MatchSet::Value& value = matches_.value(frame.level, i);
