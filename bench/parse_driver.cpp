@@ -1,141 +1,19 @@
 // Parses the vectors of the parse suite a given number of times: the subject
 // of tools/instructions-per-parse, which runs it under callgrind with N and
-// with 0 rounds and divides the difference by the number of parses.
-//
-//   quorl_parse_driver N [CASE]    N rounds over every vector, or over CASE alone
-//   quorl_parse_driver --list      the case names, one a line
-//
-// A warm-up pass over every vector runs first, also when N is 0, so that
-// first-use costs (lazy symbol binding, first allocations) fall outside the
-// difference of two runs. It also checks that each vector parses, or fails,
-// as the suite expects.
-//
-// The driver replaces the global operator new and delete to count heap
-// allocations; only the measured rounds are counted.
-
-#include <cstddef>
-#include <cstdio>
-#include <cstdlib>
-#include <new>
+// with 0 rounds and divides the difference by the number of parses (see
+// driver.hpp for its command line).
 #include <string>
-#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "case_vectors.hpp"
+#include "driver.hpp"
 #include "quorl/cli.hpp"
 
-namespace {
-
-bool counting = false;
-std::size_t allocations = 0;
-std::size_t allocated_bytes = 0;
-
-void* allocate(std::size_t size, std::size_t alignment = 0) noexcept {
-  if (size == 0) size = 1;
-  if (counting) {
-    ++allocations;
-    allocated_bytes += size;
-  }
-  if (alignment <= alignof(std::max_align_t)) return std::malloc(size);
-  return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
-}
-
-void* allocate_or_throw(std::size_t size, std::size_t alignment = 0) {
-  void* pointer = allocate(size, alignment);
-  if (pointer == nullptr) throw std::bad_alloc();
-  return pointer;
-}
-
-}  // namespace
-
-// clang-format off
-void* operator new(std::size_t size) { return allocate_or_throw(size); }
-void* operator new[](std::size_t size) { return allocate_or_throw(size); }
-void* operator new(std::size_t size, std::align_val_t al) { return allocate_or_throw(size, static_cast<std::size_t>(al)); }
-void* operator new[](std::size_t size, std::align_val_t al) { return allocate_or_throw(size, static_cast<std::size_t>(al)); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-void* operator new(std::size_t size, std::align_val_t al, const std::nothrow_t&) noexcept { return allocate(size, static_cast<std::size_t>(al)); }
-void* operator new[](std::size_t size, std::align_val_t al, const std::nothrow_t&) noexcept { return allocate(size, static_cast<std::size_t>(al)); }
-void operator delete(void* pointer) noexcept { std::free(pointer); }
-void operator delete[](void* pointer) noexcept { std::free(pointer); }
-void operator delete(void* pointer, std::size_t) noexcept { std::free(pointer); }
-void operator delete[](void* pointer, std::size_t) noexcept { std::free(pointer); }
-void operator delete(void* pointer, std::align_val_t) noexcept { std::free(pointer); }
-void operator delete[](void* pointer, std::align_val_t) noexcept { std::free(pointer); }
-void operator delete(void* pointer, std::size_t, std::align_val_t) noexcept { std::free(pointer); }
-void operator delete[](void* pointer, std::size_t, std::align_val_t) noexcept { std::free(pointer); }
-void operator delete(void* pointer, const std::nothrow_t&) noexcept { std::free(pointer); }
-void operator delete[](void* pointer, const std::nothrow_t&) noexcept { std::free(pointer); }
-void operator delete(void* pointer, std::align_val_t, const std::nothrow_t&) noexcept { std::free(pointer); }
-void operator delete[](void* pointer, std::align_val_t, const std::nothrow_t&) noexcept { std::free(pointer); }
-// clang-format on
-
-namespace {
-
-using quorl::bench::case_vectors;
-
-int usage() {
-  std::fputs("usage: quorl_parse_driver N [CASE]\n       quorl_parse_driver --list\n", stderr);
-  return 2;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (argc == 2 && std::string_view(argv[1]) == "--list") {
-    for (const auto& entry : case_vectors)
-      std::printf("%.*s\n", static_cast<int>(entry.name.size()), entry.name.data());
-    return 0;
-  }
-  if (argc < 2 || argc > 3) return usage();
-  char* end = nullptr;
-  const unsigned long long rounds = std::strtoull(argv[1], &end, 10);
-  if (end == argv[1] || *end != '\0') return usage();
-
-  // The same setup whatever is measured, so that runs differ by their rounds only.
-  std::vector<std::vector<std::string>> all;
-  std::vector<const std::vector<std::string>*> measured;
-  all.reserve(case_vectors.size());
-  for (const auto& entry : case_vectors) {
-    all.push_back(entry.args());
-    if (argc == 2 || entry.name == argv[2]) measured.push_back(&all.back());
-  }
-  if (measured.empty()) {
-    std::fprintf(stderr, "quorl_parse_driver: no case named '%s'\n", argv[2]);
-    return 2;
-  }
-
-  std::size_t sink = 0;
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    const auto result = quorl::parse_command_line(all[i]);
-    const bool failed = std::holds_alternative<quorl::ParseError>(result);
-    if (failed != case_vectors[i].must_fail) {
-      std::fprintf(stderr, "quorl_parse_driver: %.*s %s\n",
-                   static_cast<int>(case_vectors[i].name.size()), case_vectors[i].name.data(),
-                   failed ? "failed to parse" : "parsed but must fail");
-      return 1;
-    }
-    sink += result.index();
-  }
-
-  counting = true;
-  for (unsigned long long round = 0; round < rounds; ++round) {
-    for (const auto* args : measured) {
-      const auto result = quorl::parse_command_line(*args);
-      sink += result.index();
-    }
-  }
-  counting = false;
-
-  const auto parses = static_cast<double>(rounds) * static_cast<double>(measured.size());
-  std::printf("vectors: %zu\n", measured.size());
-  std::printf("parses: %.0f\n", parses);
-  std::printf("allocations: %zu\n", allocations);
-  if (parses > 0) {
-    std::printf("allocations per parse: %.2f\n", static_cast<double>(allocations) / parses);
-    std::printf("bytes allocated per parse: %.1f\n", static_cast<double>(allocated_bytes) / parses);
-  }
-  return sink == static_cast<std::size_t>(-1) ? 3 : 0;
+  return quorl::bench::drive(argc, argv, "quorl_parse_driver", quorl::bench::case_vectors,
+                             [](const std::vector<std::string>& args) {
+                               const auto result = quorl::parse_command_line(args);
+                               return std::holds_alternative<quorl::ParseError>(result);
+                             });
 }
