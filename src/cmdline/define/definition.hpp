@@ -423,11 +423,25 @@ struct ArgGroup {
 // Sets of a command's arguments, one bit each, for the checks at the end of
 // a command: a quick look at them finds the commands with nothing to report.
 struct ArgMasks {
-  std::uint64_t required = 0;      // must be given
-  std::uint64_t defaulted = 0;     // has a default, or is a flag (false when absent)
-  std::uint64_t on = 0;            // a flag on by default
-  std::uint64_t conflicting = 0;   // declares a conflict
+  // The bit of the argument `id` among the first 64 of `args`, or none.
+  static constexpr std::uint64_t bit_of(std::span<const Arg> args, std::string_view id) {
+    for (std::size_t i = 0; i < args.size() && i < 64; ++i) {
+      if (args[i].id == id) return std::uint64_t{1} << i;
+    }
+    return 0;
+  }
+
+  std::uint64_t required = 0;     // must be given
+  std::uint64_t defaulted = 0;    // has a default, or is a flag (false when absent)
+  std::uint64_t on = 0;           // a flag on by default
+  std::uint64_t conflicting = 0;  // declares a conflict
+  std::uint64_t partners = 0;     // named by a conflict
+  // The declared conflicts, both bits of each, when there are few.
+  static constexpr std::size_t quick_pairs = 4;
+  std::array<std::uint64_t, quick_pairs> pairs{};
+  std::size_t pair_count = 0;
   std::uint64_t conditional = 0;   // required unless another is given
+  std::uint64_t excuses = 0;       // the argument whose presence excuses the one conditional
   std::uint64_t environment = 0;   // falls back on the environment
   std::uint64_t grouped = 0;       // member of a group
   std::uint64_t group_needed = 0;  // members of the one group that is required
@@ -436,6 +450,21 @@ struct ArgMasks {
   bool slow = false;
   // Any of conditional, environment, grouped or on: more to see to.
   bool more = false;
+
+  // Whether a conflict may be among the `given`: a cheap look, the long way
+  // when it says yes.
+  [[nodiscard]] constexpr bool may_conflict(std::uint64_t given) const {
+    if ((conflicting & given) == 0 || (partners & given) == 0) return false;
+    if (pair_count > quick_pairs) return true;
+    for (std::size_t i = 0; i < pair_count; ++i) {
+      if ((given & pairs[i]) == pairs[i]) return true;
+    }
+    return false;
+  }
+  // Whether an argument required unless another is given may be missing.
+  [[nodiscard]] constexpr bool may_miss(std::uint64_t given) const {
+    return (conditional & ~given) != 0 && (excuses & given) == 0;
+  }
 
   static constexpr ArgMasks of(std::span<const Arg> args, std::span<const ArgGroup> groups = {}) {
     ArgMasks masks;
@@ -449,7 +478,17 @@ struct ArgMasks {
         masks.on |= bit;
       }
       if (!arg.conflicts[0].empty()) masks.conflicting |= bit;
-      if (!arg.required_unless.empty()) masks.conditional |= bit;
+      for (std::size_t c = 0; c < max_conflicts && !arg.conflicts[c].empty(); ++c) {
+        const std::uint64_t partner = bit_of(args, arg.conflicts[c]);
+        masks.partners |= partner;
+        if (masks.pair_count < quick_pairs) masks.pairs[masks.pair_count] = bit | partner;
+        ++masks.pair_count;
+      }
+      if (!arg.required_unless.empty()) {
+        // With more than one, `excuses` is empty and the check takes the long way.
+        masks.excuses = masks.conditional == 0 ? bit_of(args, arg.required_unless) : 0;
+        masks.conditional |= bit;
+      }
       if (!arg.env.empty()) masks.environment |= bit;
     }
     std::size_t required_groups = 0;

@@ -442,7 +442,7 @@ CMDLINE_HOT bool Reader<completing>::finish(std::size_t level) {
     return fail_checks(Frame{&command, level, given});
   }
   if (masks.more) return finish_more(Frame{&command, level, given});
-  if ((masks.conflicting & given) != 0) return fail_checks(Frame{&command, level, given});
+  if (masks.may_conflict(given)) return fail_checks(Frame{&command, level, given});
   // Defaults; a flag not given reads as false. Defaults were checked against
   // their types when the grammar was validated.
   for (std::uint64_t rest = masks.defaulted & ~given; rest != 0; rest &= rest - 1) {
@@ -460,7 +460,7 @@ bool Reader<completing>::finish_more(const Frame& frame) {
   const ArgMasks& masks = frame.command->args.masks();
   const std::uint64_t given = frame.given;
   const std::uint64_t grouped = given & masks.grouped;
-  if ((masks.conditional & ~given) != 0 || (grouped & (grouped - 1)) != 0 ||
+  if (masks.may_miss(given) || (grouped & (grouped - 1)) != 0 ||
       (masks.group_needed != 0 && (masks.group_needed & given) == 0)) {
     return fail_checks(frame);
   }
@@ -476,7 +476,7 @@ bool Reader<completing>::finish_more(const Frame& frame) {
       }
     }
   }
-  if ((masks.conflicting & given) != 0 && conflict(frame)) return false;
+  if (masks.may_conflict(given) && conflict(frame)) return false;
   // Defaults; a flag not given reads as false, or true when on by default.
   for (std::uint64_t rest = masks.defaulted & unset; rest != 0; rest &= rest - 1) {
     matches_.value(level, static_cast<std::size_t>(std::countr_zero(rest))).source =
