@@ -40,8 +40,13 @@ std::string description_of(const ArgumentDoc& doc) {
 // it stands.
 class Candidates {
  public:
-  Candidates(const Command& root, const Stand& stand, const MatchSet& matches)
-      : root_(root), stand_(stand), root_level_(matches.view()), level_(matches.view()) {
+  Candidates(const Command& root, const Stand& stand, const MatchSet& matches,
+             std::span<const std::string> before)
+      : root_(root),
+        stand_(stand),
+        before_(before),
+        root_level_(matches.view()),
+        level_(matches.view()) {
     for (std::size_t i = 0; i < stand.level; ++i) level_ = level_.child();
   }
 
@@ -55,7 +60,8 @@ class Candidates {
     }
     if (stand_.pending >= 0) {
       const Command& owner = stand_.pending_owner != nullptr ? *stand_.pending_owner : command;
-      add_values(out, owner.args[static_cast<std::size_t>(stand_.pending)], "", typed);
+      const Arg& arg = owner.args[static_cast<std::size_t>(stand_.pending)];
+      add_values(out, arg, "", typed, values_before(arg));
       return out;
     }
     if (stand_.positionals_only) return out;
@@ -78,7 +84,8 @@ class Candidates {
     }
     for (std::size_t i = stand_.next_positional; i < command.args.size(); ++i) {
       if (command.args[i].is_positional()) {
-        add_values(out, command.args[i], "", typed);
+        // None when one it conflicts with was given.
+        if (!conflicts_with_given(command.args[i])) add_values(out, command.args[i], "", typed);
         break;
       }
     }
@@ -140,11 +147,7 @@ class Candidates {
       // Once, unless it may be given again.
       if (given(arg) && !arg.repeatable && !arg.counted && arg.negation.empty()) return;
       // Not with an argument it conflicts with, nor with another of its group.
-      const bool conflicting = std::ranges::any_of(option.conflicts, [&](const std::string& other) {
-        const Arg* found = spelled_option(other);
-        return found != nullptr && given(*found);
-      });
-      if (conflicting || grouped_out(arg)) return;
+      if (conflicts_with_given(arg) || grouped_out(arg)) return;
       for (const std::string& spelling : option.spellings) {
         const bool is_short = !spelling.starts_with("--");
         if ((short_too || !is_short) && spelling.starts_with(typed)) {
@@ -154,6 +157,21 @@ class Candidates {
     };
     for (const ArgumentDoc& option : doc.options) offer(option);
     for (const ArgumentDoc& option : doc.global_options) offer(option);
+  }
+
+  // Whether an argument `arg` may not be given with was given, a positional
+  // one included, whichever side declares the conflict.
+  [[nodiscard]] bool conflicts_with_given(const Arg& arg) const {
+    const Command& command = *stand_.command;
+    const bool own =
+        &arg >= command.args.data() && &arg < command.args.data() + command.args.size();
+    for (const Arg& other : own ? command.args : root_.args) {
+      if (&other == &arg) continue;
+      const bool declared = std::ranges::find(arg.conflicts, other.id) != arg.conflicts.end() ||
+                            std::ranges::find(other.conflicts, arg.id) != other.conflicts.end();
+      if (declared && given(other)) return true;
+    }
+    return false;
   }
 
   // Whether another argument of a group `arg` is in, one at a time, was given.
@@ -171,8 +189,35 @@ class Candidates {
     return false;
   }
 
+  // How many values of `arg`, an option whose value the word at the cursor
+  // is, the words before it give: the cursor's word is its value of that
+  // position. Only an option of several values has more than one; its
+  // values after the first never begin with '-'.
+  [[nodiscard]] std::size_t values_before(const Arg& arg) const {
+    for (std::size_t given = 0; given < arg.value_count() && given < before_.size(); ++given) {
+      const std::string_view word = before_[before_.size() - 1 - given];
+      if (word == arg.long_name || (!arg.deprecated.empty() && word == arg.deprecated)) {
+        return given;
+      }
+      for (const std::string_view spelling : {arg.long_name, arg.deprecated}) {
+        if (!spelling.empty() && word.starts_with(spelling) && word.size() > spelling.size() &&
+            word[spelling.size()] == '=') {
+          return given + 1;  // the first value joined by '='
+        }
+      }
+      if (arg.short_name != '\0' && looks_like_option(word) && word[1] != '-') {
+        // A short spelling, alone or ending a cluster, or with its first value joined.
+        const std::size_t letter = word.find(arg.short_name, 1);
+        if (letter != std::string_view::npos) return letter + 1 == word.size() ? given : given + 1;
+      }
+    }
+    return 0;
+  }
+
+  // The candidates for a value of `arg`, its value number `position` when
+  // it takes several: after `before` ("--name="), those that begin with `typed`.
   void add_values(std::vector<Candidate>& out, const Arg& arg, std::string_view before,
-                  std::string_view typed) const {
+                  std::string_view typed, std::size_t position = 0) const {
     const ArgumentDoc doc = describe_argument(*stand_.command, arg);
     if (!arg.possible_values.empty()) {
       for (const std::string_view value : arg.possible_values) {
@@ -186,13 +231,16 @@ class Candidates {
     } else if (arg.type->hint == ValueHint::file) {
       out.push_back(Candidate{std::string(before), description_of(doc), CandidateKind::file});
     } else {
-      out.push_back(Candidate{std::string(before).append(arg.value_name), description_of(doc),
-                              CandidateKind::hint});
+      const std::string_view name =
+          position < arg.value_names.size() ? arg.value_names[position] : arg.value_name;
+      out.push_back(
+          Candidate{std::string(before).append(name), description_of(doc), CandidateKind::hint});
     }
   }
 
   const Command& root_;
   const Stand& stand_;
+  std::span<const std::string> before_;  // the words before the cursor's, the program's not
   MatchView root_level_;
   MatchView level_;
 };
@@ -207,7 +255,8 @@ std::vector<Candidate> complete(const Command& root, std::span<const std::string
   MatchSet matches;
   const Stand stand = read_to_cursor(root, words.subspan(1, last - 1), matches);
   const std::string_view typed = index < words.size() ? std::string_view(words[index]) : "";
-  std::vector<Candidate> out = Candidates(root, stand, matches).at(typed);
+  std::vector<Candidate> out =
+      Candidates(root, stand, matches, words.subspan(1, last - 1)).at(typed);
   // A text with a tab, a line break or another control character is no
   // word a shell can take, nor one line of an answer.
   std::erase_if(out, [](const Candidate& candidate) {
