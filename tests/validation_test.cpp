@@ -160,7 +160,8 @@ struct Tool {
 
 template <class Variant>
 constexpr cmdline::Problem match(const cmdline::CommandList& nodes) {
-  return cmdline::check_record<Tool<Variant>>(Command{.name = "tool", .subcommands = nodes});
+  return cmdline::check_record<Tool<Variant>>(
+      Command{.name = "tool", .subcommand_required = true, .subcommands = nodes});
 }
 
 static_assert(match<std::variant<Run>>(kRunNodes).ok());
@@ -175,6 +176,18 @@ static_assert(match<std::variant<Run>>(kRunDefaultedNodes).view() ==
               "of this type");
 static_assert(match<std::variant<Run, Run>>(kRunNodes).view() ==
               "command 'tool': its subcommands are not one for each record");
+// A command that may be run without a subcommand has a record for that.
+static_assert(cmdline::check_record<Tool<std::variant<Run>>>(Command{.name = "tool",
+                                                                     .subcommands = kRunNodes})
+                  .view() ==
+              "command 'tool', record Tool, field 'command': the command may be run without a "
+              "subcommand, so the field is a std::optional");
+static_assert(cmdline::check_record<Tool<std::optional<std::variant<Run>>>>(
+                  Command{.name = "tool", .subcommands = kRunNodes})
+                  .ok());
+static_assert(cmdline::check_record<Tool<std::variant<Run>>>(
+                  Command{.name = "tool", .help_when_empty = true, .subcommands = kRunNodes})
+                  .ok());
 
 TEST(GrammarValidation, MistakesAreFoundAtCompileTime) {
   // Every assertion above holds, or this file would not have compiled.

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "cmdline/define/definition.hpp"
+#include "cmdline/define/validate.hpp"
+#include "cmdline/define/values.hpp"
 #include "cmdline/output/help.hpp"
 #include "cmdline/read/parser.hpp"
 #include "cmdline/record/record.hpp"
-#include "cmdline/define/validate.hpp"
-#include "cmdline/define/values.hpp"
 
 namespace kit {
 
@@ -47,7 +47,8 @@ inline constexpr auto log_args = cmdline::arguments({
 inline constexpr auto commands = cmdline::subcommands({
     cmdline::Command{.name = "log", .about = "Show entries", .args = log_args},
 });
-inline constexpr cmdline::Command root{.name = "kit", .subcommands = commands};
+inline constexpr cmdline::Command root{
+    .name = "kit", .subcommand_required = true, .subcommands = commands};
 
 struct Log {
   static constexpr std::string_view variant_name = "Log", command_name = "log";

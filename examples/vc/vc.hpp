@@ -208,6 +208,7 @@ inline constexpr cmdline::Command root{.name = program,
                                        .about = "Track changes to a tree of files",
                                        .version = version,
                                        .help_when_empty = true,
+                                       .subcommand_required = true,
                                        .args = global_args,
                                        .subcommands = commands,
                                        .external_subcommands = true};

@@ -194,6 +194,7 @@ class Reader {
   // The global argument spelled `spelled` of a command above `frame`'s, and
   // that command's frame in `owner`; -1 when there is none.
   int find_global(const Frame& frame, std::string_view spelled, Frame& owner);
+  CMDLINE_COLD bool conflict_above(std::size_t level);
   // Short flags written together, `-am`: each read in turn; an option among
   // them takes the rest of the word, or the next word.
   CMDLINE_COLD bool cluster(Frame& frame, std::string_view word, std::size_t next_positional);
@@ -662,9 +663,25 @@ bool Reader<completing>::read(const Command& root) {
   }
   // The checks of each level, from the deepest up.
   for (std::size_t level = frame.level + 1; level-- > 0;) {
-    if (!finish(level)) return false;
+    if (!finish(level)) return conflict_above(level);
   }
   return true;
+}
+
+// After a failure of the checks of `level`: a conflict among the arguments
+// of a command above it outranks what that level lacks, as a conflict does
+// within one level. Always false.
+template <bool completing>
+bool Reader<completing>::conflict_above(std::size_t level) {
+  if (!error_ || error_->kind == ErrorKind::ConflictingArguments ||
+      error_->kind == ErrorKind::HelpWhenEmpty || is_informational(error_->kind)) {
+    return false;
+  }
+  for (std::size_t above = 0; above < level; ++above) {
+    const Command& command = matches_.command_at(above);
+    if (conflict(Frame{&command, above, matches_.given_at(above)})) break;
+  }
+  return false;
 }
 
 template <bool completing>
@@ -1142,15 +1159,18 @@ bool Reader<completing>::fail_checks(const Frame& frame) {
     for (std::size_t level = chosen.level + 1; level-- > frame.level + 1;) {
       if (!finish(level)) return false;
     }
-  } else if (command.subcommand_required && !has_subcommand) {
-    return fail(
-        frame, ErrorKind::CommandMissing,
-        text::concat({"'", path(frame), "' requires a subcommand but one was not provided"}));
   }
   for (std::size_t i = 0; i < command.args.size(); ++i) {
     if (!from_environment(frame, i)) return false;
   }
-  if (conflict(frame) || group_broken(frame) || missing(frame)) return false;
+  // What was given wrongly first, then what is lacking.
+  if (conflict(frame) || group_broken(frame)) return false;
+  if (command.subcommand_required && !matches_.has_chosen(frame.level)) {
+    return fail(
+        frame, ErrorKind::CommandMissing,
+        text::concat({"'", path(frame), "' requires a subcommand but one was not provided"}));
+  }
+  if (missing(frame)) return false;
   for (std::size_t i = 0; i < command.args.size(); ++i) {
     const Arg& arg = command.args[i];
     MatchSet::Value& value = matches_.value(frame.level, i);

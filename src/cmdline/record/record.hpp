@@ -110,6 +110,10 @@ template <class... Records>
 struct is_choice<std::variant<Records...>> : std::true_type {};
 template <class... Records>
 struct is_choice<std::optional<std::variant<Records...>>> : std::true_type {};
+template <class T>
+struct is_optional : std::false_type {};
+template <class T>
+struct is_optional<std::optional<T>> : std::true_type {};
 
 // ---- reading a parse ---------------------------------------------------------------
 
@@ -549,6 +553,10 @@ constexpr Problem record_matches(const Command& command, CommandPath path) {
         mistake("a field of subcommands belongs to a command of subcommands only", field.name);
       } else if (position != command.args.size()) {
         mistake("the field of subcommands comes after the fields of every argument", field.name);
+      } else if (!is_optional<T>::value && !command.subcommand_required &&
+                 !(command.help_when_empty && command.args.empty())) {
+        mistake("the command may be run without a subcommand, so the field is a std::optional",
+                field.name);
       } else if (ends_with_external<Records> != command.external_subcommands) {
         mistake(command.external_subcommands
                     ? "its records end with cmdline::External, for another program's command"
