@@ -220,8 +220,15 @@ std::string group_title(std::string_view path) {
 // what it is when it has none.
 std::string argument_item(const cmdline::ArgumentDoc& arg) {
   std::string out = ".TP\n" + fonts(arg.label) + '\n';
-  out += text_line(arg.description.empty() ? arg.nature : arg.description);
-  if (!arg.deprecated.empty()) {
+  std::string about = arg.description.empty() ? arg.nature : arg.description;
+  const bool deprecated = !arg.deprecated.empty();
+  // A sentence follows: the help text ends as one.
+  if (deprecated && !about.empty() && about.back() != '.' && about.back() != '!' &&
+      about.back() != '?') {
+    about += '.';
+  }
+  out += text_line(about);
+  if (deprecated) {
     out += text_line("Also read under its deprecated spelling") + "\\fB" +
            roff(arg.deprecated, Hyphens::minus) + "\\fR,\n" + text_line("with a warning.");
   }

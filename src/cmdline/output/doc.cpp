@@ -119,9 +119,11 @@ void write_synopsis(const Out& out, const Command& command, std::string_view pat
     write_positional(out, arg);
   }
   if (!command.subcommands.empty()) {
-    out(command.subcommand_required ? " <" : " [");
+    // A command with a default subcommand runs without one.
+    const bool required = command.subcommand_required && command.default_subcommand.empty();
+    out(required ? " <" : " [");
     out("COMMAND", Role::placeholder);
-    out(command.subcommand_required ? ">" : "]");
+    out(required ? ">" : "]");
   }
 }
 
