@@ -51,6 +51,7 @@ std::string_view kind_word(ArgKind kind) {
 
 // How a record reports a value of the argument's type.
 std::string_view record_word(const Arg& arg) {
+  if (arg.counted) return "number";
   if (arg.kind == ArgKind::flag) return "boolean";
   return arg.type->numeric ? "number" : "string";
 }
@@ -75,6 +76,14 @@ struct Reached {
     return out;
   }
 };
+
+// Whether a command of the tree under `command` takes another program's
+// commands: then every record says whether its command is one.
+bool has_external(const Command& command) {
+  if (command.external_subcommands) return true;
+  return std::ranges::any_of(command.subcommands,
+                             [](const Command& sub) { return has_external(sub); });
+}
 
 // Whether a parse that stops at `command` yields a record: it has no
 // subcommands, or it may go without one and is given something then.
@@ -107,9 +116,19 @@ Json value_schema(const Arg& arg) {
 Json field_schema(const Arg& arg) {
   Json schema = Json::object();
   const bool possible = !arg.possible_values.empty();
+  // A value as the lists of repeated or several values hold it.
+  const auto item = [&] {
+    Json out = value_schema(arg);
+    if (possible) out["enum"] = strings(arg.possible_values);
+    return out;
+  };
   switch (arg.kind) {
     case ArgKind::flag:
-      schema["type"] = "boolean";
+      if (arg.counted) {
+        schema = {{"type", "integer"}, {"minimum", 0}};
+      } else {
+        schema["type"] = "boolean";
+      }
       break;
     case ArgKind::trailing:
       schema["type"] = "array";
@@ -118,6 +137,24 @@ Json field_schema(const Arg& arg) {
       break;
     case ArgKind::positional:
     case ArgKind::option: {
+      if (arg.repeatable) {
+        // Every value given, in order; [] when none.
+        schema = {{"type", "array"}, {"items", item()}};
+        if (arg.required) schema["minItems"] = 1;
+        break;
+      }
+      if (!arg.value_names.empty()) {
+        // Its values, all or none.
+        const std::size_t count = arg.value_names.size();
+        schema = {{"type", "array"}, {"items", item()}};
+        const Json all = {{"minItems", count}, {"maxItems", count}};
+        if (arg.required) {
+          schema.update(all);
+        } else {
+          schema["anyOf"] = Json::array({{{"maxItems", 0}}, all});
+        }
+        break;
+      }
       schema = value_schema(arg);
       const bool always = arg.required || arg.has_default;
       if (!always) schema["type"] = Json::array({schema["type"], "null"});
@@ -146,8 +183,10 @@ Json fields_schema(const std::vector<const Arg*>& args) {
               {"additionalProperties", false}};
 }
 
-Json record_schema_of(const Reached& reached) {
-  if (!yields_record(reached.command())) return nullptr;
+// The schema of a record of the command `reached`, or of another
+// program's command below it when `external`.
+Json record_schema_of(const Reached& reached, bool external = false) {
+  if (!external && !yields_record(reached.command())) return nullptr;
   const Command& root = *reached.chain.front();
   std::vector<const Arg*> global;
   for (const Arg& arg : root.args) global.push_back(&arg);
@@ -157,14 +196,38 @@ Json record_schema_of(const Reached& reached) {
   }
   Json properties = {{"command", {{"const", Json(reached.names())}}}};
   Json required = Json::array({"command"});
+  if (external) {
+    Json names = Json::array();
+    for (const std::string& name : reached.names()) names.push_back({{"const", name}});
+    const std::size_t length = names.size() + 1;
+    Json command = {{"type", "array"}};
+    if (!names.empty()) command["prefixItems"] = std::move(names);
+    command["items"] = {{"type", "string"}, {"minLength", 1}};
+    command["minItems"] = length;
+    command["maxItems"] = length;
+    properties["command"] = std::move(command);
+  }
+  if (has_external(root)) {
+    properties["external"] = {{"const", external}};
+    required.push_back("external");
+  }
   if (!global.empty()) {
     properties["global"] = fields_schema(global);
     required.push_back("global");
   }
-  properties["args"] = fields_schema(args);
+  Json fields = fields_schema(args);
+  if (external) {
+    // The words after the other program's command name.
+    fields["properties"]["words"] = {{"type", "array"}, {"items", {{"type", "string"}}}};
+    fields["required"].push_back("words");
+  }
+  properties["args"] = std::move(fields);
   required.push_back("args");
-  Json schema = {{"$schema", draft}, {"title", reached.spoken()}};
-  if (!reached.command().about.empty()) {
+  Json schema = {{"$schema", draft},
+                 {"title", external ? reached.spoken() + " COMMAND" : reached.spoken()}};
+  if (external) {
+    schema["description"] = "Another program's command";
+  } else if (!reached.command().about.empty()) {
     schema["description"] = std::string(reached.command().about);
   }
   schema["type"] = "object";
@@ -206,18 +269,30 @@ Json conflicts_json(const Command& command, const Arg& arg) {
 
 Json argument_json(const Command& command, const Arg& arg) {
   const cmdline::ArgumentDoc doc = cmdline::describe_argument(command, arg);
-  return Json{{"id", std::string(arg.id)},
-              {"kind", kind_word(arg.kind)},
-              {"spellings", strings(doc.spellings)},
-              {"usage", cmdline::argument_label(arg)},
-              {"value_name", text_or_null(arg.value_name)},
-              {"requires_equals", arg.require_equals},
-              {"type", type_json(arg)},
-              {"default", arg.has_default ? Json(std::string(arg.default_value)) : Json(nullptr)},
-              {"possible_values", strings(arg.possible_values)},
-              {"required", arg.required},
-              {"conflicts", conflicts_json(command, arg)},
-              {"help", text_or_null(arg.help)}};
+  Json out{{"id", std::string(arg.id)},
+           {"kind", kind_word(arg.kind)},
+           {"spellings", strings(doc.spellings)},
+           {"usage", cmdline::argument_label(arg)},
+           {"value_name", text_or_null(arg.value_name)},
+           {"requires_equals", arg.require_equals},
+           {"type", type_json(arg)},
+           {"default", arg.has_default ? Json(std::string(arg.default_value)) : Json(nullptr)},
+           {"possible_values", strings(arg.possible_values)},
+           {"required", arg.required},
+           {"conflicts", conflicts_json(command, arg)},
+           {"help", text_or_null(arg.help)}};
+  // What growing grammars declare: present only when used.
+  if (!arg.value_names.empty()) out["value_names"] = strings(arg.value_names);
+  if (arg.repeatable) out["repeatable"] = true;
+  if (arg.counted) out["counted"] = true;
+  if (arg.has_implicit) out["implicit_value"] = std::string(arg.implicit_value);
+  if (!arg.negation.empty()) out["negation"] = std::string(arg.negation);
+  if (!arg.env.empty()) out["env"] = std::string(arg.env);
+  if (!arg.deprecated.empty()) out["deprecated_spelling"] = std::string(arg.deprecated);
+  if (!arg.required_unless.empty()) out["required_unless"] = std::string(arg.required_unless);
+  if (arg.global) out["global"] = true;
+  if (arg.hidden) out["hidden"] = true;
+  return out;
 }
 
 Json command_json(const Reached& reached) {
@@ -226,18 +301,46 @@ Json command_json(const Reached& reached) {
   for (const Command& sub : command.subcommands) subcommands.push_back(std::string(sub.name));
   Json arguments = Json::array();
   for (const Arg& arg : command.args) arguments.push_back(argument_json(command, arg));
-  return Json{{"path", reached.names()},
-              {"name", std::string(command.name)},
-              {"about", text_or_null(command.about)},
-              {"aliases", strings(command.aliases)},
-              {"hidden", command.hidden},
-              {"usage", cmdline::synopsis_text(command, reached.spoken())},
-              {"version", text_or_null(command.version)},
-              {"subcommand_required", command.subcommand_required},
-              {"help_when_empty", command.help_when_empty},
-              {"subcommands", std::move(subcommands)},
-              {"arguments", std::move(arguments)},
-              {"record_schema", record_schema_of(reached)}};
+  Json out{{"path", reached.names()},
+           {"name", std::string(command.name)},
+           {"about", text_or_null(command.about)},
+           {"aliases", strings(command.aliases)},
+           {"hidden", command.hidden},
+           {"usage", cmdline::synopsis_text(command, reached.spoken())},
+           {"version", text_or_null(command.version)},
+           {"subcommand_required", command.subcommand_required},
+           {"help_when_empty", command.help_when_empty},
+           {"subcommands", std::move(subcommands)},
+           {"arguments", std::move(arguments)},
+           {"record_schema", record_schema_of(reached)}};
+  // What growing grammars declare: present only when used.
+  if (!command.visible_aliases.empty()) out["visible_aliases"] = strings(command.visible_aliases);
+  if (!command.default_subcommand.empty()) {
+    out["default_subcommand"] = std::string(command.default_subcommand);
+  }
+  if (!command.args.groups().empty()) {
+    Json groups = Json::array();
+    for (const cmdline::ArgGroup& group : command.args.groups()) {
+      groups.push_back({{"id", std::string(group.id)},
+                        {"members", strings(group.members)},
+                        {"required", group.required},
+                        {"multiple", group.multiple}});
+    }
+    out["groups"] = std::move(groups);
+  }
+  if (!command.examples.empty()) {
+    Json examples = Json::array();
+    for (const cmdline::Example& example : command.examples) {
+      examples.push_back(
+          {{"line", std::string(example.line)}, {"about", text_or_null(example.about)}});
+    }
+    out["examples"] = std::move(examples);
+  }
+  if (command.external_subcommands) {
+    out["external_subcommands"] = true;
+    out["external_record_schema"] = record_schema_of(reached, true);
+  }
+  return out;
 }
 
 void add_commands(Reached& reached, Json& out) {
