@@ -1,0 +1,247 @@
+"""vc's command line for machines, with Debian's JSON Schema validator
+(python3-jsonschema, Draft 2020-12) under /usr/bin/python3.
+
+  description_test.py description --gen VC_GEN --schema SCHEMA
+  description_test.py records --vc VC --gen VC_GEN --schema SCHEMA
+
+description  `vc-gen json` validates against the shipped schema; each
+             record schema in it is a valid 2020-12 schema; what each
+             argument and command declares beyond the members every one has
+             (repeated, counted, optional and several values, negation,
+             environment, groups, required-unless, deprecated spelling,
+             global, hidden, visible aliases, default and external
+             subcommands, examples) is exactly what the grammar says.
+records      the record of a command line of every command (another
+             program's included) validates against its command's record
+             schema, and a record changed in any member does not.
+"""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+import jsonschema
+from jsonschema import Draft202012Validator
+
+failures = []
+
+
+def fail(message):
+    failures.append(message)
+    print(f"FAIL: {message}", file=sys.stderr)
+
+
+def finish(message):
+    if failures:
+        print(f"{len(failures)} failed", file=sys.stderr)
+        sys.exit(1)
+    print(message)
+
+
+def errors_of(validator, instance):
+    return [f"{'/'.join(map(str, error.absolute_path))}: {error.message}"
+            for error in validator.iter_errors(instance)]
+
+
+def description_of(gen):
+    result = subprocess.run([gen, "json"], env={}, capture_output=True, check=False)
+    if result.returncode != 0 or result.stderr:
+        fail(f"vc-gen json: exit status {result.returncode}, stderr {result.stderr[:400]!r}")
+        finish("")
+    return json.loads(result.stdout)
+
+
+def commands_by_path(description):
+    return {tuple(command["path"]): command for command in description["commands"]}
+
+
+# The members every argument and every command has; the rest are declared
+# only when used.
+ARGUMENT_MEMBERS = {"id", "kind", "spellings", "usage", "value_name", "requires_equals", "type",
+                    "default", "possible_values", "required", "conflicts", "help"}
+COMMAND_MEMBERS = {"path", "name", "about", "aliases", "hidden", "usage", "version",
+                   "subcommand_required", "help_when_empty", "subcommands", "arguments",
+                   "record_schema", "external_record_schema"}
+
+# (path, argument id) -> the members beyond ARGUMENT_MEMBERS; an argument
+# not listed has none.
+ARGUMENT_EXTRAS = {
+    ((), "directory"): {"repeatable": True, "global": True},
+    ((), "verbose"): {"counted": True, "global": True},
+    ((), "quiet"): {"global": True},
+    ((), "color"): {"implicit_value": "always", "env": "VC_COLOR", "global": True},
+    ((), "trace"): {"global": True, "hidden": True},
+    (("init",), "initial_branch"): {"env": "VC_DEFAULT_BRANCH"},
+    (("clone",), "recurse_submodules"): {"deprecated_spelling": "--recursive"},
+    (("commit",), "message"): {"repeatable": True, "required_unless": "amend"},
+    (("commit",), "verify"): {"negation": "--no-verify"},
+    (("commit",), "author"): {"env": "VC_AUTHOR"},
+    (("config",), "set"): {"value_names": ["KEY", "VALUE"]},
+}
+
+# path -> the members beyond COMMAND_MEMBERS; a command not listed has none.
+COMMAND_EXTRAS = {
+    (): {"external_subcommands": True},
+    ("commit",): {"examples": [
+        {"line": 'commit -am "Fix the parser"', "about": "Commit every changed file, with a message"},
+        {"line": "commit --amend --no-verify",
+         "about": "Amend the last commit without running the hooks"}]},
+    ("remote",): {"default_subcommand": "list"},
+    ("remote", "remove"): {"visible_aliases": ["rm"]},
+    ("config",): {"groups": [{"id": "action", "members": ["get", "set", "unset", "list"],
+                              "required": True, "multiple": False}]},
+}
+
+# Record schemas of the fields whose record is not one value: counted,
+# repeated and several values.
+FIELD_SCHEMAS = {
+    ((), "directory"): {"type": "array", "items": {"type": "string"}},
+    ((), "verbose"): {"type": "integer", "minimum": 0},
+    (("commit",), "message"): {"type": "array", "items": {"type": "string"}},
+    (("config",), "set"): {"type": "array", "items": {"type": "string"},
+                           "anyOf": [{"maxItems": 0}, {"minItems": 2, "maxItems": 2}]},
+}
+
+
+def check_description(args):
+    schema = json.loads(Path(args.schema).read_text(encoding="utf-8"))
+    Draft202012Validator.check_schema(schema)
+    description = description_of(args.gen)
+    for error in errors_of(Draft202012Validator(schema), description):
+        fail(f"the description does not validate: {error}")
+    commands = commands_by_path(description)
+    want = {(), ("init",), ("clone",), ("commit",), ("log",), ("remote",), ("remote", "add"),
+            ("remote", "remove"), ("remote", "list"), ("push",), ("config",), ("debug-dump",)}
+    if set(commands) != want:
+        fail(f"the commands are {sorted(commands)}")
+    if [path for path, command in commands.items() if command["hidden"]] != [("debug-dump",)]:
+        fail("debug-dump alone is hidden")
+    if commands[("remote",)]["record_schema"] is not None:
+        fail("remote, whose subcommand is always chosen, has a record schema")
+    for path, command in commands.items():
+        for key in ("record_schema", "external_record_schema"):
+            if command.get(key) is not None:
+                try:
+                    Draft202012Validator.check_schema(command[key])
+                except jsonschema.SchemaError as error:
+                    fail(f"the {key} of {path} is no 2020-12 schema: {error.message}")
+        extras = {key: value for key, value in command.items() if key not in COMMAND_MEMBERS}
+        if extras != COMMAND_EXTRAS.get(path, {}):
+            fail(f"{path} declares {extras}, expected {COMMAND_EXTRAS.get(path, {})}")
+        if ("external_record_schema" in command) != (path == ()):
+            fail(f"{path}: an external record schema only on the root")
+        for argument in command["arguments"]:
+            key = (path, argument["id"])
+            extras = {k: v for k, v in argument.items() if k not in ARGUMENT_MEMBERS}
+            if extras != ARGUMENT_EXTRAS.get(key, {}):
+                fail(f"{key} declares {extras}, expected {ARGUMENT_EXTRAS.get(key, {})}")
+        schema = command["record_schema"]
+        if schema is None:
+            continue
+        for (where, name), field in FIELD_SCHEMAS.items():
+            level = "global" if where == () else "args"
+            if where in (path, ()) and name in schema["properties"][level]["properties"]:
+                got = dict(schema["properties"][level]["properties"][name])
+                got.pop("description", None)
+                if got != field:
+                    fail(f"{path}: the field {name} has the schema {got}, expected {field}")
+    counted = commands[()]["arguments"][1]
+    if counted["type"]["record"] != "number":
+        fail(f"the count of --verbose is recorded as {counted['type']['record']}")
+    finish("vc json: the description validates and declares every kind of argument")
+
+
+# ---- records -----------------------------------------------------------------------
+
+# One command line of each command, after "vc"; the command whose record it
+# is (None: another program's command below the root).
+LINES = [
+    (["init", "--bare", "repo"], ("init",)),
+    (["clone", "--depth", "3", "--recursive", "u"], ("clone",)),
+    (["-vv", "commit", "-m", "a", "-m", "b", "--no-verify", "--author", "me"], ("commit",)),
+    (["log", "-n", "-1", "--since", "5m", "--format", "full", "--graph", "a", "b"], ("log",)),
+    (["remote"], ("remote", "list")),
+    (["-C", "/tmp", "remote", "add", "-f", "origin", "u"], ("remote", "add")),
+    (["remote", "rm", "origin"], ("remote", "remove")),
+    (["remote", "list", "--color=never"], ("remote", "list")),
+    (["push", "--all", "--force", "origin"], ("push",)),
+    (["config", "--set", "k", "v"], ("config",)),
+    (["config", "--get", "k"], ("config",)),
+    (["--trace", "debug-dump"], ("debug-dump",)),
+    (["-q", "foo", "--bar", "baz"], None),
+]
+
+
+def mutations(record):
+    """Records that differ from RECORD in one member: none may validate."""
+    out = []
+    for level in ("global", "args"):
+        changed = json.loads(json.dumps(record))
+        changed[level]["no_such_argument"] = True
+        out.append((f"an unknown member of {level}", changed))
+        for key, value in record[level].items():
+            changed = json.loads(json.dumps(record))
+            del changed[level][key]
+            out.append((f"{level} {key} missing", changed))
+            changed = json.loads(json.dumps(record))
+            changed[level][key] = {"a": "record"} if value is not None else []
+            out.append((f"{level} {key} of another type", changed))
+    changed = json.loads(json.dumps(record))
+    changed["command"] = changed["command"] + ["more"]
+    out.append(("another command", changed))
+    changed = json.loads(json.dumps(record))
+    changed["external"] = not changed["external"]
+    out.append(("external the other way", changed))
+    return out
+
+
+def check_records(args):
+    commands = commands_by_path(description_of(args.gen))
+    schema = json.loads(Path(args.schema).read_text(encoding="utf-8"))
+    resolver = jsonschema.RefResolver.from_schema(schema)
+    record_def = Draft202012Validator({"$ref": f"{schema['$id']}#/$defs/record"},
+                                      resolver=resolver)
+    with tempfile.TemporaryDirectory() as bin_dir:
+        other = Path(bin_dir) / "vc-foo"
+        other.write_text("#!/bin/sh\nexit 0\n", encoding="utf-8")
+        other.chmod(0o755)
+        for words, path in LINES:
+            shown = "vc " + " ".join(words)
+            result = subprocess.run([args.vc] + words, env={"PATH": bin_dir},
+                                    capture_output=True, check=False)
+            text = result.stdout.decode("utf-8")
+            if result.returncode != 0 or not text.endswith("\n") or "\n" in text[:-1]:
+                fail(f"{shown}: exit status {result.returncode}, output {text!r}")
+                continue
+            record = json.loads(text)
+            for error in errors_of(record_def, record):
+                fail(f"{shown}: the record is no record: {error}")
+            if path is None:
+                schema_of = commands[()]["external_record_schema"]
+            else:
+                schema_of = commands[path]["record_schema"]
+            if record["command"] != (list(path) if path else ["foo"]):
+                fail(f"{shown}: the record names {record['command']}")
+            validator = Draft202012Validator(schema_of)
+            for error in errors_of(validator, record):
+                fail(f"{shown}: the record does not validate against its schema: {error}")
+            for change, changed in mutations(record):
+                if validator.is_valid(changed):
+                    fail(f"{shown}: the record with {change} validates all the same")
+    finish(f"vc json: the records of {len(LINES)} command lines validate against their schemas")
+
+
+CHECKS = {"description": check_description, "records": check_records}
+
+parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+parser.add_argument("check", choices=sorted(CHECKS))
+parser.add_argument("--vc")
+parser.add_argument("--gen", required=True)
+parser.add_argument("--schema", required=True)
+ARGS = parser.parse_args()
+os.environ.clear()
+CHECKS[ARGS.check](ARGS)

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# What vc-gen writes, byte for byte against GOLDEN_DIR/vc/docs/ (vc.1 from
+# `vc-gen man`, vc.bash, vc.zsh and vc.fish from `vc-gen bash|zsh|fish`,
+# vc.json from `vc-gen json`), and vc's man page as mandoc, groff and man
+# read it: no warning from any of them, the sections a reader looks for,
+# the environment variables of the grammar, and the deprecated spelling of
+# `clone --recurse-submodules`. vc-gen runs in an empty environment. With
+# QUORL_UPDATE_GOLDEN set the golden files are rewritten instead; review the
+# diff before keeping it.
+# Usage: docs_test.sh VC_GEN GOLDEN_DIR
+# shellcheck source=SCRIPTDIR/../lib.sh
+source "${BASH_SOURCE%/*}/../lib.sh"
+export LC_ALL=C.UTF-8
+gen=$(realpath "${1:-}")
+dir=${2:-}/vc/docs
+[[ -x $gen && -n ${2:-} ]] || {
+  echo "usage: docs_test.sh VC_GEN GOLDEN_DIR" >&2
+  exit 2
+}
+require mandoc groff man col
+mkdir -p "$tmp/new"
+
+for entry in vc.1:man vc.bash:bash vc.zsh:zsh vc.fish:fish vc.json:json; do
+  file=${entry%%:*} what=${entry#*:}
+  env -i "$gen" "$what" >"$tmp/new/$file" 2>"$tmp/errors"
+  status=$?
+  ((status == 0)) || fail "vc-gen $what: exit status $status"
+  [[ ! -s $tmp/errors ]] || fail "vc-gen $what: wrote on standard error: $(head -c 200 "$tmp/errors")"
+done
+
+if [[ -n ${QUORL_UPDATE_GOLDEN:-} ]]; then
+  mkdir -p "$dir"
+  cp "$tmp/new"/* "$dir"/
+  finish "vc docs: golden files written to $dir"
+  exit 0
+fi
+
+for new in "$tmp/new"/*; do
+  file=$dir/${new##*/}
+  if [[ ! -f $file ]]; then
+    fail "$file is missing; write it with QUORL_UPDATE_GOLDEN=1"
+  elif ! cmp -s "$file" "$new"; then
+    fail "$file differs from what vc-gen writes now (- stored, + now):
+$(diff -u "$file" "$new" | head -40)"
+  fi
+done
+for file in "$dir"/*; do
+  [[ -e $tmp/new/${file##*/} ]] || fail "$file belongs to no output of vc-gen"
+done
+
+# The page under each reader: not a warning.
+page=$tmp/new/vc.1
+warnings=$(mandoc -T lint -W warning "$page" 2>&1) || fail "mandoc -T lint -W warning: $warnings"
+warnings=$(groff -man -ww -z "$page" 2>&1)
+[[ -z $warnings ]] || fail "groff -man -ww -z: $warnings"
+warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+[[ -z $warnings ]] || fail "man --warnings: $warnings"
+
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS '"GLOBAL OPTIONS"' COMMANDS '"REMOTE COMMANDS"' \
+  '"EXIT STATUS"' ENVIRONMENT EXAMPLES '"SEE ALSO"'; do
+  grep -qx "\.SH $section" "$page" || fail "vc.1 has no section $section"
+done
+
+# What a reader of the page meets: the global options, the environment and
+# the deprecated spelling, rendered at 80 columns.
+MANWIDTH=80 man -l "$page" 2>/dev/null | col -bx >"$tmp/page.txt"
+section() { sed -n "/^$1\$/,/^$2\$/p" "$tmp/page.txt"; }
+cat >"$tmp/want" <<'TEXT'
+GLOBAL OPTIONS
+       These are read before or after any command, at every level.
+
+       -C <DIR>
+              Run as if started in this directory; each one is relative to the
+              one before
+
+       -v, --verbose
+              Say more; again to say even more
+
+       -q, --quiet
+              Say only what went wrong
+
+           --color[=<WHEN>]
+              When to colour the output [env: VC_COLOR] [default: auto]
+              [possible values: auto, always, never]
+
+COMMANDS
+TEXT
+section 'GLOBAL OPTIONS' COMMANDS | diff "$tmp/want" - >"$tmp/diff" ||
+  fail "GLOBAL OPTIONS reads otherwise:"$'\n'"$(cat "$tmp/diff")"
+cat >"$tmp/want" <<'TEXT'
+ENVIRONMENT
+       VC_COLOR
+              The value of --color[=<WHEN>] when it is not given; empty counts
+              as unset.
+
+       VC_DEFAULT_BRANCH
+              The value of --initial-branch <NAME> of vc init when it is not
+              given; empty counts as unset.
+
+       VC_AUTHOR
+              The value of --author <AUTHOR> of vc commit when it is not
+              given; empty counts as unset.
+
+       VC_COMPLETE
+              When set and not empty, vc answers a completion request from the
+              shell scripts instead of parsing its command line.
+
+EXAMPLES
+TEXT
+section ENVIRONMENT EXAMPLES | diff "$tmp/want" - >"$tmp/diff" ||
+  fail "ENVIRONMENT reads otherwise:"$'\n'"$(cat "$tmp/diff")"
+# The deprecated spelling, a sentence of its own after the help.
+entry=$(sed -n '/^ *--recurse-submodules$/,/^$/p' "$tmp/page.txt" | tr -s ' \n' ' ')
+[[ $entry == ' --recurse-submodules Copy the submodules too. Also read under its deprecated spelling --recursive, with a warning. ' ]] ||
+  fail "--recurse-submodules reads '$entry'"
+# `vc remote` alone lists the remotes: its command is optional wherever its
+# usage is shown (the synopsis and its entry).
+grep -x ' *vc remote \[OPTIONS\].*' "$tmp/page.txt" >"$tmp/usage"
+printf '       vc remote [OPTIONS] [COMMAND]\n%.0s' 1 2 | diff - "$tmp/usage" >"$tmp/diff" ||
+  fail "the usage of vc remote reads otherwise:"$'\n'"$(cat "$tmp/diff")"
+# Hidden arguments and commands are not on the page.
+for hidden in trace debug; do
+  ! grep -qi -- "$hidden" "$page" || fail "vc.1 names the hidden $hidden"
+done
+
+finish "vc docs: vc-gen writes every golden file; the man page reads cleanly"

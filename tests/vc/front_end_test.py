@@ -1,0 +1,260 @@
+"""The vc front end as a user runs it, in an environment of its own.
+
+Usage: front_end_test.py records|failures|output --vc PATH --cases cases.json
+                         --golden tests/golden/vc
+
+Each command line runs under an environment holding PATH alone (a
+directory of the case's own `vc-WORD` programs) and the variables the case
+sets, in a scratch directory holding the case's files: the caller's VC_*
+never reach it.
+
+  records   Each command line of cases.json prints its record, one line of
+            JSON compared after parsing with the whole record the case
+            expects (the defaults of cases.json with the case's values over
+            them), exits 0 and prints on stderr exactly what the case says
+            (nothing, or a warning).
+  failures  Each failure of cases.json exits 2, prints nothing on stdout and
+            on stderr what failures/NAME.txt holds after its first line (the
+            command line, as a shell reads it back).
+  output    Help and the version as printed in a pipe (the help goldens
+            byte for byte) and in a terminal (the narrow ones), and output
+            that cannot be written.
+
+With QUORL_UPDATE_GOLDEN set and not empty, `failures` rewrites the golden
+files instead (tools/update-golden does that); review the diff before
+keeping it.
+"""
+
+import argparse
+import fcntl
+import json
+import os
+import pty
+import string
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+from pathlib import Path
+
+FAILURES = []
+
+
+def fail(message):
+    FAILURES.append(message)
+    print("FAIL: " + message, file=sys.stderr)
+
+
+def canonical(value):
+    # True and 1 are equal in Python, not in JSON: compare the JSON texts.
+    return json.dumps(value, sort_keys=True)
+
+
+PLAIN = set(string.ascii_letters + string.digits + "-_./=:+,@%")
+
+
+def shell_word(word):
+    """A word (bytes) as a POSIX shell reads it back: bare when plain, else quoted."""
+    if word and all(chr(byte) in PLAIN for byte in word):
+        return word.decode()
+    out = "$'"
+    for byte in word:
+        if byte in b"'\\":
+            out += "\\" + chr(byte)
+        elif byte < 0x20 or byte >= 0x7F:
+            out += "\\x%02x" % byte
+        else:
+            out += chr(byte)
+    return out + "'"
+
+
+def shown_command(case):
+    words = [name + "=" + shell_word(os.fsencode(value))
+             for name, value in case.get("env", {}).items()]
+    words.append("vc")
+    words += [shell_word(os.fsencode(word)) for word in case["line"]]
+    return "$ " + " ".join(words)
+
+
+def prepare(case, scratch):
+    """The scratch directory with the case's files and programs; the environment."""
+    for name, content in case.get("files", {}).items():
+        (scratch / name).write_bytes(os.fsencode(content))
+    for name in case.get("directories", []):
+        (scratch / name).mkdir()
+    bin_dir = scratch / "bin"
+    bin_dir.mkdir()
+    for name, mode in case.get("programs", {}).items():
+        program = bin_dir / ("vc-" + name)
+        program.write_text("#!/bin/sh\nexit 0\n")
+        program.chmod(int(mode, 8))
+    environment = {"PATH": str(bin_dir)}
+    environment.update(case.get("env", {}))
+    return environment
+
+
+def run(vc, case, **streams):
+    with tempfile.TemporaryDirectory() as scratch:
+        environment = prepare(case, Path(scratch))
+        argv = [vc] + [os.fsencode(word) for word in case["line"]]
+        options = {"stdout": subprocess.PIPE, "stderr": subprocess.PIPE}
+        options.update(streams)
+        return subprocess.run(argv, env=environment, cwd=scratch, check=False, **options)
+
+
+def check_records(args, cases):
+    defaults = cases["defaults"]
+    for case in cases["records"]:
+        shown = shown_command(case)
+        external = case.get("external", False)
+        expected_args = {} if external else dict(defaults["args"][" ".join(case["command"])])
+        expected_args.update(case["args"])
+        expected = {
+            "command": case["command"],
+            "external": external,
+            "global": dict(defaults["global"], **case.get("global", {})),
+            "args": expected_args,
+        }
+        result = run(args.vc, case)
+        stdout = result.stdout.decode(errors="replace")
+        stderr = result.stderr.decode(errors="replace")
+        if result.returncode != 0:
+            fail(f"{shown}: exit status {result.returncode}, stderr: {stderr}")
+            continue
+        if stdout.count("\n") != 1 or not stdout.endswith("\n"):
+            fail(f"{shown}: stdout is not one line: {stdout!r}")
+            continue
+        try:
+            record = json.loads(stdout)
+        except json.JSONDecodeError as error:
+            fail(f"{shown}: stdout is not JSON ({error}): {stdout}")
+            continue
+        if canonical(record) != canonical(expected):
+            fail(f"{shown}:\n  got    {canonical(record)}\n  wanted {canonical(expected)}")
+        if stderr != case.get("stderr", ""):
+            fail(f"{shown}: stderr {stderr!r}, wanted {case.get('stderr', '')!r}")
+
+
+def updating():
+    return os.environ.get("QUORL_UPDATE_GOLDEN", "") != ""
+
+
+def check_failures(args, cases):
+    directory = Path(args.golden) / "failures"
+    names = [case["name"] + ".txt" for case in cases["failures"]]
+    if len(set(names)) != len(names):
+        fail("two failures of cases.json share a name")
+    if updating():
+        directory.mkdir(parents=True, exist_ok=True)
+    for stale in sorted(set(path.name for path in directory.glob("*.txt")) - set(names)):
+        if updating():
+            (directory / stale).unlink()
+        else:
+            fail(f"{directory / stale} belongs to no failure of cases.json; "
+                 "remove it, or run tools/update-golden")
+    for case in cases["failures"]:
+        shown = shown_command(case)
+        result = run(args.vc, case)
+        text = shown.encode() + b"\n" + result.stderr
+        path = directory / (case["name"] + ".txt")
+        if result.returncode != 2 or result.stdout:
+            fail(f"{shown}: exit status {result.returncode} (wanted 2), stdout {result.stdout!r}")
+        if updating():
+            path.write_bytes(text)
+        elif not path.exists():
+            fail(f"{path} is missing; run tools/update-golden")
+        elif path.read_bytes() != text:
+            fail(f"{shown}: stderr differs from {path}:\n"
+                 f"--- stored\n{path.read_bytes().decode(errors='replace')}"
+                 f"--- now\n{text.decode(errors='replace')}")
+
+
+def in_terminal(vc, line, columns, environment):
+    """What vc prints on a terminal `columns` wide, with LF line ends."""
+    master, slave = pty.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 50, columns, 0, 0))
+    process = subprocess.Popen([vc] + line, stdin=slave, stdout=slave, stderr=slave,
+                               env=environment)
+    os.close(slave)
+    out = b""
+    while True:
+        try:
+            chunk = os.read(master, 4096)
+        except OSError:  # EIO: the terminal's last writer has gone
+            break
+        if not chunk:
+            break
+        out += chunk
+    os.close(master)
+    return process.wait(), out.replace(b"\r\n", b"\n")
+
+
+def check_output(args, _cases):
+    golden = Path(args.golden)
+    environment = {"PATH": "/nonexistent"}
+
+    # The version and help asked for are printed whatever the environment
+    # holds; in a pipe the help is its golden text, byte for byte.
+    bad = {"VC_COLOR": "bad", "VC_AUTHOR": "\udcff"}
+    for case, want in [
+        ({"line": ["--version"]}, b"vc 0.1.0\n"),
+        ({"line": ["--version"], "env": bad}, b"vc 0.1.0\n"),
+        ({"line": ["--help"]}, "vc.txt"),
+        ({"line": ["--help"], "env": bad}, "vc.txt"),
+        ({"line": ["commit", "-h"], "env": bad}, "vc.commit.txt"),
+        ({"line": ["help", "remote", "rm"]}, "vc.remote.remove.txt"),
+        ({"line": ["remote", "help", "add"]}, "vc.remote.add.txt"),
+        ({"line": ["help", "help"]}, "vc.help.txt"),
+    ]:
+        if isinstance(want, str):
+            want = (golden / "help" / want).read_bytes()
+        result = run(args.vc, case)
+        if (result.returncode, result.stdout, result.stderr) != (0, want, b""):
+            fail(f"{shown_command(case)}: status {result.returncode}, stderr {result.stderr!r}, "
+                 f"stdout: {result.stdout.decode(errors='replace')}")
+
+    # In a terminal: fitted to its width, coloured when TERM says it can be.
+    for settings, file in [({"TERM": "xterm"}, "vc.commit.60.styled.txt"),
+                           ({}, "vc.commit.60.txt")]:
+        status, out = in_terminal(args.vc, ["commit", "--help"], 60,
+                                  dict(environment, **settings))
+        want = (golden / "narrow" / file).read_bytes()
+        if status != 0 or out != want:
+            fail(f"vc commit --help in 60 columns {settings}: status {status}, "
+                 f"not narrow/{file}: {out.decode(errors='replace')}")
+
+    # Output that cannot be written: one line on stderr, exit status 1.
+    for line in [["log"], ["--help"], ["--version"]]:
+        with open("/dev/full", "wb") as full:
+            result = run(args.vc, {"line": line}, stdout=full)
+        if (result.returncode, result.stderr) != (1, b"vc: write error: No space left on device\n"):
+            fail(f"vc {' '.join(line)} >/dev/full: {result.returncode}, {result.stderr!r}")
+    for line in [["comit"], ["clone", "u", "--recursive"]]:
+        with open("/dev/full", "wb") as full:
+            result = run(args.vc, {"line": line}, stderr=full)
+        if result.returncode != 1 or result.stdout:
+            fail(f"vc {' '.join(line)} 2>/dev/full: {result.returncode}, {result.stdout!r}")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("check", choices=["records", "failures", "output"])
+    parser.add_argument("--vc", required=True)
+    parser.add_argument("--cases", required=True)
+    parser.add_argument("--golden", required=True)
+    args = parser.parse_args()
+    args.vc = os.path.abspath(args.vc)  # run from each case's own directory
+    with open(args.cases, encoding="utf-8") as file:
+        cases = json.load(file)
+    {"records": check_records, "failures": check_failures, "output": check_output}[args.check](
+        args, cases)
+    if FAILURES:
+        print(f"{len(FAILURES)} failed", file=sys.stderr)
+        return 1
+    print(f"vc front end, {args.check}: all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
