@@ -13,10 +13,10 @@
 #include <variant>
 #include <vector>
 
-#include "quorl/cli.hpp"
 #include "cmdline/complete/complete.hpp"
 #include "cmdline/output/text.hpp"
 #include "completion_property.hpp"
+#include "quorl/cli.hpp"
 
 namespace {
 
