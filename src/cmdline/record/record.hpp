@@ -87,7 +87,7 @@ constexpr bool each_field(Visit&& visit) {
 // every word after it as given. The last alternative of its parent's
 // variant of records.
 struct External {
-  static constexpr std::string_view variant_name = "External", command_name = "";
+  static constexpr std::string_view variant_name = "External", command_name{};
   std::string name;
   std::vector<std::string> words;
   bool operator==(const External&) const = default;
