@@ -15,6 +15,8 @@
 # shellcheck disable=SC2016,SC2088 # command lines and names are as typed
 # shellcheck source=SCRIPTDIR/lib.sh
 source "${BASH_SOURCE%/*}/lib.sh"
+# shellcheck source=SCRIPTDIR/completion_lib.sh
+source "${BASH_SOURCE%/*}/completion_lib.sh"
 
 mode=${1:-}
 gen=${2:-}
@@ -139,168 +141,6 @@ if [[ $mode == @(bash|zsh|fish) ]]; then
   done
 fi
 
-# Words, one a line, as one sorted line.
-sorted() {
-  local -a words
-  mapfile -t words < <(grep . | sort -u)
-  echo "${words[*]}"
-}
-
-# The driver: zsh runs COMMAND in a pseudo-terminal, waits for its PROMPT,
-# types TEXT between two keys bound in the shell, and prints what the shell
-# showed in between (the line, what it lists, any message), then a line
-# ">>>" and the line as it stands. The terminal is a dumb one, so that the
-# shells draw with plain text and line breaks.
-pty_driver() {
-  cat <<'EOF'
-setopt extended_glob
-zmodload zsh/zpty || exit 1
-zpty shell "stty rows 500 cols 200; TERM=dumb exec $1"
-zpty -r shell out "*$2" || exit 1
-zpty -w -n shell $'\C-x\C-b'"$3"$'\C-x\C-e'
-zpty -r shell out '*>>>*<<<*' || exit 1
-zpty -d shell
-out=${out//[$'\r\a']/}
-out=${out//$'\e['[0-9\;?]#[a-zA-Z]/}
-print -rn -- "${${out#*$'\n[[[\n'}%'<<<'*}"
-EOF
-}
-typed_to() {
-  timeout 20 zsh -f "$tmp/driver.zsh" "$@"
-}
-
-# Each shell's settings: the completion script where the shell finds it, a
-# prompt to wait for, and the two keys, which mark the start of what the
-# shell shows and its end with the line.
-bash_rc() {
-  cat <<'EOF'
-if [[ -n ${WITH_BASH_COMPLETION-} ]]; then
-  source /usr/share/bash-completion/bash_completion || exit 1
-else
-  source "$SCRIPT" || exit 1
-fi
-# Settings of the user's that globbing in a script must not follow.
-shopt -s failglob nocaseglob
-PS1='<bash> '
-bind 'set completion-query-items 0'
-bind 'set page-completions off'
-bind 'set completion-display-width 0'
-bind 'set bell-style none'
-bind '"\C-x\C-l": possible-completions'
-start-answer() { printf '\n[[[\n'; }
-end-answer() { printf '\n>>>%s<<<\n' "$READLINE_LINE"; READLINE_LINE=''; }
-bind -x '"\C-x\C-b": start-answer'
-bind -x '"\C-x\C-e": end-answer'
-EOF
-}
-zsh_rc() {
-  cat <<'EOF'
-fpath=(${ZDOTDIR:h}/zfunc $fpath)
-autoload -U compinit && compinit
-PS1='<zsh> ' RPS1=''
-unset zle_bracketed_paste
-start-answer() { zle -I; print -rn -- $'\n[[[\n' }
-end-answer() { zle -I; print -rn -- $'\n>>>'$BUFFER$'<<<\n'; BUFFER='' }
-zle -N start-answer
-zle -N end-answer
-bindkey '^X^B' start-answer
-bindkey '^X^E' end-answer
-EOF
-}
-fish_rc() {
-  cat <<'EOF'
-function fish_prompt; printf '<fish> '; end
-function fish_right_prompt; end
-function fish_greeting; end
-function start-answer; printf '\n[[[\n'; end
-function end-answer; printf '\n>>>%s<<<\n' (commandline | string collect); commandline ''; end
-bind \cx\cb start-answer
-bind \cx\ce end-answer
-EOF
-}
-
-# A line typed and a Tab: what the shell showed, a line ">>>" and the line
-# then.
-tab_bash() {
-  typed_to "bash --noprofile --rcfile $tmp/rc.bash -i" '<bash> ' "$1"$'\t'
-}
-tab_zsh() {
-  typed_to "env ZDOTDIR=$tmp/zdot zsh -d -i" '<zsh> ' "$1"$'\t'
-}
-tab_fish() {
-  typed_to "fish -i -C 'source $tmp/rc.fish'" '<fish> ' "$1"$'\t'
-}
-
-# What a shell offers for the last word of a line, one a line.
-# bash lists them (possible-completions) one a line.
-offers_bash() {
-  local out
-  out=$(typed_to "bash --noprofile --rcfile $tmp/rc.bash -i" '<bash> ' "$1"$'\cx\cl') || return
-  grep -v '^<bash> ' <<<"${out%%$'\n>>>'*}"
-}
-# zsh lists them below the line, with descriptions (after " -- ") and
-# messages (given as <NAME>); when it lists nothing but completes the word,
-# the word it put there is offered.
-offers_zsh() {
-  local out shown buffer line word
-  out=$(tab_zsh "$1") || return
-  buffer=${out#*$'\n>>>'}
-  mapfile -t shown < <(grep . <<<"${out%%$'\n>>>'*}")
-  if ((${#shown[@]} > 2)) && [[ ${shown[-1]} == '<zsh> '* ]]; then
-    for line in "${shown[@]:1:${#shown[@]}-2}"; do
-      line=${line%"${line##*[![:space:]]}"}
-      # shellcheck disable=SC2086 # the words of the line
-      if [[ $line == *' -- '* ]]; then
-        printf '%s\n' ${line%% -- *}
-      elif [[ $line =~ ^([A-Z][A-Z0-9_]*):\  ]]; then
-        echo "<${BASH_REMATCH[1]}>"
-      else
-        printf '%s\n' $line
-      fi
-    done
-  elif [[ $buffer != "$1" ]]; then
-    word=${buffer%' '}
-    word=${word##* }
-    word=${word//[\'\"\\]/}
-    [[ ${1##* } == --*=* ]] && word=${word#--*=}
-    echo "$word"
-  fi
-}
-# fish answers `complete -C`: a candidate a line, then a tab and its
-# description.
-offers_fish() {
-  local typed=${1##* } offer
-  # shellcheck disable=SC2016 # fish expands it
-  fish -c 'complete -C $argv[1]' "$1" | cut -f1 |
-    while IFS= read -r offer; do
-      [[ $typed == -*=* ]] && offer=${offer#-*=}
-      echo "$offer"
-    done
-}
-
-# The shell a failure names: for bash, with bash-completion or without.
-label=''
-
-check_cases() {
-  local shell=$1 entry line expected actual status
-  for entry in "${cases[@]}"; do
-    line=${entry%|*}
-    expected=${entry#*|}
-    case $shell in
-      bash | fish) expected=$(tr ' ' '\n' <<<"$expected" | grep -v '^<') ;;
-    esac
-    expected=$(tr ' ' '\n' <<<"$expected" | sorted)
-    actual=$("offers_$shell" "$line" 2>"$tmp/errors")
-    status=$?
-    if ((status != 0)) || [[ -s $tmp/errors ]]; then
-      fail "$label: '$line' got no answer (status $status) $(head -c 200 "$tmp/errors" | tr '\n' ' ')"
-      continue
-    fi
-    actual=$(sorted <<<"$actual")
-    [[ $actual == "$expected" ]] || fail "$label: '$line' offers [$actual], expected [$expected]"
-  done
-}
-
 # tabbed LINE EXPECTED: LINE and a Tab give the line EXPECTED, and the shell
 # shows nothing else than the line.
 tabbed() {
@@ -380,11 +220,7 @@ check_requests() {
 
 case $mode in
   bash)
-    require zsh
-    [[ -f /usr/share/bash-completion/bash_completion ]] || {
-      fail "bash-completion is not installed; the bash completion cannot be tried"
-      exit 1
-    }
+    ready bash
     script=/usr/share/bash-completion/completions/quorl
     if [[ $gen != installed ]]; then
       export BASH_COMPLETION_USER_DIR=$tmp/bash-completion
@@ -392,8 +228,6 @@ case $mode in
       mkdir -p "${script%/*}"
       "$gen" bash >"$script" || fail "quorl-gen bash"
     fi
-    pty_driver >"$tmp/driver.zsh"
-    bash_rc >"$tmp/rc.bash"
     shell=bash
     # bash-completion loads the script from its user directory when quorl
     # is first completed, as it does for any command; without it, the
@@ -408,29 +242,20 @@ case $mode in
     check_requests
     ;;
   zsh)
-    require zsh
-    zsh -fc 'zmodload zsh/zpty' || {
-      fail "zsh has no zsh/zpty module; the zsh completion cannot be tried"
-      exit 1
-    }
-    mkdir -p "$tmp/zfunc" "$tmp/zdot"
+    ready zsh
     [[ $gen == installed ]] || "$gen" zsh >"$tmp/zfunc/_quorl" || fail "quorl-gen zsh"
-    pty_driver >"$tmp/driver.zsh"
-    zsh_rc >"$tmp/zdot/.zshrc"
     shell=zsh label=zsh
     check_cases zsh
     check_typing 2
     ;;
   fish)
-    require fish zsh
+    ready fish
     script=/usr/share/fish/vendor_completions.d/quorl.fish
     if [[ $gen != installed ]]; then
       script=$XDG_CONFIG_HOME/fish/completions/quorl.fish
       mkdir -p "${script%/*}"
       "$gen" fish >"$script" || fail "quorl-gen fish"
     fi
-    pty_driver >"$tmp/driver.zsh"
-    fish_rc >"$tmp/rc.fish"
     shell=fish label=fish
     check_cases fish
     check_typing 3
