@@ -19,61 +19,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
-#include "quorl/cli.hpp"
 #include "cmdline/output/doc.hpp"
 #include "cmdline/output/help.hpp"
 #include "cmdline/output/text.hpp"
+#include "golden_files.hpp"
+#include "quorl/cli.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using golden_files::add_narrow;
+using golden_files::check_directory;
+using golden_files::collect_help;
+using golden_files::Golden;
+using golden_files::joined;
 
 // ---- the texts ------------------------------------------------------------
-
-struct Golden {
-  std::string file;               // below its directory
-  std::vector<std::string> args;  // the whole argument vector
-  std::string text;               // what the file must hold
-};
-
-std::string joined(const std::vector<std::string>& words, std::string_view separator) {
-  std::string out;
-  for (const std::string& word : words) {
-    if (!out.empty()) out += separator;
-    out += word;
-  }
-  return out;
-}
-
-// Help: the top level, every command below it, and `help` at every level
-// that has subcommands.
-void collect_help(const cmdline::Command& command, const std::vector<std::string>& path,
-                  std::vector<Golden>& out) {
-  std::vector<std::string> args = path;
-  args.emplace_back("--help");
-  out.push_back({joined(path, ".") + ".txt", args, {}});
-  if (command.subcommands.empty()) return;
-  std::vector<std::string> help_path = path;
-  help_path.emplace_back("help");
-  std::vector<std::string> help_args = help_path;
-  help_args.emplace_back("help");
-  out.push_back({joined(help_path, ".") + ".txt", help_args, {}});
-  for (const cmdline::Command& sub : command.subcommands) {
-    std::vector<std::string> sub_path = path;
-    sub_path.emplace_back(sub.name);
-    collect_help(sub, sub_path, out);
-  }
-}
 
 std::vector<Golden> help_goldens() {
   std::vector<Golden> goldens;
@@ -191,21 +159,6 @@ const std::vector<std::vector<std::string>> kNarrowHelp = {
     {"quorl", "new-alarm", "--help"},
 };
 
-// Two spaces, the widest label, two spaces and thirty columns of text.
-std::size_t side_by_side_width(const cmdline::Command& command, std::string_view path) {
-  const cmdline::CommandDoc doc = cmdline::describe(command, path);
-  std::size_t widest = 0;
-  for (const cmdline::SubcommandDoc& sub : doc.subcommands) {
-    widest = std::max(widest, cmdline::text::columns(sub.name));
-  }
-  for (const auto* list : {&doc.positionals, &doc.options}) {
-    for (const cmdline::ArgumentDoc& arg : *list) {
-      widest = std::max(widest, cmdline::text::columns(cmdline::plain(arg.label)));
-    }
-  }
-  return 2 + widest + 2 + 30;
-}
-
 std::vector<Golden> narrow_goldens() {
   std::vector<Golden> goldens;
   for (const std::vector<std::string>& args : kNarrowHelp) {
@@ -216,65 +169,9 @@ std::vector<Golden> narrow_goldens() {
       ADD_FAILURE() << joined(args, " ") << " asks for no help";
       continue;
     }
-    const std::string stem =
-        joined(std::vector<std::string>(args.begin(), args.end() - 1), ".") + ".";
-    std::vector<std::size_t> widths = {40, 60, 80};
-    widths.push_back(side_by_side_width(*error->command, error->path));
-    for (const std::size_t width : widths) {
-      for (const bool styled : {false, true}) {
-        const cmdline::Layout layout{.width = width,
-                                     .style = styled ? cmdline::terminal_style : cmdline::Style{}};
-        goldens.push_back({stem + std::to_string(width) + (styled ? ".styled.txt" : ".txt"), args,
-                           cmdline::display(*error, layout) + "\n"});
-      }
-    }
+    add_narrow(goldens, args, *error);
   }
   return goldens;
-}
-
-// ---- comparing and updating -----------------------------------------------
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-bool updating() {
-  const char* update = std::getenv("QUORL_UPDATE_GOLDEN");  // NOLINT(concurrency-mt-unsafe)
-  return update != nullptr && *update != '\0';
-}
-
-// Checks (or, when updating, writes) every file of `dir`: exactly the
-// goldens, and no other .txt file.
-void check_directory(const fs::path& dir, const std::vector<Golden>& goldens) {
-  std::set<std::string> expected;
-  for (const Golden& golden : goldens) expected.insert(golden.file);
-  ASSERT_EQ(expected.size(), goldens.size()) << "two goldens share a file name in " << dir;
-  if (updating()) fs::create_directories(dir);
-  ASSERT_TRUE(fs::is_directory(dir)) << dir << " is missing; create it with tools/update-golden";
-
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
-    if (entry.path().extension() != ".txt" || expected.contains(name)) continue;
-    if (updating()) {
-      fs::remove(entry.path());
-    } else {
-      ADD_FAILURE() << (dir / name) << " belongs to no command line; remove it, or run "
-                    << "tools/update-golden";
-    }
-  }
-  for (const Golden& golden : goldens) {
-    const fs::path path = dir / golden.file;
-    if (updating()) {
-      std::ofstream(path, std::ios::binary | std::ios::trunc) << golden.text;
-      continue;
-    }
-    const std::string stored = read_file(path);
-    // GoogleTest shows a line diff of the two texts (- stored, + now).
-    EXPECT_EQ(stored, golden.text)
-        << path << " differs from `" << joined(golden.args, " ") << "`.\n"
-        << "If the change is intended, run tools/update-golden and review the diff.";
-  }
 }
 
 const fs::path kGoldenDir = QUORL_GOLDEN_DIR;

@@ -4,7 +4,8 @@ set(VC_GOLDEN ${PROJECT_SOURCE_DIR}/tests/golden/vc)
 # The help of every command level, and on narrow terminals, byte for byte
 # against golden/vc/help/ and golden/vc/narrow/ (help_golden_test.cpp).
 add_executable(vc_help_golden_test help_golden_test.cpp)
-target_include_directories(vc_help_golden_test PRIVATE ${PROJECT_SOURCE_DIR}/examples/vc)
+target_include_directories(vc_help_golden_test PRIVATE ${PROJECT_SOURCE_DIR}/examples/vc
+                           ${PROJECT_SOURCE_DIR}/tests)
 target_link_libraries(vc_help_golden_test PRIVATE quorl_cmdline quorl_docs quorl_warnings
                       GTest::gtest GTest::gtest_main)
 target_compile_definitions(vc_help_golden_test PRIVATE VC_GOLDEN_DIR="${VC_GOLDEN}")
