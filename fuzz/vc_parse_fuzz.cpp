@@ -10,96 +10,43 @@
 // violation prints what broke and traps.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "cmdline.hpp"
-#include "completion_property.hpp"
+#include "fuzz_checks.hpp"
 #include "vc.hpp"
 #include "vc_round_trip.hpp"
 
 namespace {
 
-constexpr std::size_t max_words = 4096;
+using fuzz_checks::violated;
+using Result = std::variant<vc::Vc, cmdline::Error>;
 
-[[noreturn]] void violated(std::string_view what, const std::vector<std::string>& args) {
-  std::fprintf(stderr, "property violated: %.*s\nwords:", static_cast<int>(what.size()),
-               what.data());
-  for (const std::string& word : args) {
-    std::fprintf(stderr, " \"%s\"", cmdline::text::shown(word).c_str());
-  }
-  std::fputc('\n', stderr);
-  __builtin_trap();
-}
-
-// Clean lines, as vc_round_trip::is_clean_line has them, one after another.
-bool is_clean_text(std::string_view text) {
-  while (true) {
-    const std::size_t end = text.find('\n');
-    if (!vc_round_trip::is_clean_line(text.substr(0, end))) return false;
-    if (end == std::string_view::npos) return true;
-    text.remove_prefix(end + 1);
-  }
-}
-
-void check_error(const cmdline::Error& error, const std::vector<std::string>& args) {
-  const auto kind = static_cast<int>(error.kind);
-  if (kind < 0 || kind >= cmdline::error_kind_count) violated("error kind out of range", args);
-  if (error.message.empty()) violated("error without a message", args);
-  if (!is_clean_text(error.message) || !vc_round_trip::is_clean_line(error.tip) ||
-      !vc_round_trip::is_clean_line(error.usage)) {
-    violated("error text is not clean UTF-8", args);
-  }
-  const std::string shown = cmdline::display(error);
-  if (shown.empty()) violated("empty display of an error", args);
-  if (!is_clean_text(shown)) violated("displayed error is not safe on a terminal", args);
-}
-
-bool same(const std::variant<vc::Vc, cmdline::Error>& a,
-          const std::variant<vc::Vc, cmdline::Error>& b) {
+bool same(const Result& a, const Result& b) {
   if (a.index() != b.index()) return false;
   if (const auto* record = std::get_if<vc::Vc>(&a)) return *record == std::get<vc::Vc>(b);
-  const auto& x = std::get<cmdline::Error>(a);
-  const auto& y = std::get<cmdline::Error>(b);
-  return x.kind == y.kind && x.message == y.message && x.tip == y.tip && x.usage == y.usage;
+  return fuzz_checks::same_error(std::get<cmdline::Error>(a), std::get<cmdline::Error>(b));
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> args;
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  std::size_t start = 0;
-  while (true) {
-    if (args.size() > max_words) return 0;
-    const std::size_t end = input.find('\0', start);
-    args.emplace_back(input.substr(start, end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
+  const auto words = fuzz_checks::words_of(data, size);
+  if (!words) return 0;
+  const std::vector<std::string>& args = *words;
 
   const cmdline::Environment none;
-  const auto first = vc_round_trip::parse(args, none);
+  const Result first = vc_round_trip::parse(args, none);
   if (const auto* error = std::get_if<cmdline::Error>(&first)) {
-    check_error(*error, args);
+    fuzz_checks::check_error(*error, args);
   } else if (const auto problem = vc_round_trip::problem(std::get<vc::Vc>(first))) {
     violated(*problem, args);
   }
   if (!same(first, vc_round_trip::parse(args, none))) {
     violated("parsing the same words twice gives different results", args);
   }
-  const std::size_t index = size % (args.size() + 1);
-  for (const cmdline::Candidate& candidate : cmdline::complete(vc::root, args, index)) {
-    if (!vc_round_trip::is_clean_line(candidate.text) ||
-        !vc_round_trip::is_clean_line(candidate.description)) {
-      violated("a completion candidate is not one clean line", args);
-    }
-  }
-  if (const auto refused = completion_property::refused_candidate(vc::root, args, index)) {
-    violated("the parser refuses a completion candidate where it is offered: " + *refused, args);
-  }
+  fuzz_checks::check_completions(vc::root, args, size % (args.size() + 1));
   return 0;
 }

@@ -11,24 +11,11 @@
 #include <variant>
 #include <vector>
 
+#include "clean_text.hpp"
 #include "cmdline.hpp"
 #include "vc.hpp"
 
 namespace vc_round_trip {
-
-// Valid UTF-8 with no control character (C0, DEL or C1), so no line break.
-inline bool is_clean_line(std::string_view text) {
-  if (!cmdline::is_valid_utf8(text)) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x20 || byte == 0x7F) return false;
-    // U+0080 to U+009F are C2 80 to C2 9F in UTF-8.
-    if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
-      return false;
-    }
-  }
-  return true;
-}
 
 // `words` (the program first) read as the vc front end reads them after its
 // response files, with `environment`: the record, or the failure.
@@ -46,7 +33,7 @@ inline std::variant<vc::Vc, cmdline::Error> parse(const std::vector<std::string>
 
 // What breaks the promise for `record`, or nothing.
 inline std::optional<std::string> problem(const vc::Vc& record) {
-  if (!is_clean_line(cmdline::diagnostic_form(record))) {
+  if (!clean_text::is_clean_line(cmdline::diagnostic_form(record))) {
     return "the diagnostic form is not one clean line: " + cmdline::diagnostic_form(record);
   }
   const auto line = cmdline::to_argv(vc::root, vc::program, record);
