@@ -11,26 +11,19 @@
 #include <vector>
 
 #include "../bench/case_vectors.hpp"
-#include "quorl/cli.hpp"
 #include "completion_property.hpp"
 #include "docs/completion.hpp"
 #include "edge_vectors.hpp"
+#include "quorl/cli.hpp"
 
 namespace {
+
+using completion_property::offered;
 
 struct Row {
   std::vector<std::string> words;  // after "quorl"; the last one is being typed
   std::string offered;             // "kind:text" of each candidate, space-separated
 };
-
-std::string offered(const std::vector<cmdline::Candidate>& candidates) {
-  std::string out;
-  for (const cmdline::Candidate& candidate : candidates) {
-    if (!out.empty()) out += ' ';
-    out += std::string(cmdline::kind_name(candidate.kind)) + ":" + candidate.text;
-  }
-  return out;
-}
 
 std::vector<cmdline::Candidate> complete_last(const std::vector<std::string>& typed) {
   std::vector<std::string> words{"quorl"};

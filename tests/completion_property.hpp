@@ -19,6 +19,16 @@
 
 namespace completion_property {
 
+// Candidates as one line: "kind:text" of each, space-separated.
+inline std::string offered(const std::vector<cmdline::Candidate>& candidates) {
+  std::string out;
+  for (const cmdline::Candidate& candidate : candidates) {
+    if (!out.empty()) out += ' ';
+    out += std::string(cmdline::kind_name(candidate.kind)) + ":" + candidate.text;
+  }
+  return out;
+}
+
 // Whether a parse of `words` fails in a way a further word is refused by.
 inline bool refuses_a_word(const cmdline::Command& root, std::span<const std::string> words) {
   using cmdline::ErrorKind;

@@ -13,19 +13,12 @@
 
 namespace {
 
+using completion_property::offered;
+
 struct Row {
   std::vector<std::string> words;  // after "vc"; the last one is being typed
   std::string offered;             // "kind:text" of each candidate, space-separated
 };
-
-std::string offered(const std::vector<cmdline::Candidate>& candidates) {
-  std::string out;
-  for (const cmdline::Candidate& candidate : candidates) {
-    if (!out.empty()) out += ' ';
-    out += std::string(cmdline::kind_name(candidate.kind)) + ":" + candidate.text;
-  }
-  return out;
-}
 
 TEST(VcComplete, OffersWhatTheParserWouldRead) {
   const std::vector<Row> rows = {
