@@ -16,29 +16,19 @@
 #include <string>
 #include <string_view>
 
-#include "quorl/cli.hpp"
 #include "cmdline/output/text.hpp"
 #include "docs/completion.hpp"
 #include "docs/json.hpp"
 #include "docs/manpage.hpp"
 #include "docs/markdown.hpp"
+#include "front_end.hpp"
+#include "quorl/cli.hpp"
 
 namespace {
 
 constexpr std::string_view usage = "usage: quorl-gen bash|zsh|fish|man|json|markdown\n";
 
-// Writes all of `text` to `fd`; false with errno set when that fails.
-bool write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
+using front_end::write_all;
 
 // Writes `text` to standard output: 0, or 1 after one line on standard
 // error that says why it failed.
