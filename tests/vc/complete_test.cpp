@@ -67,6 +67,7 @@ TEST(VcComplete, OffersWhatTheParserWouldRead) {
       // An option of two values: each by its name.
       {{"config", "--set", ""}, "hint:KEY"},
       {{"config", "--set", "k", ""}, "hint:VALUE"},
+      {{"config", "--set=k", ""}, "hint:VALUE"},
       // The deprecated spelling is read, never offered.
       {{"clone", "--re"}, "option:--recurse-submodules"},
       {{"clone", "--recursive", "--re"}, ""},

@@ -40,13 +40,8 @@ std::string description_of(const ArgumentDoc& doc) {
 // it stands.
 class Candidates {
  public:
-  Candidates(const Command& root, const Stand& stand, const MatchSet& matches,
-             std::span<const std::string> before)
-      : root_(root),
-        stand_(stand),
-        before_(before),
-        root_level_(matches.view()),
-        level_(matches.view()) {
+  Candidates(const Command& root, const Stand& stand, const MatchSet& matches)
+      : root_(root), stand_(stand), root_level_(matches.view()), level_(matches.view()) {
     for (std::size_t i = 0; i < stand.level; ++i) level_ = level_.child();
   }
 
@@ -61,7 +56,7 @@ class Candidates {
     if (stand_.pending >= 0) {
       const Command& owner = stand_.pending_owner != nullptr ? *stand_.pending_owner : command;
       const Arg& arg = owner.args[static_cast<std::size_t>(stand_.pending)];
-      add_values(out, arg, "", typed, values_before(arg));
+      add_values(out, arg, "", typed, stand_.pending_value);
       return out;
     }
     if (stand_.positionals_only) return out;
@@ -189,31 +184,6 @@ class Candidates {
     return false;
   }
 
-  // How many values of `arg`, an option whose value the word at the cursor
-  // is, the words before it give: the cursor's word is its value of that
-  // position. Only an option of several values has more than one; its
-  // values after the first never begin with '-'.
-  [[nodiscard]] std::size_t values_before(const Arg& arg) const {
-    for (std::size_t given = 0; given < arg.value_count() && given < before_.size(); ++given) {
-      const std::string_view word = before_[before_.size() - 1 - given];
-      if (word == arg.long_name || (!arg.deprecated.empty() && word == arg.deprecated)) {
-        return given;
-      }
-      for (const std::string_view spelling : {arg.long_name, arg.deprecated}) {
-        if (!spelling.empty() && word.starts_with(spelling) && word.size() > spelling.size() &&
-            word[spelling.size()] == '=') {
-          return given + 1;  // the first value joined by '='
-        }
-      }
-      if (arg.short_name != '\0' && looks_like_option(word) && word[1] != '-') {
-        // A short spelling, alone or ending a cluster, or with its first value joined.
-        const std::size_t letter = word.find(arg.short_name, 1);
-        if (letter != std::string_view::npos) return letter + 1 == word.size() ? given : given + 1;
-      }
-    }
-    return 0;
-  }
-
   // The candidates for a value of `arg`, its value number `position` when
   // it takes several: after `before` ("--name="), those that begin with `typed`.
   void add_values(std::vector<Candidate>& out, const Arg& arg, std::string_view before,
@@ -240,7 +210,6 @@ class Candidates {
 
   const Command& root_;
   const Stand& stand_;
-  std::span<const std::string> before_;  // the words before the cursor's, the program's not
   MatchView root_level_;
   MatchView level_;
 };
@@ -255,8 +224,7 @@ std::vector<Candidate> complete(const Command& root, std::span<const std::string
   MatchSet matches;
   const Stand stand = read_to_cursor(root, words.subspan(1, last - 1), matches);
   const std::string_view typed = index < words.size() ? std::string_view(words[index]) : "";
-  std::vector<Candidate> out =
-      Candidates(root, stand, matches, words.subspan(1, last - 1)).at(typed);
+  std::vector<Candidate> out = Candidates(root, stand, matches).at(typed);
   // A text with a tab, a line break or another control character is no
   // word a shell can take, nor one line of an answer.
   std::erase_if(out, [](const Candidate& candidate) {

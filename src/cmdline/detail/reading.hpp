@@ -12,15 +12,16 @@
 namespace cmdline {
 
 struct Stand {
-  const Command* command = nullptr;      // the command being read
-  std::size_t level = 0;                 // its level in the MatchSet
-  std::size_t next_positional = 0;       // where the search for its next positional starts
-  const Command* help_target = nullptr;  // after `help NAME...`: the command the names reach
-  int pending = -1;                      // the option whose value the next word is
+  const Command* command = nullptr;        // the command being read
+  std::size_t level = 0;                   // its level in the MatchSet
+  std::size_t next_positional = 0;         // where the search for its next positional starts
+  const Command* help_target = nullptr;    // after `help NAME...`: the command the names reach
+  int pending = -1;                        // the option whose value the next word is
   const Command* pending_owner = nullptr;  // the command that option is of (a global's above)
-  bool positionals_only = false;         // after `--`
-  bool in_trailing = false;              // inside a trailing list
-  bool dead = false;                     // nothing can follow
+  std::size_t pending_value = 0;           // which of its values: 0 the first
+  bool positionals_only = false;           // after `--`
+  bool in_trailing = false;                // inside a trailing list
+  bool dead = false;                       // nothing can follow
 };
 
 // Reads `words` (the words after the program name, before the cursor) as

@@ -364,6 +364,7 @@ bool Reader<completing>::take_special(Frame& frame, std::size_t index, std::stri
         if (pos_ == words_.size()) {
           stand_.pending = static_cast<int>(index);
           stand_.pending_owner = frame.command;
+          stand_.pending_value = more;
           return true;
         }
       }
