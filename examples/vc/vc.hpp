@@ -211,7 +211,8 @@ inline constexpr cmdline::Command root{.name = program,
                                        .subcommand_required = true,
                                        .args = global_args,
                                        .subcommands = commands,
-                                       .external_subcommands = true};
+                                       .external_subcommands = true,
+                                       .response_files = true};
 
 // ---- the records ---------------------------------------------------------------------
 

@@ -665,6 +665,10 @@ struct Command {
   // `subcommand_required`, which it then always meets.
   std::string_view default_subcommand{};
   bool external_subcommands = false;  // an unknown word is another program's command
+  // The program reads a word `@FILE` as the lines of FILE (its front end
+  // calls `expand_response_files` before parsing): help, the man page and
+  // completion say so. Of the root only.
+  bool response_files = false;
 
   // The subcommand named or aliased `word`, or nullptr.
   [[nodiscard]] const Command* find_subcommand(std::string_view word) const {

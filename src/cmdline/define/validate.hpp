@@ -294,6 +294,9 @@ constexpr Problem check_command(const Command& command, CommandPath path, Conven
           "its default subcommand is one of its subcommands, and it requires one");
     }
   }
+  if (command.response_files && path.size != 1) {
+    return command_mistake("only the root reads response files");
+  }
   if (command.external_subcommands && command.subcommands.empty()) {
     return command_mistake("only a command of subcommands takes another program's command");
   }
