@@ -13,11 +13,7 @@ int main(int argc, char** argv) {
   const cmdline::Environment none;
   return quorl::bench::drive(argc, argv, "vc_parse_driver", quorl::bench::vc_vectors,
                              [&none](const std::vector<std::string>& args) {
-                               auto parsed = cmdline::parse(vc::root, args, none);
-                               auto* matches = std::get_if<cmdline::MatchSet>(&parsed);
-                               if (matches == nullptr) return true;
-                               vc::Vc record;
-                               return static_cast<bool>(
-                                   cmdline::fill_from(record, matches->view(), vc::root));
+                               const auto record = cmdline::parse_record<vc::root>(args, none);
+                               return std::holds_alternative<cmdline::Error>(record);
                              });
 }

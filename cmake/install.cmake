@@ -103,6 +103,7 @@ set(QUORL_INSTALLED_HEADERS
     quorl/cli.hpp
     quorl/program.hpp
     quorl/records.hpp
+    cmdline/define/declare.hpp
     cmdline/define/definition.hpp
     cmdline/define/validate.hpp
     cmdline/define/values.hpp

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cmdline/complete/complete.hpp"
+#include "cmdline/define/declare.hpp"
 #include "cmdline/define/definition.hpp"
 #include "cmdline/define/validate.hpp"
 #include "cmdline/define/values.hpp"

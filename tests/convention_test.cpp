@@ -20,10 +20,11 @@
 #include <variant>
 #include <vector>
 
-#include "quorl/cli.hpp"
-#include "cmdline/read/parser.hpp"
 #include "cmdline/define/validate.hpp"
+#include "cmdline/read/parser.hpp"
+#include "cmdline/record/record.hpp"
 #include "command_names.hpp"
+#include "quorl/cli.hpp"
 #include "quorl/grammar/tree.hpp"
 
 namespace {
@@ -155,7 +156,7 @@ TEST(GrammarConventions, AliasesAreExactlyDeliverAndAskAndNeverShown) {
 // restate that here; tests/validation_test.cpp shows the checks catch each
 // kind of mistake.
 static_assert(cmdline::validate(quorl::grammar::root, quorl::grammar::conventions).ok());
-static_assert(cmdline::check_record<quorl::Cli>(quorl::grammar::root).ok());
+static_assert(cmdline::check_grammar<quorl::grammar::root>().ok());
 
 // The places where the grammar departs from its plain pattern, all in one list.
 TEST(GrammarConventions, ExceptionalPropertiesOccurOnlyWhereDeclared) {

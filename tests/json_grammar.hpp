@@ -12,9 +12,8 @@
 //   tool group show                         (hidden)
 //
 // `layered`, a tree whose root and intermediate command have arguments of
-// their own, and its record `Layered`, show where such fields go (`global`,
-// `args`). Records do not yet come from parsing such a tree, so its record is
-// made by hand.
+// their own, and its record `Layered`, show where such members go
+// (`global`, `args`).
 #pragma once
 
 #include <cstdint>
@@ -22,10 +21,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <variant>
 #include <vector>
 
+#include "cmdline/define/declare.hpp"
 #include "cmdline/define/definition.hpp"
 #include "cmdline/define/validate.hpp"
 #include "cmdline/fail/error.hpp"
@@ -97,92 +96,63 @@ struct cmdline::value_traits<jsontest::Format>
 
 namespace jsontest {
 
-using cmdline::Command;
-
-inline constexpr std::string_view run_aliases[] = {"go"};
-inline constexpr auto run_args = cmdline::arguments({
-    cmdline::positional("target", "TARGET").with_help("What to run"),
-});
-inline constexpr auto set_args = cmdline::arguments({
-    cmdline::positional("temp", "TEMP", cmdline::type<Celsius>).make_required(),
-    cmdline::option("size", "--size", "SIZE", cmdline::type<Bytes>).with_short('s'),
-    cmdline::option("format", "--format", "FORMAT", cmdline::type<Format>)
-        .with_default("plain")
-        .with_help("How to answer"),
-    cmdline::flag("dry_run", "--dry-run").conflicts_with("force"),
-    cmdline::flag("force", "--force"),
-    cmdline::trailing("notes", "NOTES"),
-});
-inline constexpr auto group_commands = cmdline::subcommands({
-    Command{.name = "set", .about = "Set the temperature", .args = set_args},
-    Command{.name = "show", .hidden = true},
-});
-inline constexpr auto tool_commands = cmdline::subcommands({
-    Command{.name = "run", .about = "Run something", .aliases = run_aliases, .args = run_args},
-    Command{.name = "group",
-            .about = "Settings",
-            .help_when_empty = true,
-            .subcommand_required = true,
-            .subcommands = group_commands},
-});
-inline constexpr Command tool{.name = "tool",
-                              .about = "A tool of its own",
-                              .version = "2.0",
-                              .help_when_empty = true,
-                              .subcommands = tool_commands};
-
 struct Run {
-  static constexpr std::string_view variant_name = "Run", command_name = "run";
   std::optional<std::string> target;
-  static constexpr auto fields() { return std::tuple{cmdline::field("target", &Run::target)}; }
 };
 
 struct Set {
-  static constexpr std::string_view variant_name = "Set", command_name = "set";
   Celsius temp;
   std::optional<Bytes> size;
   Format format = Format::plain;
   bool dry_run = false;
   bool force = false;
   std::vector<std::string> notes;
-  static constexpr auto fields() {
-    return std::tuple{
-        cmdline::field("temp", &Set::temp),     cmdline::field("size", &Set::size),
-        cmdline::field("format", &Set::format), cmdline::field("dry_run", &Set::dry_run),
-        cmdline::field("force", &Set::force),   cmdline::field("notes", &Set::notes)};
-  }
 };
 
-struct Show {
-  static constexpr std::string_view variant_name = "Show", command_name = "show";
-  static constexpr auto fields() { return std::tuple{}; }
-};
+struct Show {};
 
 struct Group {
-  static constexpr std::string_view variant_name = "Group", command_name = "group";
   std::variant<Set, Show> command;
-  static constexpr auto fields() { return std::tuple{cmdline::field("command", &Group::command)}; }
 };
 
 struct Tool {
-  static constexpr std::string_view variant_name = "Tool", command_name = "tool";
   std::optional<std::variant<Run, Group>> command;
-  static constexpr auto fields() { return std::tuple{cmdline::field("command", &Tool::command)}; }
 };
 
-static_assert(cmdline::no_mistake<cmdline::validate(tool)>());
-static_assert(cmdline::no_mistake<cmdline::check_record<Tool>(tool)>());
+using cmdline::CommandOf;
+using cmdline::record;
+
+inline constexpr std::string_view run_aliases[] = {"go"};
+inline constexpr CommandOf run{
+    record<Run>,
+    {.name = "run", .about = "Run something", .aliases = run_aliases},
+    cmdline::positional<&Run::target>().with_help("What to run"),
+};
+inline constexpr CommandOf set{
+    record<Set>,
+    {.name = "set", .about = "Set the temperature"},
+    cmdline::positional<&Set::temp>().make_required(),
+    cmdline::option<&Set::size>().with_short('s'),
+    cmdline::option<&Set::format>().with_default("plain").with_help("How to answer"),
+    cmdline::flag<&Set::dry_run>().conflicts_with("force"),
+    cmdline::flag<&Set::force>(),
+    cmdline::trailing<&Set::notes>(),
+};
+inline constexpr CommandOf show{record<Show>, {.name = "show", .hidden = true}};
+inline constexpr auto group_commands = cmdline::subcommands(set, show);
+inline constexpr CommandOf group{
+    record<Group>,
+    {.name = "group", .about = "Settings", .help_when_empty = true, .subcommand_required = true},
+    cmdline::choice(&Group::command, group_commands)};
+inline constexpr auto tool_commands = cmdline::subcommands(run, group);
+inline constexpr CommandOf tool{
+    record<Tool>,
+    {.name = "tool", .about = "A tool of its own", .version = "2.0", .help_when_empty = true},
+    cmdline::choice(&Tool::command, tool_commands)};
 
 // The record of a command line of `tool`, or its failure.
 inline std::variant<Tool, cmdline::Error> parse_tool(const std::vector<std::string>& args) {
-  auto parsed = cmdline::parse(tool, args);
-  if (auto* error = std::get_if<cmdline::Error>(&parsed)) return std::move(*error);
-  Tool record;
-  if (const auto stop =
-          cmdline::fill_from(record, std::get<cmdline::MatchSet>(parsed).view(), tool)) {
-    return cmdline::conversion_error(stop);
-  }
-  return record;
+  return cmdline::parse_record<tool>(args);
 }
 
 // Command lines of `tool`: records and failures.
@@ -205,54 +175,35 @@ inline const std::vector<std::vector<std::string>>& tool_vectors() {
 
 // ---- arguments above the chosen command --------------------------------------
 
-inline constexpr auto layered_root_args = cmdline::arguments({
-    cmdline::flag("verbose", "--verbose"),
-    cmdline::option("config", "--config", "CONFIG", cmdline::type<std::filesystem::path>),
-});
-inline constexpr auto layered_middle_args = cmdline::arguments({
-    cmdline::option("zone", "--zone", "ZONE").with_default("eu"),
-});
-inline constexpr auto layered_leaf_args = cmdline::arguments({
-    cmdline::positional("temp", "TEMP", cmdline::type<Celsius>).make_required(),
-});
-inline constexpr auto layered_middle_commands = cmdline::subcommands({
-    Command{.name = "leaf", .args = layered_leaf_args},
-});
-inline constexpr auto layered_commands = cmdline::subcommands({
-    Command{.name = "middle", .args = layered_middle_args, .subcommands = layered_middle_commands},
-});
-inline constexpr Command layered{
-    .name = "layered", .args = layered_root_args, .subcommands = layered_commands};
-
-static_assert(cmdline::no_mistake<cmdline::validate(layered)>());
-
 struct Leaf {
-  static constexpr std::string_view variant_name = "Leaf", command_name = "leaf";
   Celsius temp;
-  static constexpr auto fields() { return std::tuple{cmdline::field("temp", &Leaf::temp)}; }
 };
 
 struct Middle {
-  static constexpr std::string_view variant_name = "Middle", command_name = "middle";
   std::string zone;
   std::variant<Leaf> command;
-  static constexpr auto fields() {
-    return std::tuple{cmdline::field("zone", &Middle::zone),
-                      cmdline::field("command", &Middle::command)};
-  }
 };
 
 struct Layered {
-  static constexpr std::string_view variant_name = "Layered", command_name = "layered";
   bool verbose = false;
   std::optional<std::filesystem::path> config;
   std::optional<std::variant<Middle>> command;
-  static constexpr auto fields() {
-    return std::tuple{cmdline::field("verbose", &Layered::verbose),
-                      cmdline::field("config", &Layered::config),
-                      cmdline::field("command", &Layered::command)};
-  }
 };
+
+inline constexpr CommandOf layered_leaf{
+    record<Leaf>, {.name = "leaf"}, cmdline::positional<&Leaf::temp>().make_required()};
+inline constexpr auto layered_middle_commands = cmdline::subcommands(layered_leaf);
+inline constexpr CommandOf layered_middle{
+    record<Middle>,
+    {.name = "middle", .subcommand_required = true},
+    cmdline::option<&Middle::zone>().with_default("eu"),
+    cmdline::choice(&Middle::command, layered_middle_commands)};
+inline constexpr auto layered_commands = cmdline::subcommands(layered_middle);
+inline constexpr CommandOf layered{record<Layered>,
+                                   {.name = "layered"},
+                                   cmdline::flag<&Layered::verbose>(),
+                                   cmdline::option<&Layered::config>(),
+                                   cmdline::choice(&Layered::command, layered_commands)};
 
 // `layered --verbose middle --zone=us leaf -- -40`, by hand.
 inline Layered layered_record() {

@@ -15,6 +15,7 @@
 
 #include "json_grammar.hpp"
 #include "quorl/cli.hpp"
+#include "quorl/grammar/tree.hpp"
 
 namespace {
 
@@ -37,6 +38,15 @@ json command_entry(const json& description, const json& path) {
 }
 
 // ---- records --------------------------------------------------------------------
+
+// The text of a record's JSON; a failure of the test when it has none.
+std::string text_of(const std::variant<std::string, cmdline::Error>& line) {
+  if (const auto* failure = std::get_if<cmdline::Error>(&line)) {
+    ADD_FAILURE() << "no JSON: " << failure->message;
+    return "null";
+  }
+  return std::get<std::string>(line);
+}
 
 struct RecordCase {
   std::vector<std::string> words;
@@ -61,7 +71,8 @@ TEST(Json, RecordsOfASecondGrammar) {
   for (const RecordCase& one : cases) {
     const auto result = jsontest::parse_tool(one.words);
     ASSERT_TRUE(std::holds_alternative<jsontest::Tool>(result)) << joined(one.words);
-    const std::string line = docs::record_json(std::get<jsontest::Tool>(result));
+    const std::string line =
+        text_of(docs::record_json<jsontest::tool>(std::get<jsontest::Tool>(result)));
     EXPECT_EQ(line.find('\n'), std::string::npos) << line;
     EXPECT_EQ(json::parse(line), json::parse(one.record)) << joined(one.words) << "\n" << line;
   }
@@ -70,7 +81,7 @@ TEST(Json, RecordsOfASecondGrammar) {
 TEST(Json, FieldsAboveTheChosenCommand) {
   // The root's own fields under `global`, an intermediate command's with the
   // leaf's under `args`.
-  EXPECT_EQ(json::parse(docs::record_json(jsontest::layered_record())),
+  EXPECT_EQ(json::parse(text_of(docs::record_json<jsontest::layered>(jsontest::layered_record()))),
             json::parse(R"({"command":["middle","leaf"],"global":{"verbose":true,"config":null},
                             "args":{"zone":"us","temp":-40}})"));
 }
@@ -81,8 +92,8 @@ TEST(Json, RecordOfQuorlWithoutGlobal) {
   const auto result = quorl::parse_command_line({"quorl", "live", "stop", "--all"});
   const auto& cli = std::get<quorl::Cli>(result);
   const json expected = json::parse(R"({"command":["live","stop"],"args":{"id":null,"all":true}})");
-  EXPECT_EQ(json::parse(docs::record_json(cli)), expected);
-  EXPECT_EQ(json::parse(docs::record_json(*cli.command)), expected);
+  EXPECT_EQ(json::parse(text_of(docs::record_json<quorl::grammar::root>(cli))), expected);
+  EXPECT_EQ(json::parse(text_of(docs::record_json<quorl::grammar::root>(*cli.command))), expected);
 }
 
 // ---- record schemas -------------------------------------------------------------

@@ -372,16 +372,33 @@ def words_of(shell_line):
     return result.stdout.split(b"\0")[:-1]
 
 
+def shown_name(name):
+    """A program's name as a usage line shows it: controls escaped, as \\u{...}."""
+    return "".join(f"\\u{{{ord(c):x}}}" if ord(c) < 0x20 or 0x7F <= ord(c) < 0xA0 else c
+                   for c in name)
+
+
 def as_text(error):
-    """The failure as the front end displays it, made from its JSON."""
+    """The failure as the front end displays it, made from its JSON: the
+    usage holds the program's name as given, which the text shows escaped."""
     if error["kind"] == "HelpWhenEmpty":
         return error["message"]
     text = "error: " + error["message"]
     if error["tip"] is not None:
         text += "\n\n  tip: " + error["tip"]
     if error["usage"] is not None:
-        text += "\n\nUsage: " + error["usage"] + "\n\nFor more information, try '--help'."
+        program = error["path"].split(" ")[0]
+        usage = shown_name(program) + error["usage"][len(program):]
+        text += "\n\nUsage: " + usage + "\n\nFor more information, try '--help'."
     return text
+
+
+def as_carried(text):
+    """What a failure's JSON carries of a text: in the usage, which holds the
+    program's name as given, a byte that is not UTF-8 (\\xHH in the text)
+    is U+FFFD."""
+    return "\n".join(re.sub(r"\\x[0-9a-f]{2}", "\ufffd", line) if line.startswith("Usage: ")
+                     else line for line in text.split("\n"))
 
 
 def check_failures(args):
@@ -412,7 +429,10 @@ def check_failures(args):
         want = FAILURE_KINDS.get(file.stem)
         if error["kind"] != want:
             fail(f"{shown}: the kind is {error['kind']}, expected {want}")
-        if as_text(error) + "\n" != lines[1].decode("utf-8"):
+        if error["path"] is not None and not error["path"].startswith(
+                os.path.basename(words[0]).decode("utf-8", "replace")):
+            fail(f"{shown}: the path does not begin with the program's name as given")
+        if as_text(error) + "\n" != as_carried(lines[1].decode("utf-8")):
             fail(f"{shown}: the JSON does not carry what the text shows:\n{as_text(error)}")
     for name in set(FAILURE_KINDS) - {file.stem for file in files}:
         fail(f"no golden failure {name}")

@@ -19,6 +19,7 @@
 #include "edge_vectors.hpp"
 #include "json_grammar.hpp"
 #include "quorl/cli.hpp"
+#include "quorl/grammar/tree.hpp"
 
 namespace {
 
@@ -34,11 +35,19 @@ std::string line(const std::vector<std::string>& words, const std::string& json)
   return out;
 }
 
-template <class Parse>
+// The JSON of a record of the grammar `Root`, or of its failure.
+template <const auto& Root, class Record>
+std::string json_of(const Record& record) {
+  const auto line = docs::record_json<Root>(record);
+  if (const auto* error = std::get_if<cmdline::Error>(&line)) return docs::error_json(*error);
+  return std::get<std::string>(line);
+}
+
+template <const auto& Root, class Parse>
 std::string outcome(const std::vector<std::string>& words, const Parse& parse) {
   const auto result = parse(words);
   if (const auto* error = std::get_if<cmdline::Error>(&result)) return docs::error_json(*error);
-  return docs::record_json(std::get<0>(result));
+  return json_of<Root>(std::get<0>(result));
 }
 
 }  // namespace
@@ -51,17 +60,18 @@ int main(int argc, char** argv) {
     all.reserve(quorl::bench::case_vectors.size() + quorl::edges::edge_vectors().size());
     for (const auto& vector : quorl::bench::case_vectors) all.push_back(vector.args());
     for (const auto& vector : quorl::edges::edge_vectors()) all.push_back(vector);
-    for (const auto& words : all) out += line(words, outcome(words, quorl::parse_command_line));
+    for (const auto& words : all)
+      out += line(words, outcome<quorl::grammar::root>(words, quorl::parse_command_line));
   } else if (what == "tool") {
     for (const auto& words : jsontest::tool_vectors()) {
-      out += line(words, outcome(words, jsontest::parse_tool));
+      out += line(words, outcome<jsontest::tool>(words, jsontest::parse_tool));
     }
   } else if (what == "tool-description") {
     out = docs::description(jsontest::tool) + "\n";
   } else if (what == "layered-description") {
     out = docs::description(jsontest::layered) + "\n";
   } else if (what == "layered") {
-    out = docs::record_json(jsontest::layered_record()) + "\n";
+    out = json_of<jsontest::layered>(jsontest::layered_record()) + "\n";
   } else {
     std::fputs("usage: record_json_dump quorl|tool|tool-description|layered-description|layered\n",
                stderr);

@@ -2,6 +2,7 @@
 // turned back into a line that parses to an equal record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -16,7 +17,9 @@
 #include <variant>
 #include <vector>
 
+#include "cmdline/record/record.hpp"
 #include "quorl/cli.hpp"
+#include "quorl/grammar/tree.hpp"
 
 namespace {
 
@@ -194,18 +197,22 @@ std::vector<std::optional<T>> values_for(const std::optional<T>&) {
   return out;
 }
 
-template <class Record>
-std::vector<Record> variations(const Record& record);
+template <const auto& Def>
+std::vector<cmdline::record_of<Def>> variations(const cmdline::record_of<Def>& record);
 
-template <class... Ts>
-std::vector<std::variant<Ts...>> values_for(const std::variant<Ts...>& chosen) {
-  return std::visit(
-      [](const auto& record) {
-        std::vector<std::variant<Ts...>> out;
-        for (auto& varied : variations(record)) out.emplace_back(std::move(varied));
-        return out;
-      },
-      chosen);
+// The records of the subcommands of `List`, each varied.
+template <const auto& List, class... Ts>
+std::vector<std::variant<Ts...>> chosen_variations(const std::variant<Ts...>& chosen) {
+  std::vector<std::variant<Ts...>> out;
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    (void)((chosen.index() == I &&
+            (std::ranges::for_each(variations<*std::get<I>(List.defs)>(std::get<I>(chosen)),
+                                   [&out](auto& varied) { out.emplace_back(std::move(varied)); }),
+             true)) ||
+           ...);
+  }
+  (std::index_sequence_for<Ts...>{});
+  return out;
 }
 
 // Appends copies of `record`, each with `member` set to one of its values.
@@ -218,11 +225,23 @@ void vary(std::vector<Record>& out, const Record& record, T Record::*member) {
   }
 }
 
-template <class Record>
-std::vector<Record> variations(const Record& record) {
-  std::vector<Record> out;
-  std::apply([&](const auto&... fields) { (vary(out, record, fields.member), ...); },
-             Record::fields());
+// Copies of `record` of the command `Def`, each with one member varied.
+template <const auto& Def>
+std::vector<cmdline::record_of<Def>> variations(const cmdline::record_of<Def>& record) {
+  std::vector<cmdline::record_of<Def>> out;
+  cmdline::each_item<Def>([&](auto at) {
+    constexpr const auto& declared = cmdline::item<Def, decltype(at)::value>;
+    using Item = std::remove_cvref_t<decltype(declared)>;
+    if constexpr (cmdline::is_bound<Item>) {
+      vary(out, record, declared.member);
+    } else if constexpr (cmdline::is_choice_item<Item>) {
+      for (auto& varied : chosen_variations<*declared.list>(record.*(declared.member))) {
+        auto copy = record;
+        copy.*(declared.member) = std::move(varied);
+        out.push_back(std::move(copy));
+      }
+    }
+  });
   return out;
 }
 
@@ -238,7 +257,10 @@ TEST(ToArgv, SampleLinesRoundTrip) {
 TEST(ToArgv, AwkwardValuesInEveryFieldRoundTrip) {
   for (const Words& words : sample_lines()) {
     SCOPED_TRACE(testing::PrintToString(words));
-    for (const Commands& record : values_for(sample(words))) expect_round_trip(record);
+    for (const Commands& record :
+         chosen_variations<quorl::grammar::top_level_commands>(sample(words))) {
+      expect_round_trip(record);
+    }
   }
 }
 
@@ -248,22 +270,28 @@ TEST(ToArgv, SamplesReachEveryCommand) {
     const Commands command = sample(words);
     if (const auto* group = std::get_if<Live>(&command)) {
       std::visit(
-          [&](const auto& record) { reached.insert("live " + std::string(record.variant_name)); },
+          [&]<class Record>(const Record& /*record*/) {
+            reached.insert("live " + std::string(cmdline::record_name<Record>));
+          },
           group->command);
     } else {
-      std::visit([&](const auto& record) { reached.insert(std::string(record.variant_name)); },
-                 command);
+      std::visit(
+          [&]<class Record>(const Record& /*record*/) {
+            reached.insert(std::string(cmdline::record_name<Record>));
+          },
+          command);
     }
   }
   std::vector<std::string> names;
   const auto add = [&]<class... Ts>(std::string_view prefix,
                                     std::type_identity<std::variant<Ts...>>) {
-    (names.push_back(std::string(prefix) + std::string(Ts::variant_name)), ...);
+    (names.push_back(std::string(prefix) + std::string(cmdline::record_name<Ts>)), ...);
   };
   add("", std::type_identity<Commands>{});
   add("live ", std::type_identity<LiveCommands>{});
   for (const std::string& name : names) {
-    EXPECT_TRUE(name == Live::variant_name || reached.contains(name)) << "no sample gives " << name;
+    EXPECT_TRUE(name == cmdline::record_name<Live> || reached.contains(name))
+        << "no sample gives " << name;
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "cmdline/define/definition.hpp"
 #include "cmdline/define/validate.hpp"
+#include "cmdline/record/record.hpp"
 #include "quorl/grammar/tree.hpp"
 
 namespace {
@@ -121,73 +122,96 @@ static_assert(cmdline::validate(Command{.name = "tool", .subcommands = kHelpName
 
 // ---- records against commands -------------------------------------------------
 
-using cmdline::field;
-
 struct Run {
-  static constexpr std::string_view variant_name = "Run", command_name = "run";
   std::string id;
   std::optional<std::string> mode;
-  static constexpr auto fields() {
-    return std::tuple{field("id", &Run::id), field("mode", &Run::mode)};
-  }
 };
-struct Swapped {
-  static constexpr std::string_view variant_name = "Swapped", command_name = "run";
-  std::optional<std::string> mode;
-  std::string id;
-  static constexpr auto fields() {
-    return std::tuple{field("mode", &Swapped::mode), field("id", &Swapped::id)};
-  }
-};
-struct Misnamed {
-  static constexpr std::string_view variant_name = "Misnamed", command_name = "walk";
-  static constexpr auto fields() { return std::tuple{}; }
-};
+struct Walk {};
 
-constexpr Arg kRunArgs[] = {cmdline::positional("id", "ID").make_required(),
-                            cmdline::positional("mode", "MODE")};
-constexpr Arg kRunDefaulted[] = {cmdline::positional("id", "ID").make_required(),
-                                 cmdline::positional("mode", "MODE").with_default("x")};
-constexpr Command kRunNodes[] = {Command{.name = "run", .args = kRunArgs}};
-constexpr Command kRunDefaultedNodes[] = {Command{.name = "run", .args = kRunDefaulted}};
-// A tool whose subcommands are `nodes`, with the records of `Variant`.
-template <class Variant>
+// A tool whose one subcommand `run` fills `Record` with `Items`, and whose
+// own record holds it in `Choice` (a variant, or an optional one).
+template <class Record, class Choice>
 struct Tool {
-  static constexpr std::string_view variant_name = "Tool", command_name = "tool";
-  Variant command;
-  static constexpr auto fields() { return std::tuple{field("command", &Tool::command)}; }
+  Choice command;
 };
 
-template <class Variant>
-constexpr cmdline::Problem match(const cmdline::CommandList& nodes) {
-  return cmdline::check_record<Tool<Variant>>(
-      Command{.name = "tool", .subcommand_required = true, .subcommands = nodes});
-}
+constexpr cmdline::CommandOf kRun{cmdline::record<Run>,
+                                  {.name = "run"},
+                                  cmdline::positional<&Run::id>().make_required(),
+                                  cmdline::positional<&Run::mode>()};
+constexpr auto kRunList = cmdline::subcommands(kRun);
+constexpr cmdline::CommandOf kTool{
+    cmdline::record<Tool<Run, std::variant<Run>>>,
+    {.name = "tool", .subcommand_required = true},
+    cmdline::choice(&Tool<Run, std::variant<Run>>::command, kRunList)};
+static_assert(cmdline::check_grammar<kTool>().ok());
 
-static_assert(match<std::variant<Run>>(kRunNodes).ok());
-static_assert(match<std::variant<Swapped>>(kRunNodes).view() ==
-              "command 'tool run', record Swapped, field 'mode': the argument in this position "
-              "has another id");
-static_assert(match<std::variant<Misnamed>>(kRunNodes).view() ==
-              "command 'tool run', record Misnamed: names another command");
-// A defaulted argument always has a value: its field is not optional.
-static_assert(match<std::variant<Run>>(kRunDefaultedNodes).view() ==
-              "command 'tool run', record Run, field 'mode': the argument does not fill a field "
-              "of this type");
-static_assert(match<std::variant<Run, Run>>(kRunNodes).view() ==
-              "command 'tool': its subcommands are not one for each record");
+// A defaulted argument always has a value: its member is not optional.
+constexpr cmdline::CommandOf kRunDefaulted{cmdline::record<Run>,
+                                           {.name = "run"},
+                                           cmdline::positional<&Run::id>().make_required(),
+                                           cmdline::positional<&Run::mode>().with_default("x")};
+static_assert(cmdline::check_grammar<kRunDefaulted>().view() ==
+              "command 'run', argument 'mode': it always has a value, so its member is no "
+              "std::optional");
+// An argument that may be absent, without a default, has nowhere to say so
+// in a plain member.
+struct Plain {
+  std::string mode;
+};
+constexpr cmdline::CommandOf kPlain{
+    cmdline::record<Plain>, {.name = "run"}, cmdline::option<&Plain::mode>()};
+static_assert(cmdline::check_grammar<kPlain>().view() ==
+              "command 'run', argument 'mode': it may be absent, so its member is a "
+              "std::optional, unless it has a default");
+// Every member is filled, and by one argument.
+constexpr cmdline::CommandOf kHalf{
+    cmdline::record<Run>, {.name = "run"}, cmdline::positional<&Run::id>().make_required()};
+static_assert(cmdline::check_grammar<kHalf>().view() ==
+              "command 'run', record Run: a member is filled by no argument; each member is "
+              "declared with the argument that fills it");
+struct Twice {
+  std::optional<std::string> id;
+};
+constexpr cmdline::CommandOf kTwice{cmdline::record<Twice>,
+                                    {.name = "run"},
+                                    cmdline::option<&Twice::id>(),
+                                    cmdline::option<&Twice::id>("--name")};
+static_assert(cmdline::check_grammar<kTwice>().view() ==
+              "command 'run', argument 'id': it fills the member that argument 'id' fills");
+
+// The variant holds the subcommands' records, in their order, one each.
+constexpr cmdline::CommandOf kWalk{cmdline::record<Walk>, {.name = "walk"}};
+constexpr auto kRunWalk = cmdline::subcommands(kRun, kWalk);
+using Swapped = Tool<Run, std::variant<Walk, Run>>;
+constexpr cmdline::CommandOf kSwapped{cmdline::record<Swapped>,
+                                      {.name = "tool", .subcommand_required = true},
+                                      cmdline::choice(&Swapped::command, kRunWalk)};
+static_assert(cmdline::check_grammar<kSwapped>().view() ==
+              "command 'tool', subcommand 'run': its record is not the alternative of the "
+              "variant in its place");
+using Doubled = Tool<Run, std::variant<Run, Run>>;
+constexpr cmdline::CommandOf kDoubled{cmdline::record<Doubled>,
+                                      {.name = "tool", .subcommand_required = true},
+                                      cmdline::choice(&Doubled::command, kRunList)};
+static_assert(cmdline::check_grammar<kDoubled>().view() ==
+              "command 'tool', member 'command': its subcommands are not one for each record of "
+              "the variant");
 // A command that may be run without a subcommand has a record for that.
-static_assert(cmdline::check_record<Tool<std::variant<Run>>>(Command{.name = "tool",
-                                                                     .subcommands = kRunNodes})
-                  .view() ==
-              "command 'tool', record Tool, field 'command': the command may be run without a "
-              "subcommand, so the field is a std::optional");
-static_assert(cmdline::check_record<Tool<std::optional<std::variant<Run>>>>(
-                  Command{.name = "tool", .subcommands = kRunNodes})
-                  .ok());
-static_assert(cmdline::check_record<Tool<std::variant<Run>>>(
-                  Command{.name = "tool", .help_when_empty = true, .subcommands = kRunNodes})
-                  .ok());
+using Bare = Tool<Run, std::variant<Run>>;
+constexpr cmdline::CommandOf kBare{
+    cmdline::record<Bare>, {.name = "tool"}, cmdline::choice(&Bare::command, kRunList)};
+static_assert(cmdline::check_grammar<kBare>().view() ==
+              "command 'tool', member 'command': the command may be run without a subcommand, "
+              "so the member is a std::optional");
+using Optional = Tool<Run, std::optional<std::variant<Run>>>;
+constexpr cmdline::CommandOf kOptional{
+    cmdline::record<Optional>, {.name = "tool"}, cmdline::choice(&Optional::command, kRunList)};
+static_assert(cmdline::check_grammar<kOptional>().ok());
+constexpr cmdline::CommandOf kHelpWhenEmpty{cmdline::record<Bare>,
+                                            {.name = "tool", .help_when_empty = true},
+                                            cmdline::choice(&Bare::command, kRunList)};
+static_assert(cmdline::check_grammar<kHelpWhenEmpty>().ok());
 
 TEST(GrammarValidation, MistakesAreFoundAtCompileTime) {
   // Every assertion above holds, or this file would not have compiled.

@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <variant>
 #include <vector>
 
+#include "cmdline/define/declare.hpp"
 #include "cmdline/define/definition.hpp"
 #include "cmdline/define/validate.hpp"
 #include "cmdline/define/values.hpp"
@@ -35,45 +35,32 @@ namespace kit {
 
 using Port = cmdline::bounded<std::uint32_t, 1, 65535>;
 
-inline constexpr auto log_args = cmdline::arguments({
-    cmdline::option("offset", "--offset", "OFFSET", cmdline::type<std::int32_t>),
-    cmdline::option("max_count", "--max-count", "N", cmdline::type<std::int64_t>).with_short('n'),
-    cmdline::option("since", "--since", "WHEN", cmdline::type<std::chrono::seconds>),
-    cmdline::option("port", "--port", "PORT", cmdline::type<Port>).with_default("8080"),
-    cmdline::option("format", "--format", "FORMAT", cmdline::type<Format>)
-        .with_default("short")
-        .with_help("How each entry is shown"),
-});
-inline constexpr auto commands = cmdline::subcommands({
-    cmdline::Command{.name = "log", .about = "Show entries", .args = log_args},
-});
-inline constexpr cmdline::Command root{
-    .name = "kit", .subcommand_required = true, .subcommands = commands};
-
 struct Log {
-  static constexpr std::string_view variant_name = "Log", command_name = "log";
   std::optional<std::int32_t> offset;
   std::optional<std::int64_t> max_count;
   std::optional<std::chrono::seconds> since;
   std::uint32_t port = 0;
   Format format = Format::oneline;
   bool operator==(const Log&) const = default;
-  static constexpr auto fields() {
-    return std::tuple{cmdline::field("offset", &Log::offset),
-                      cmdline::field("max_count", &Log::max_count),
-                      cmdline::field("since", &Log::since), cmdline::field("port", &Log::port),
-                      cmdline::field("format", &Log::format)};
-  }
 };
 using Commands = std::variant<Log>;
 struct Kit {
-  static constexpr std::string_view variant_name = "Kit", command_name = "kit";
   Commands command;
-  static constexpr auto fields() { return std::tuple{cmdline::field("command", &Kit::command)}; }
 };
 
-static_assert(cmdline::no_mistake<cmdline::validate(root)>());
-static_assert(cmdline::no_mistake<cmdline::check_record<Kit>(root)>());
+inline constexpr cmdline::CommandOf log{
+    cmdline::record<Log>,
+    {.name = "log", .about = "Show entries"},
+    cmdline::option<&Log::offset>(),
+    cmdline::option<&Log::max_count>().with_value_name("N").with_short('n'),
+    cmdline::option<&Log::since>().with_value_name("WHEN"),
+    cmdline::option<&Log::port, Port>().with_default("8080"),
+    cmdline::option<&Log::format>().with_default("short").with_help("How each entry is shown"),
+};
+inline constexpr auto commands = cmdline::subcommands(log);
+inline constexpr cmdline::CommandOf root{cmdline::record<Kit>,
+                                         {.name = "kit", .subcommand_required = true},
+                                         cmdline::choice(&Kit::command, commands)};
 
 }  // namespace kit
 
@@ -86,9 +73,9 @@ using cmdline::ErrorKind;
 // The record of `kit log WORDS...`, or the failure.
 std::variant<kit::Log, Error> parse_log(Words words) {
   words.insert(words.begin(), {"kit", "log"});
-  auto parsed = cmdline::parse(kit::root, words);
+  auto parsed = cmdline::parse<kit::root>(words);
   if (auto* error = std::get_if<Error>(&parsed)) return std::move(*error);
-  auto record = cmdline::take_choice<kit::Commands>(std::get<cmdline::MatchSet>(parsed), kit::root);
+  auto record = cmdline::take_choice<kit::root>(std::get<cmdline::MatchSet>(parsed));
   if (auto* error = std::get_if<Error>(&record)) return std::move(*error);
   return std::get<kit::Log>(std::get<kit::Commands>(record));
 }
@@ -200,7 +187,7 @@ TEST(ValueTypes, BoundsAreCheckedWhereTheGrammarIsChecked) {
 }
 
 TEST(ValueTypes, HelpListsTheWordsOfAnEnumeration) {
-  EXPECT_EQ(cmdline::render_help(kit::commands[0], "kit log"), R"(Show entries
+  EXPECT_EQ(cmdline::render_help(kit::log, "kit log"), R"(Show entries
 
 Usage: kit log [OPTIONS]
 
@@ -220,10 +207,10 @@ TEST(ValueTypes, WrittenBackAndShown) {
                                         .since = std::chrono::seconds(5400),
                                         .port = 443,
                                         .format = kit::Format::oneline};
-  EXPECT_EQ(cmdline::diagnostic_form(record),
+  EXPECT_EQ(cmdline::diagnostic_form<kit::root>(record),
             "Log { offset: Some(-5), max_count: None, since: Some(1h30m), port: 443, format: "
             "oneline }");
-  const auto line = cmdline::to_argv(kit::root, "kit", record);
+  const auto line = cmdline::to_argv<kit::root>("kit", record);
   ASSERT_TRUE(std::holds_alternative<Words>(line));
   EXPECT_EQ(std::get<Words>(line), (Words{"kit", "log", "--offset=-5", "--since=1h30m",
                                           "--port=443", "--format=oneline"}));
@@ -235,7 +222,7 @@ TEST(ValueTypes, WrittenBackAndShown) {
                                               .since = std::nullopt,
                                               .port = 0,
                                               .format = kit::Format::full};
-  const auto refused = cmdline::to_argv(kit::root, "kit", out_of_range);
+  const auto refused = cmdline::to_argv<kit::root>("kit", out_of_range);
   ASSERT_TRUE(std::holds_alternative<Error>(refused));
   EXPECT_EQ(std::get<Error>(refused).kind, ErrorKind::ValueRejected);
   EXPECT_EQ(std::get<Error>(refused).message,

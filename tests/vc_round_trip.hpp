@@ -1,5 +1,5 @@
 // The promise records of the example grammar `vc` keep (examples/vc/vc.hpp):
-// a record's canonical command line, `cmdline::to_argv(vc::root, "vc",
+// a record's canonical command line, `cmdline::to_argv<vc::root>("vc",
 // record)`, parses back with an empty environment to an equal record, and
 // its diagnostic form is one line safe on a terminal. Shared by vc's tests
 // and the fuzz target.
@@ -21,22 +21,16 @@ namespace vc_round_trip {
 // response files, with `environment`: the record, or the failure.
 inline std::variant<vc::Vc, cmdline::Error> parse(const std::vector<std::string>& words,
                                                   const cmdline::Environment& environment) {
-  const auto parsed = cmdline::parse(vc::root, words, environment);
-  if (const auto* error = std::get_if<cmdline::Error>(&parsed)) return *error;
-  vc::Vc record;
-  if (const auto stop =
-          cmdline::fill_from(record, std::get<cmdline::MatchSet>(parsed).view(), vc::root)) {
-    return cmdline::conversion_error(stop);
-  }
-  return record;
+  return cmdline::parse_record<vc::root>(words, environment);
 }
 
 // What breaks the promise for `record`, or nothing.
 inline std::optional<std::string> problem(const vc::Vc& record) {
-  if (!clean_text::is_clean_line(cmdline::diagnostic_form(record))) {
-    return "the diagnostic form is not one clean line: " + cmdline::diagnostic_form(record);
+  if (!clean_text::is_clean_line(cmdline::diagnostic_form<vc::root>(record))) {
+    return "the diagnostic form is not one clean line: " +
+           cmdline::diagnostic_form<vc::root>(record);
   }
-  const auto line = cmdline::to_argv(vc::root, vc::program, record);
+  const auto line = cmdline::to_argv<vc::root>(vc::program, record);
   if (const auto* refusal = std::get_if<cmdline::Error>(&line)) {
     return "to_argv refuses it: " + refusal->message;
   }
@@ -48,8 +42,8 @@ inline std::optional<std::string> problem(const vc::Vc& record) {
     return "its line" + shown + " does not parse: " + error->message;
   }
   if (std::get<vc::Vc>(again) != record) {
-    return "its line" + shown +
-           " parses to another record: " + cmdline::diagnostic_form(std::get<vc::Vc>(again));
+    return "its line" + shown + " parses to another record: " +
+           cmdline::diagnostic_form<vc::root>(std::get<vc::Vc>(again));
   }
   return std::nullopt;
 }

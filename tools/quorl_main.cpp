@@ -39,6 +39,7 @@
 #include "docs/json.hpp"
 #include "front_end.hpp"
 #include "quorl/cli.hpp"
+#include "quorl/grammar/tree.hpp"
 
 namespace {
 
@@ -61,7 +62,17 @@ int run(int argc, char** argv) {
   const std::vector<std::string> args(argv, argv + argc);
   const auto result = quorl::parse_command_line(args);
   if (const auto* cli = std::get_if<quorl::Cli>(&result)) {
-    if (json) return out.show(STDOUT_FILENO, docs::record_json(*cli), 0);
+    if (json) {
+      // A value no JSON string carries (a path that is not UTF-8) is a
+      // failure, not a replacement character.
+      auto line = docs::record_json<quorl::grammar::root>(
+          *cli, cmdline::program_name(argc > 0 ? argv[0] : "", quorl::program));
+      if (const auto* failure = std::get_if<cmdline::Error>(&line)) {
+        return out.show(STDERR_FILENO, docs::error_json(*failure),
+                        cmdline::exit_status(failure->kind));
+      }
+      return out.show(STDOUT_FILENO, std::get<std::string>(std::move(line)), 0);
+    }
     return out.show(STDOUT_FILENO,
                     cli->command ? cmdline::text::escaped(quorl::diagnostic_form(*cli->command),
                                                           cmdline::text::Escapes::message)

@@ -47,34 +47,36 @@ int run(int argc, char** argv) {
   if (!front_end::environment("VC_COMPLETE").empty()) {
     return front_end::answer_completion(out, vc::root, "VC_COMPLETE", argc, argv);
   }
-  const std::string shown = cmdline::shown_program_name(argv0, vc::program);
+  const std::string_view name = cmdline::program_name(argv0, vc::program);
   const std::vector<std::string> given(argv, argv + argc);
   auto expanded = cmdline::expand_response_files(given);
   if (auto* error = std::get_if<cmdline::Error>(&expanded)) {
-    cmdline::complete(*error, vc::root, shown, &vc::root);
+    cmdline::complete(*error, vc::root, name, &vc::root.node);
     return out.show(*error);
   }
   const auto& args = std::get<std::vector<std::string>>(expanded);
   const cmdline::Environment environment(environ);
-  auto parsed = cmdline::parse(vc::root, args, environment);
+  auto parsed = cmdline::parse<vc::root>(args, environment);
   if (const auto* error = std::get_if<cmdline::Error>(&parsed)) return out.show(*error);
   const cmdline::MatchSet& matches = std::get<cmdline::MatchSet>(parsed);
-  vc::Vc record;
-  if (const auto stop = cmdline::fill_from(record, matches.view(), vc::root)) {
-    cmdline::Error error = cmdline::conversion_error(stop);
-    cmdline::complete(error, vc::root, shown, &vc::root);
-    return out.show(error);
+  auto converted = cmdline::to_record<vc::root>(matches);
+  if (auto* error = std::get_if<cmdline::Error>(&converted)) {
+    cmdline::complete(*error, vc::root, name, &vc::root.node);
+    return out.show(*error);
   }
+  const vc::Vc& record = std::get<vc::Vc>(converted);
   if (const auto* other = std::get_if<cmdline::External>(&record.command);
       other != nullptr && !on_path(other->name)) {
-    return out.show(cmdline::unknown_subcommand(vc::root, other->name, shown, &vc::root));
+    return out.show(cmdline::unknown_subcommand(vc::root, other->name, name, &vc::root.node));
   }
   for (const std::string& warning : matches.warnings()) {
     if (const int status = out.show(STDERR_FILENO, "warning: " + warning, 0); status != 0) {
       return status;
     }
   }
-  return out.show(STDOUT_FILENO, docs::record_json(record), 0);
+  auto line = docs::record_json<vc::root>(record, name);
+  if (const auto* failure = std::get_if<cmdline::Error>(&line)) return out.show(*failure);
+  return out.show(STDOUT_FILENO, std::get<std::string>(std::move(line)), 0);
 }
 
 }  // namespace

@@ -36,9 +36,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "../cmdline/define/definition.hpp"
@@ -95,132 +98,179 @@ void append_value(std::string& out, const T& value) {
   }
 }
 
-// Whether `Record` has fields other than its choice of subcommand.
-template <class Record>
-constexpr bool has_own_fields() {
-  bool own = false;
-  cmdline::each_field<Record>([&own](const auto& field) {
-    own = own || !cmdline::is_choice<cmdline::field_type<decltype(field)>>::value;
-  });
-  return own;
-}
-
 // Walks a record and its chosen subcommands' records: the path of their
-// command names, and the members of `global` and of `args`.
+// command names, and the members of `global` and of `args`. A value whose
+// word is not UTF-8 cannot be written: the first one found is `failure`.
 class RecordWriter {
  public:
-  std::vector<std::string_view> path;
-  std::string global;  // "id":value,... of the root's own fields
-  std::string args;    // the same for the records below the root
+  // Writes the records of the tree under `root`, reached as `program`.
+  RecordWriter(const cmdline::Command& root, std::string_view program)
+      : nodes_{&root}, path_text_(program) {}
 
-  // The root record: its own fields go to `global`.
-  template <class Record>
-  void root(const Record& record) {
-    fields(record, global);
-  }
-  // A chosen subcommand's record: its name, then its fields to `args`.
-  template <class Record>
-  void record(const Record& record) {
-    path.push_back(Record::command_name);
-    fields(record, args);
-  }
-  // Another program's command: its name, and its words as `words`.
-  void record(const cmdline::External& record) {
-    path.push_back(record.name);
-    external = true;
-    if (!args.empty()) args += ',';
-    args += "\"words\":";
-    Value{args}.list(record.words);
-  }
-  // No subcommand chosen: the path ends here.
-  void absent() {}
+  std::vector<std::string_view> path;
+  std::string global;     // "id":value,... of the root's own members
+  std::string args;       // the same for the records below the root
   bool external = false;  // the chosen command is another program's
+  std::optional<cmdline::Error> failure;
+
+  // The root record: its own members go to `global`.
+  template <const auto& Def>
+  void root(const cmdline::record_of<Def>& record) {
+    fields<Def>(record, global);
+  }
+  // The record chosen among the subcommands of `List`; nothing when none was.
+  template <const auto& List, class Chosen>
+  void choice(const Chosen& chosen) {
+    using Records = typename cmdline::detail::choice_of<Chosen>::type;
+    if constexpr (!std::is_same_v<Records, Chosen>) {
+      if (chosen) choice<List>(*chosen);
+    } else {
+      [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (void)((chosen.index() == I && (one<List, I>(std::get<I>(chosen)), true)) || ...);
+      }
+      (std::make_index_sequence<std::variant_size_v<Records>>{});
+    }
+  }
 
  private:
-  // One value: the visitor of `cmdline::field_shape<T>::visit`.
+  // One value of the argument `arg`: the visitor of `cmdline::field_shape<T>::visit`.
   struct Value {
+    RecordWriter& writer;
+    const cmdline::Arg& arg;
     std::string& out;
     void flag(bool value) const { out += value ? "true" : "false"; }
     void absent() const { out += "null"; }
     template <class T>
     void value(const T& value) const {
-      append_value(out, value);
+      if constexpr (cmdline::is_numeric<T>) {
+        append_value(out, value);
+      } else {
+        std::string word;
+        cmdline::append_word(word, value);
+        writer.append_word(out, word, arg);
+      }
     }
     template <class T>
     void some(const T& value) const {
-      append_value(out, value);
+      this->value(value);
     }
     template <class T>
     void list(const std::vector<T>& values) const {
       out += '[';
       for (std::size_t i = 0; i < values.size(); ++i) {
         if (i != 0) out += ',';
-        append_value(out, values[i]);
+        value(values[i]);
       }
       out += ']';
     }
   };
 
-  template <class Record>
-  void fields(const Record& record, std::string& out) {
-    // This level's values first, then the chosen subcommand's record.
-    cmdline::each_field<Record>([&](const auto& field) {
-      using T = cmdline::field_type<decltype(field)>;
-      if constexpr (!cmdline::is_choice<T>::value) {
-        if (!out.empty()) out += ',';
-        append_string(out, field.name);
-        out += ':';
-        cmdline::field_shape<T>::visit(record.*field.member, Value{out});
+  template <const auto& List, std::size_t I, class Record>
+  void one(const Record& record) {
+    if constexpr (std::is_same_v<Record, cmdline::External>) {
+      // Another program's command: its name, and its words as `words`.
+      path.push_back(record.name);
+      external = true;
+      check_word(record.name, external_name());
+      if (!args.empty()) args += ',';
+      args += "\"words\":[";
+      for (std::size_t i = 0; i < record.words.size(); ++i) {
+        if (i != 0) args += ',';
+        append_word(args, record.words[i], external_words());
       }
-    });
-    cmdline::each_field<Record>([&](const auto& field) {
-      using T = cmdline::field_type<decltype(field)>;
-      if constexpr (cmdline::is_choice<T>::value) {
-        cmdline::field_shape<T>::visit(record.*field.member, *this);
-      }
-    });
+      args += ']';
+    } else {
+      constexpr const auto& def = *std::get<I>(List.defs);
+      path.push_back(def.node.name);
+      nodes_.push_back(&def.node);
+      path_text_ += ' ';
+      path_text_ += def.node.name;
+      fields<def>(record, args);
+    }
   }
+
+  template <const auto& Def>
+  void fields(const cmdline::record_of<Def>& record, std::string& out) {
+    // This level's values first, then the chosen subcommand's record.
+    cmdline::each_item<Def>([&](auto at) {
+      constexpr std::size_t k = decltype(at)::value;
+      constexpr const auto& declared = cmdline::item<Def, k>;
+      using Item = std::remove_cvref_t<decltype(declared)>;
+      if constexpr (cmdline::is_bound<Item>) {
+        const cmdline::Arg& arg = Def.node.args[cmdline::position<Def, k>];
+        if (!out.empty()) out += ',';
+        append_string(out, arg.id);
+        out += ':';
+        cmdline::field_shape<typename Item::member_type>::visit(record.*(declared.member),
+                                                                Value{*this, arg, out});
+      }
+    });
+    if constexpr (cmdline::has_choice<Def>) {
+      constexpr const auto& declared = cmdline::item<Def, cmdline::choice_index<Def>>;
+      choice<*declared.list>(record.*(declared.member));
+    }
+  }
+
+  // `word` of the argument `arg` as a JSON string; for a word that is not
+  // UTF-8, the failure.
+  void append_word(std::string& out, std::string_view word, const cmdline::Arg& arg) {
+    if (check_word(word, arg)) append_string(out, word);
+  }
+  // Whether `word` is UTF-8; if not, the failure, when it is the first.
+  bool check_word(std::string_view word, const cmdline::Arg& arg);
+  // How failures name another program's command and its words.
+  static const cmdline::Arg& external_name();
+  static const cmdline::Arg& external_words();
+
+  std::vector<const cmdline::Command*> nodes_;  // the chain of commands written
+  std::string path_text_;                       // how the deepest one is reached
 };
 
 // `external` is null for a grammar in which no command is another program's.
 std::string envelope(const std::vector<std::string_view>& path, const std::string* global,
                      const std::string& args, const bool* external);
 
-// Whether a record, or a choice of records, may hold another program's
-// command below it.
-template <class T>
+// Whether the command `Def`, or one below it, may hold another program's
+// command.
+template <const auto& Def>
 constexpr bool may_be_external() {
-  if constexpr (cmdline::is_choice<T>::value) {
-    return cmdline::ends_with_external<typename cmdline::detail::choice_of<T>::type>;
+  if constexpr (!cmdline::has_choice<Def>) {
+    return false;
   } else {
-    bool external = false;
-    cmdline::each_field<T>([&external](const auto& field) {
-      using F = cmdline::field_type<decltype(field)>;
-      if constexpr (cmdline::is_choice<F>::value) external = external || may_be_external<F>();
-    });
-    return external;
+    using Item = std::remove_cvref_t<decltype(cmdline::item<Def, cmdline::choice_index<Def>>)>;
+    using Records = typename cmdline::detail::choice_of<typename Item::member_type>::type;
+    constexpr const auto& list = *cmdline::item<Def, cmdline::choice_index<Def>>.list;
+    return cmdline::ends_with_external<Records> || []<std::size_t... I>(std::index_sequence<I...>) {
+      return (may_be_external<*std::get<I>(list.defs)>() || ...);
+    }
+    (std::make_index_sequence<std::remove_cvref_t<decltype(list)>::count>{});
   }
 }
 
 }  // namespace json_detail
 
-// The record JSON of `value`: the root's record of a parse (such as
-// `quorl::Cli`), or the choice of subcommand it holds (such as
-// `quorl::Commands`), on one line. See the top of this file.
-template <class T>
-std::string record_json(const T& value) {
-  json_detail::RecordWriter writer;
-  constexpr bool external = json_detail::may_be_external<T>();
-  if constexpr (cmdline::is_choice<T>::value) {
-    cmdline::field_shape<T>::visit(value, writer);
-    return json_detail::envelope(writer.path, nullptr, writer.args,
-                                 external ? &writer.external : nullptr);
+// The record JSON of `value`, the record of the grammar `Root` (such as
+// `quorl::Cli`) or the choice of subcommand it holds (such as
+// `quorl::Commands`), on one line; see the top of this file. A value no JSON
+// string can carry (a path or another program's word that is not UTF-8)
+// gives the failure the same word would meet where text is required,
+// completed against its command as reached by `program` (the program's
+// name as shown).
+template <const auto& Root, class T, bool = cmdline::checked<Root>>
+std::variant<std::string, cmdline::Error> record_json(const T& value,
+                                                      std::string_view program = Root.node.name) {
+  json_detail::RecordWriter writer(Root.node, program);
+  constexpr bool external = json_detail::may_be_external<Root>();
+  const std::string* global = nullptr;
+  if constexpr (std::is_same_v<T, cmdline::record_of<Root>>) {
+    writer.root<Root>(value);
+    if constexpr (std::remove_cvref_t<decltype(Root)>::argument_count > 0) global = &writer.global;
   } else {
-    writer.root(value);
-    constexpr bool global = json_detail::has_own_fields<T>();
-    return json_detail::envelope(writer.path, global ? &writer.global : nullptr, writer.args,
-                                 external ? &writer.external : nullptr);
+    writer.choice<*cmdline::item<Root, cmdline::choice_index<Root>>.list>(value);
   }
+  if (writer.failure) return *std::move(writer.failure);
+  return json_detail::envelope(writer.path, global, writer.args,
+                               external ? &writer.external : nullptr);
 }
 
 }  // namespace docs

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cmdline/output/help.hpp"
 #include "cmdline/output/text.hpp"
 #include "docs/json.hpp"
 
@@ -109,6 +110,25 @@ void append_string(std::string& out, std::string_view text) {
 
 void append_number(std::string& out, std::int64_t value) { append_integer(out, value); }
 void append_number(std::string& out, std::uint64_t value) { append_integer(out, value); }
+
+bool RecordWriter::check_word(std::string_view word, const cmdline::Arg& arg) {
+  if (cmdline::is_valid_utf8(word)) return true;
+  if (!failure) {
+    failure = cmdline::invalid_text_error(arg, word);
+    cmdline::complete(*failure, *nodes_.back(), path_text_, nodes_.front());
+  }
+  return false;
+}
+
+const cmdline::Arg& RecordWriter::external_name() {
+  static constexpr cmdline::Arg name = cmdline::positional("name", "COMMAND").make_required();
+  return name;
+}
+
+const cmdline::Arg& RecordWriter::external_words() {
+  static constexpr cmdline::Arg words = cmdline::trailing("words", "ARGS");
+  return words;
+}
 
 std::string envelope(const std::vector<std::string_view>& path, const std::string* global,
                      const std::string& args, const bool* external) {

@@ -1,18 +1,33 @@
-// A grammar with one mistake: compiling this file must fail, and the
-// message must name the command and the argument.
-#include "cmdline/define/validate.hpp"
+// A default that does not parse as its argument's type.
+// expect: command 'tool run', argument 'timeout': the default '5x' does not parse as an unsigned 64-bit integer
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cmdline.hpp"
 
 namespace {
 
-constexpr auto run_args = cmdline::arguments({
-    cmdline::positional("id", "ID").make_required(),
-    cmdline::option("timeout", "--timeout", "TIMEOUT", cmdline::type<std::uint64_t>).with_default("5x"),
-});
-constexpr auto commands = cmdline::subcommands({
-    cmdline::Command{.name = "run", .about = "Runs", .args = run_args},
-});
-constexpr cmdline::Command root{.name = "tool", .subcommands = commands};
+struct Run {
+  std::string id;
+  std::uint64_t timeout = 0;
+};
+struct Tool {
+  std::variant<Run> command;
+};
 
-static_assert(cmdline::no_mistake<cmdline::validate(root)>());
+constexpr cmdline::CommandOf run{cmdline::record<Run>, {.name = "run", .about = "Runs"},
+                                 cmdline::positional<&Run::id>().make_required(),
+                                 cmdline::option<&Run::timeout>().with_default("5x")};
+constexpr auto commands = cmdline::subcommands(run);
+constexpr cmdline::CommandOf root{cmdline::record<Tool>,
+                                  {.name = "tool", .subcommand_required = true},
+                                  cmdline::choice(&Tool::command, commands)};
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv, argv + argc);
+  return static_cast<int>(cmdline::parse<root>(args).index());
+}

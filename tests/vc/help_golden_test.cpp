@@ -42,7 +42,7 @@ using golden_files::joined;
 // The help `args` ask for; a failure of the test when they ask for none.
 const cmdline::Error* help_of(const std::vector<std::string>& args,
                               std::variant<cmdline::MatchSet, cmdline::Error>& result) {
-  result = cmdline::parse(vc::root, args);
+  result = cmdline::parse<vc::root>(args);
   const auto* error = std::get_if<cmdline::Error>(&result);
   if (error == nullptr || error->command == nullptr ||
       error->kind != cmdline::ErrorKind::HelpRequested) {
@@ -79,7 +79,7 @@ std::vector<Golden> narrow_goldens() {
   for (const std::vector<std::string>& args : kNarrowHelp) {
     std::variant<cmdline::MatchSet, cmdline::Error> result;
     if (const cmdline::Error* help = help_of(args, result)) {
-      add_narrow(goldens, args, *help, &vc::root);
+      add_narrow(goldens, args, *help, &vc::root.node);
     }
   }
   return goldens;

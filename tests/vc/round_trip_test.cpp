@@ -155,7 +155,8 @@ TEST(VcRoundTrip, RecordsOfAwkwardValuesComeBack) {
   quiet.color = vc::Color::always;
   records.push_back(quiet);
   for (const vc::Vc& record : records) {
-    EXPECT_EQ(vc_round_trip::problem(record), std::nullopt) << cmdline::diagnostic_form(record);
+    EXPECT_EQ(vc_round_trip::problem(record), std::nullopt)
+        << cmdline::diagnostic_form<vc::root>(record);
   }
 }
 

@@ -40,7 +40,186 @@ constexpr bool looks_like_option(std::string_view word) {
 
 inline constexpr std::size_t max_conflicts = 4;
 
-struct Arg {
+struct Arg;
+
+// The calls that declare an argument, each giving a changed copy: shared by
+// an argument on its own (`Arg`) and one bound to the member of a record it
+// fills (`Bound`, declare.hpp).
+template <class Self>
+struct ArgBuilder {
+  [[nodiscard]] constexpr Self make_required() const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.required = true;
+    return out;
+  }
+  [[nodiscard]] constexpr Self with_default(std::string_view value) const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.has_default = true;
+    copy.default_value = value;
+    return out;
+  }
+  // Declares that the help text already states the default, as in
+  // "(default: 500)", so that help, the man page and completions do not add
+  // "[default: 500]" after it. Only for an argument with a default, whose
+  // help holds the value (checked by `validate`).
+  [[nodiscard]] constexpr Self default_stated_in_help() const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.default_in_help = true;
+    return out;
+  }
+  // Names its value otherwise than by default: `--max-count <N>`.
+  [[nodiscard]] constexpr Self with_value_name(std::string_view name) const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.value_name = name;
+    return out;
+  }
+  [[nodiscard]] constexpr Self with_help(std::string_view text) const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.help = text;
+    return out;
+  }
+  [[nodiscard]] constexpr Self with_short(char letter) const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.short_name = letter;
+    return out;
+  }
+  [[nodiscard]] constexpr Self with_equals_required() const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.require_equals = true;
+    copy.special_value = true;
+    return out;
+  }
+  // Only these texts are accepted (a text value); help, completions and
+  // failures list them. `values` must be static data, e.g. a
+  // `static constexpr std::string_view modes[] = {"fast", "slow"};`.
+  [[nodiscard]] constexpr Self with_possible_values(
+      std::span<const std::string_view> values) const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.possible_values = values;
+    return out;
+  }
+  // Declares that this argument may not be given together with `other`.
+  // At most `max_conflicts` per argument; a further one is a compile error
+  // in a constant expression.
+  [[nodiscard]] constexpr Self conflicts_with(std::string_view other) const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    for (auto& slot : copy.conflicts) {
+      if (slot.empty()) {
+        slot = other;
+        return out;
+      }
+    }
+    throw "too many conflicts declared for one argument";  // NOLINT: constant-evaluation error
+  }
+  // An option that may be given bare, when it takes `value`; with a value
+  // that only after `=`: `--color` or `--color=never`.
+  [[nodiscard]] constexpr Self with_optional_value(std::string_view value) const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.require_equals = true;
+    copy.special_value = true;
+    copy.has_implicit = true;
+    copy.implicit_value = value;
+    return out;
+  }
+  // An option given again adds a value: a list in the order given.
+  [[nodiscard]] constexpr Self make_repeatable() const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.repeatable = true;
+    return out;
+  }
+  // A flag that counts: `-v -v`, `-vv` and `--verbose --verbose` give 2;
+  // 0 when not given. Its type is the number it counts in.
+  [[nodiscard]] constexpr Self make_counted(const ValueType* number = nullptr) const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.counted = true;
+    // Bound to a member, it counts in the member's type; else in `number`,
+    // by default an unsigned 32-bit integer.
+    if (number != nullptr) {
+      copy.type = number;
+    } else if (copy.type == cmdline::type<bool>) {
+      copy.type = cmdline::type<std::uint32_t>;
+    }
+    copy.has_default = true;
+    copy.default_value = "0";
+    return out;
+  }
+  // A flag with a spelling that sets it false ("--no-verify"); the last one
+  // given wins.
+  [[nodiscard]] constexpr Self with_negation(std::string_view spelling) const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.negation = spelling;
+    return out;
+  }
+  // Falls back on the environment variable `name` when not given; an empty
+  // variable counts as unset.
+  [[nodiscard]] constexpr Self with_env(std::string_view name) const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.env = name;
+    return out;
+  }
+  // An old long spelling, still read with the same effect and a warning.
+  [[nodiscard]] constexpr Self with_deprecated_spelling(std::string_view spelling) const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.deprecated = spelling;
+    return out;
+  }
+  // Required unless the argument `other` is given.
+  [[nodiscard]] constexpr Self required_unless_given(std::string_view other) const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.required_unless = other;
+    return out;
+  }
+  // Several values, named in `names` (static data): `--set <KEY> <VALUE>`.
+  [[nodiscard]] constexpr Self with_value_names(std::span<const std::string_view> names) const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.value_names = names;
+    if (!names.empty()) copy.value_name = names.front();
+    copy.special_value = copy.special_value || names.size() > 1;
+    return out;
+  }
+  [[nodiscard]] constexpr Self make_global() const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.global = true;
+    return out;
+  }
+  [[nodiscard]] constexpr Self make_hidden() const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.hidden = true;
+    return out;
+  }
+  // Listed in help under a heading of its own ("Output options").
+  [[nodiscard]] constexpr Self with_heading(std::string_view title) const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.heading = title;
+    return out;
+  }
+
+ private:
+  [[nodiscard]] constexpr Self self() const { return static_cast<const Self&>(*this); }
+};
+
+// What the engine knows of an argument.
+struct Arg : ArgBuilder<Arg> {
   std::string_view id{};
   std::string_view long_name{};   // as written, e.g. "--session-id"; empty for positionals
   std::string_view value_name{};  // e.g. "SESSION_ID"; empty for flags
@@ -70,140 +249,6 @@ struct Arg {
   bool hidden = false;           // read, but in no help, man page or completion
   bool special_value = false;    // its value is read the long way: `=` needed, or several words
 
-  [[nodiscard]] constexpr Arg make_required() const {
-    Arg copy = *this;
-    copy.required = true;
-    return copy;
-  }
-  [[nodiscard]] constexpr Arg with_default(std::string_view value) const {
-    Arg copy = *this;
-    copy.has_default = true;
-    copy.default_value = value;
-    return copy;
-  }
-  // Declares that the help text already states the default, as in
-  // "(default: 500)", so that help, the man page and completions do not add
-  // "[default: 500]" after it. Only for an argument with a default, whose
-  // help holds the value (checked by `validate`).
-  [[nodiscard]] constexpr Arg default_stated_in_help() const {
-    Arg copy = *this;
-    copy.default_in_help = true;
-    return copy;
-  }
-  [[nodiscard]] constexpr Arg with_help(std::string_view text) const {
-    Arg copy = *this;
-    copy.help = text;
-    return copy;
-  }
-  [[nodiscard]] constexpr Arg with_short(char letter) const {
-    Arg copy = *this;
-    copy.short_name = letter;
-    return copy;
-  }
-  [[nodiscard]] constexpr Arg with_equals_required() const {
-    Arg copy = *this;
-    copy.require_equals = true;
-    copy.special_value = true;
-    return copy;
-  }
-  // Only these texts are accepted (a text value); help, completions and
-  // failures list them. `values` must be static data, e.g. a
-  // `static constexpr std::string_view modes[] = {"fast", "slow"};`.
-  [[nodiscard]] constexpr Arg with_possible_values(std::span<const std::string_view> values) const {
-    Arg copy = *this;
-    copy.possible_values = values;
-    return copy;
-  }
-  // Declares that this argument may not be given together with `other`.
-  // At most `max_conflicts` per argument; a further one is a compile error
-  // in a constant expression.
-  [[nodiscard]] constexpr Arg conflicts_with(std::string_view other) const {
-    Arg copy = *this;
-    for (auto& slot : copy.conflicts) {
-      if (slot.empty()) {
-        slot = other;
-        return copy;
-      }
-    }
-    throw "too many conflicts declared for one argument";  // NOLINT: constant-evaluation error
-  }
-  // An option that may be given bare, when it takes `value`; with a value
-  // that only after `=`: `--color` or `--color=never`.
-  [[nodiscard]] constexpr Arg with_optional_value(std::string_view value) const {
-    Arg copy = *this;
-    copy.require_equals = true;
-    copy.special_value = true;
-    copy.has_implicit = true;
-    copy.implicit_value = value;
-    return copy;
-  }
-  // An option given again adds a value: a list in the order given.
-  [[nodiscard]] constexpr Arg make_repeatable() const {
-    Arg copy = *this;
-    copy.repeatable = true;
-    return copy;
-  }
-  // A flag that counts: `-v -v`, `-vv` and `--verbose --verbose` give 2;
-  // 0 when not given. Its type is the number it counts in.
-  [[nodiscard]] constexpr Arg make_counted(
-      const ValueType* number = cmdline::type<std::uint32_t>) const {
-    Arg copy = *this;
-    copy.counted = true;
-    copy.type = number;
-    copy.has_default = true;
-    copy.default_value = "0";
-    return copy;
-  }
-  // A flag with a spelling that sets it false ("--no-verify"); the last one
-  // given wins.
-  [[nodiscard]] constexpr Arg with_negation(std::string_view spelling) const {
-    Arg copy = *this;
-    copy.negation = spelling;
-    return copy;
-  }
-  // Falls back on the environment variable `name` when not given; an empty
-  // variable counts as unset.
-  [[nodiscard]] constexpr Arg with_env(std::string_view name) const {
-    Arg copy = *this;
-    copy.env = name;
-    return copy;
-  }
-  // An old long spelling, still read with the same effect and a warning.
-  [[nodiscard]] constexpr Arg with_deprecated_spelling(std::string_view spelling) const {
-    Arg copy = *this;
-    copy.deprecated = spelling;
-    return copy;
-  }
-  // Required unless the argument `other` is given.
-  [[nodiscard]] constexpr Arg required_unless_given(std::string_view other) const {
-    Arg copy = *this;
-    copy.required_unless = other;
-    return copy;
-  }
-  // Several values, named in `names` (static data): `--set <KEY> <VALUE>`.
-  [[nodiscard]] constexpr Arg with_value_names(std::span<const std::string_view> names) const {
-    Arg copy = *this;
-    copy.value_names = names;
-    if (!names.empty()) copy.value_name = names.front();
-    copy.special_value = copy.special_value || names.size() > 1;
-    return copy;
-  }
-  [[nodiscard]] constexpr Arg make_global() const {
-    Arg copy = *this;
-    copy.global = true;
-    return copy;
-  }
-  [[nodiscard]] constexpr Arg make_hidden() const {
-    Arg copy = *this;
-    copy.hidden = true;
-    return copy;
-  }
-  // Listed in help under a heading of its own ("Output options").
-  [[nodiscard]] constexpr Arg with_heading(std::string_view title) const {
-    Arg copy = *this;
-    copy.heading = title;
-    return copy;
-  }
   // How many words its value takes (an option's): 1 unless named otherwise.
   [[nodiscard]] constexpr std::size_t value_count() const {
     return value_names.size() > 1 ? value_names.size() : 1;
@@ -219,38 +264,47 @@ struct Arg {
   }
 };
 
+// The definition a declaration call changes: an argument's own.
+constexpr Arg& definition_of(Arg& arg) { return arg; }
+
 // A positional word: `<VALUE_NAME>` when required, `[VALUE_NAME]` otherwise.
 constexpr Arg positional(std::string_view id, std::string_view value_name,
                          const ValueType* type = cmdline::type<std::string>) {
-  return Arg{.id = id,
-             .value_name = value_name,
-             .possible_values = type->possible_values,
-             .kind = ArgKind::positional,
-             .type = type};
+  Arg arg;
+  arg.id = id;
+  arg.value_name = value_name;
+  arg.possible_values = type->possible_values;
+  arg.kind = ArgKind::positional;
+  arg.type = type;
+  return arg;
 }
 
 // The last positional, collecting every remaining word.
 constexpr Arg trailing(std::string_view id, std::string_view value_name) {
-  return Arg{.id = id,
-             .value_name = value_name,
-             .kind = ArgKind::trailing,
-             .type = cmdline::type<std::string>};
+  Arg arg;
+  arg.id = id;
+  arg.value_name = value_name;
+  arg.kind = ArgKind::trailing;
+  return arg;
 }
 
 // `--long VALUE` / `--long=VALUE`.
 constexpr Arg option(std::string_view id, std::string_view long_name, std::string_view value_name,
                      const ValueType* type = cmdline::type<std::string>) {
-  return Arg{.id = id,
-             .long_name = long_name,
-             .value_name = value_name,
-             .possible_values = type->possible_values,
-             .kind = ArgKind::option,
-             .type = type};
+  Arg arg = positional(id, value_name, type);
+  arg.long_name = long_name;
+  arg.kind = ArgKind::option;
+  return arg;
 }
 
 // `--long`, no value.
 constexpr Arg flag(std::string_view id, std::string_view long_name) {
-  return Arg{.id = id, .long_name = long_name, .kind = ArgKind::flag, .type = cmdline::type<bool>};
+  Arg arg;
+  arg.id = id;
+  arg.long_name = long_name;
+  arg.kind = ArgKind::flag;
+  arg.type = cmdline::type<bool>;
+  return arg;
 }
 
 // ---- look-up tables -----------------------------------------------------------
@@ -572,17 +626,15 @@ struct Arguments {
   [[nodiscard]] constexpr const Arg& operator[](std::size_t i) const { return list[i]; }
 };
 
-// The arguments of one command, in declaration order, with the index of
-// their spellings (and of `-h`/`--help`): `arguments({positional(...), ...})`.
-template <std::size_t count>
-constexpr auto arguments(const Arg (&args)[count]) {
-  Arguments<count, index_room(4 * count + 2)> out{};
-  for (std::size_t i = 0; i < count; ++i) out.list[i] = args[i];
-  out.seed = detail::build_index(std::span<IndexSlot>(out.slots), [&out](auto&& insert) {
+namespace detail {
+
+// Fills `slots` with the spellings of `list` (and `-h`/`--help`); the seed.
+constexpr std::uint64_t index_arguments(std::span<const Arg> list, std::span<IndexSlot> slots) {
+  return build_index(slots, [list](auto&& insert) {
     insert("--help", help_target, 0);
     insert("-h", help_target, 1);
-    for (std::size_t i = 0; i < count; ++i) {
-      const Arg& arg = out.list[i];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const Arg& arg = list[i];
       if (arg.is_positional()) continue;
       const auto target = static_cast<std::uint16_t>(i);
       if (!arg.long_name.empty()) {
@@ -602,6 +654,21 @@ constexpr auto arguments(const Arg (&args)[count]) {
       }
     }
   });
+}
+
+}  // namespace detail
+
+// Room in the index of the spellings of `count` arguments.
+constexpr std::size_t argument_index_room(std::size_t count) { return index_room(4 * count + 2); }
+
+// The arguments of one command, in declaration order, with the index of
+// their spellings (and of `-h`/`--help`): `arguments({positional(...), ...})`.
+// For a grammar made without records; see declare.hpp for one bound to them.
+template <std::size_t count>
+constexpr auto arguments(const Arg (&args)[count]) {
+  Arguments<count, argument_index_room(count)> out{};
+  for (std::size_t i = 0; i < count; ++i) out.list[i] = args[i];
+  out.seed = detail::index_arguments(out.list, out.slots);
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cmdline/define/values.hpp"
+#include "cmdline/output/text.hpp"
 
 namespace cmdline {
 
@@ -86,13 +87,15 @@ std::string long_or_short(const Arg& arg) {
 // the positionals, and the subcommand.
 template <class Out>
 void write_synopsis(const Out& out, const Command& command, std::string_view path,
-                    const Command* root) {
+                    const Command* root, bool as_given = false) {
   std::size_t start = 0;
   while (start <= path.size()) {
     const std::size_t space = path.find(' ', start);
     const std::size_t end = space == std::string_view::npos ? path.size() : space;
     if (start != 0) out(" ");
-    out(path.substr(start, end - start), Role::literal);
+    // The program's name is as it was started: shown escaped, like any word.
+    const std::string_view word = path.substr(start, end - start);
+    out(as_given ? std::string(word) : text::shown(word), Role::literal);
     start = end + 1;
   }
   const auto optional = [](const Arg& arg) {
@@ -236,10 +239,11 @@ Pieces synopsis_of(const Command& command, std::string_view path, const Command*
   return synopsis;
 }
 
-std::string synopsis_text(const Command& command, std::string_view path, const Command* root) {
+std::string synopsis_text(const Command& command, std::string_view path, const Command* root,
+                          bool as_given) {
   std::string text;
   text.reserve(path.size() + 16 + 16 * command.args.size());
-  write_synopsis(ToText{text}, command, path, root);
+  write_synopsis(ToText{text}, command, path, root, as_given);
   return text;
 }
 
@@ -294,11 +298,10 @@ CommandDoc describe(const Command& command, std::string_view path, const Command
     }
   }
   // The program's name begins the path; the example lines begin with it too.
-  const std::string_view program = path.substr(0, path.find(' '));
+  const std::string program = text::shown(path.substr(0, path.find(' ')));
   for (const Example& example : command.examples) {
-    doc.examples.push_back(
-        ExampleDoc{.line = std::string(program) + " " + std::string(example.line),
-                   .about = std::string(example.about)});
+    doc.examples.push_back(ExampleDoc{.line = program + " " + std::string(example.line),
+                                      .about = std::string(example.about)});
   }
   const auto built_in = [&doc](std::string_view short_name, std::string_view long_name,
                                std::string_view description) {

@@ -81,10 +81,11 @@ inline constexpr std::string_view global_heading = "Global Options";
 // global arguments it reads too; by default the command is the root).
 CommandDoc describe(const Command& command, std::string_view path, const Command* root = nullptr);
 
-// Its synopsis alone, and as plain text.
+// Its synopsis alone, and as plain text: the program's name (the path's
+// first word) shown escaped, or `as_given`.
 Pieces synopsis_of(const Command& command, std::string_view path, const Command* root = nullptr);
 std::string synopsis_text(const Command& command, std::string_view path,
-                          const Command* root = nullptr);
+                          const Command* root = nullptr, bool as_given = false);
 
 // An argument as usage lines and messages name it: "--reply-to <REPLY_TO>",
 // "--all", "<ID>", "[MODE]", "[MESSAGE]...", "--mode=<MODE>".

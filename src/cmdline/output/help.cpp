@@ -253,10 +253,18 @@ std::string render_help(const Command& command, std::string_view path, const Lay
   return writer.take();
 }
 
+Error invalid_text_error(const Arg& arg, std::string_view word) {
+  return Error{.kind = ErrorKind::InvalidText,
+               .message = text::concat({"invalid UTF-8 was detected in the value '",
+                                        text::shown(word), "' for '", argument_label(arg), "'"}),
+               .word = std::string(word),
+               .arg = std::string(arg.id)};
+}
+
 void complete(Error& error, const Command& command, std::string_view command_path,
               const Command* root) {
   if (shows_text(error.kind)) return;
-  error.usage = render_usage(command, command_path, {}, root);
+  error.usage = synopsis_text(command, command_path, root, true);
   error.command = &command;
   error.path = command_path;
   error.root = root;
@@ -304,10 +312,10 @@ std::string display(const Error& error, const Layout& layout) {
     writer.plain("\n\n");
     writer.marked("Usage:", style.heading);
     writer.plain(" ");
-    if (!plain && error.command != nullptr) {
+    if (error.command != nullptr) {
       writer.plain(render_usage(*error.command, error.path, style, error.root));
     } else {
-      writer.plain(error.usage);
+      writer.plain(text::escaped(error.usage, text::Escapes::message));
     }
     writer.plain("\n\nFor more information, try '");
     writer.marked("--help", style.literal);

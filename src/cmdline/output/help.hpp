@@ -50,6 +50,11 @@ std::string render_version(const Command& command);
 void complete(Error& error, const Command& command, std::string_view command_path,
               const Command* root = nullptr);
 
+// The failure of `word`, which is not UTF-8, as a value of `arg`, where
+// text is required: "invalid UTF-8 was detected in the value '\xff' for
+// '<NAME>'" (not yet completed against a command).
+Error invalid_text_error(const Arg& arg, std::string_view word);
+
 // The text shown to a user: for help and version the message alone; for
 // anything else "error: " + message, the tip, the usage and a help hint.
 // Never ends with a newline. Laid out and styled for `layout`: help again at

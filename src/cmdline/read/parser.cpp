@@ -22,6 +22,11 @@ std::string_view program_name(std::string_view argv0) {
   return slash == std::string_view::npos ? argv0 : argv0.substr(slash + 1);
 }
 
+std::string_view program_name(std::string_view argv0, std::string_view fallback) {
+  const std::string_view name = program_name(argv0);
+  return name.empty() ? fallback : name;
+}
+
 std::string shown_program_name(std::string_view argv0, std::string_view fallback) {
   const std::string_view name = program_name(argv0);
   return name.empty() ? std::string(fallback) : text::shown(name);
@@ -831,7 +836,7 @@ bool Reader<completing>::cluster(Frame& frame, std::string_view word, std::size_
 
 template <bool completing>
 std::string Reader<completing>::path(const Frame& frame) const {
-  std::string out = shown_program_name(argv0_, matches_.command_at(0).name);
+  std::string out(program_name(argv0_, matches_.command_at(0).name));
   for (std::size_t level = 1; level <= frame.level; ++level) {
     out += ' ';
     out += matches_.command_at(level).name;
@@ -890,10 +895,9 @@ bool Reader<completing>::fail_value(const Frame& frame, const Arg& arg, std::str
 template <bool completing>
 bool Reader<completing>::fail_invalid_text(const Frame& frame, const Arg& arg,
                                            std::string_view word) {
-  return fail(frame, ErrorKind::InvalidText,
-              text::concat({"invalid UTF-8 was detected in the value ", in_quotes(word), " for '",
-                            argument_label(arg), "'"}),
-              word, arg.id);
+  Error& made = error_.emplace(invalid_text_error(arg, word));
+  complete(made, *frame.command, path(frame), &matches_.command_at(0));
+  return false;
 }
 
 template <bool completing>

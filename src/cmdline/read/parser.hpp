@@ -51,6 +51,10 @@ Error unknown_subcommand(const Command& command, std::string_view word, std::str
 // The file-name part of a program path ("/usr/bin/quorl" gives "quorl").
 std::string_view program_name(std::string_view argv0);
 
+// The same, or `fallback` when that part is empty: how failures name the
+// program (`Error::path`), as it was started.
+std::string_view program_name(std::string_view argv0, std::string_view fallback);
+
 // The name usage lines and help show for a program started as `argv0`: its
 // file-name part, escaped and cut like any word in a message, or `fallback`
 // when that part is empty.

@@ -1,39 +1,44 @@
 // Records: the typed values a command line becomes, and everything written
-// once against them: their conversion from a parse, the check that they
+// once against them: their conversion from a parse, the checks that they
 // match their commands, their canonical command line and their diagnostic
 // form.
 //
-// A record is a plain struct with a static `fields()` that lists its fields
-// in the order of its command's arguments, and the name of its command:
+// A record is a plain aggregate; the grammar binds each argument to the
+// member it fills (declare.hpp):
 //
 //   struct Send {
-//     static constexpr std::string_view variant_name = "Send", command_name = "send";
 //     std::string target;
 //     std::optional<std::string> from;
 //     bool deferred = false;
-//     static constexpr auto fields() {
-//       return std::tuple{cmdline::field("target", &Send::target),
-//                         cmdline::field("from", &Send::from),
-//                         cmdline::field("deferred", &Send::deferred)};
-//     }
 //   };
+//   inline constexpr cmdline::CommandOf send{
+//       cmdline::record<Send>, {.name = "send", .about = "Send a message"},
+//       cmdline::positional("target", "TARGET", &Send::target).make_required(),
+//       cmdline::positional("from", "FROM", &Send::from),
+//       cmdline::flag("deferred", "--deferred", &Send::deferred)};
 //
-// The subcommands of a command are a `std::variant` of their records in the
-// order of its subcommands, held by a field of the parent's record (an
-// optional variant when none may be chosen). A field's type gives its shape,
-// and each shape is one specialisation of `field_shape` below:
+// A member's type gives its shape, and each shape is one specialisation of
+// `field_shape` below:
 //   bool                      a flag: true when given
-//   T                         a value that is always there: required, or defaulted
+//   T                         a value that is always there: required, or defaulted;
+//                             or how often a counting flag was given
 //   std::optional<T>          a value that may be absent
-//   std::vector<T>            a trailing list; empty when not given
+//   std::vector<T>            a repeated option, an option of several values, a trailing list
 //   std::variant<R...>        the chosen subcommand's record
 //   std::optional<variant>    the same, absent when none was chosen
 // where T is any type with `value_traits` (values.hpp).
+//
+// Every walk over a record (conversion, `to_argv`, the diagnostic form,
+// JSON) goes through `each_item`, once per grammar. A grammar declared
+// at compile time is checked (`check_grammar`) wherever it is parsed or a
+// record is made from it: a mistake is a compile error whose first line
+// names the command and the argument.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -42,58 +47,24 @@
 #include <variant>
 #include <vector>
 
+#include "../define/declare.hpp"
 #include "../define/definition.hpp"
 #include "../define/validate.hpp"
 #include "../define/values.hpp"
 #include "../fail/error.hpp"
 #include "../read/matches.hpp"
+#include "../read/parser.hpp"
 
 namespace cmdline {
-
-template <class Record, class T>
-struct Field {
-  using type = T;
-  std::string_view name;  // the id of the argument that fills it
-  T Record::*member;
-};
-
-template <class Record, class T>
-constexpr Field<Record, T> field(std::string_view name, T Record::*member) {
-  return {name, member};
-}
-
-// Calls `visit(field)` for each field of `Record` in order; a visit that
-// returns false stops the walk, which then gives false.
-template <class Record, class Visit>
-constexpr bool each_field(Visit&& visit) {
-  return std::apply(
-      [&visit](const auto&... fields) {
-        const auto one = [&visit](const auto& field) {
-          if constexpr (std::is_void_v<decltype(visit(field))>) {
-            visit(field);
-            return true;
-          } else {
-            return static_cast<bool>(visit(field));
-          }
-        };
-        (void)one;  // a record may have no fields
-        return (true && ... && one(fields));
-      },
-      Record::fields());
-}
 
 // The record of another program's command, in a grammar that lets an
 // unknown word name one (`Command::external_subcommands`): that word, and
 // every word after it as given. The last alternative of its parent's
 // variant of records.
 struct External {
-  static constexpr std::string_view variant_name = "External", command_name{};
   std::string name;
   std::vector<std::string> words;
   bool operator==(const External&) const = default;
-  static constexpr auto fields() {
-    return std::tuple{field("name", &External::name), field("words", &External::words)};
-  }
 };
 
 // Whether a variant of records ends with the record of another program's command.
@@ -103,7 +74,7 @@ template <class... Records>
 constexpr bool ends_with_external<std::variant<Records...>> =
     std::is_same_v<std::tuple_element_t<sizeof...(Records) - 1, std::tuple<Records...>>, External>;
 
-// Whether a record's field type holds a chosen subcommand.
+// Whether a record's member type holds a chosen subcommand.
 template <class T>
 struct is_choice : std::false_type {};
 template <class... Records>
@@ -114,6 +85,107 @@ template <class T>
 struct is_optional : std::false_type {};
 template <class T>
 struct is_optional<std::optional<T>> : std::true_type {};
+
+// The record a command declared with `CommandOf` fills.
+template <const auto& Def>
+using record_of = typename std::remove_cvref_t<decltype(Def)>::record_type;
+
+namespace detail {
+
+// The name of the type `T` as written in its declaration, without its
+// namespaces: "Send" for quorl::Send. Read from the compiler's name of this
+// function.
+template <class T>
+consteval std::string_view type_name() {
+  std::string_view name = __PRETTY_FUNCTION__;
+  const std::size_t start = name.find("T = ") + 4;
+  name = name.substr(start, name.find_first_of(";]", start) - start);
+  std::size_t depth = 0;
+  std::size_t cut = 0;
+  for (std::size_t i = 0; i + 1 < name.size(); ++i) {
+    if (name[i] == '<' || name[i] == '(') ++depth;
+    if (name[i] == '>' || name[i] == ')') --depth;
+    if (depth == 0 && name[i] == ':' && name[i + 1] == ':') cut = i + 2;
+  }
+  return name.substr(cut);
+}
+
+template <class T>
+struct choice_of {
+  using type = T;
+};
+template <class T>
+struct choice_of<std::optional<T>> {
+  using type = T;
+};
+
+}  // namespace detail
+
+// The name a record shows in its diagnostic form: its type's.
+template <class Record>
+inline constexpr std::string_view record_name = detail::type_name<Record>();
+
+// ---- the walk over a command's declaration -----------------------------------------
+
+namespace detail {
+
+template <class Items, std::size_t K>
+constexpr std::size_t argument_position() {
+  return []<std::size_t... J>(std::index_sequence<J...>) {
+    return (std::size_t{0} + ... + (is_bound<std::tuple_element_t<J, Items>> ? 1 : 0));
+  }
+  (std::make_index_sequence<K>{});
+}
+
+}  // namespace detail
+
+// Item `K` of the declaration of the command `Def`: an argument bound to its
+// member, the choice of subcommand, or the groups.
+template <const auto& Def, std::size_t K>
+inline constexpr const auto& item = std::get<K>(Def.items);
+
+// The position among the command's arguments of its item `K`, an argument.
+template <const auto& Def, std::size_t K>
+inline constexpr std::size_t position =
+    detail::argument_position<typename std::remove_cvref_t<decltype(Def)>::items_type, K>();
+
+// Calls `visit(std::integral_constant<std::size_t, K>{})` for each item K of
+// the declaration of `Def`, in order; a visit that returns false stops the
+// walk, which then gives false. `item<Def, K>` is the item.
+template <const auto& Def, class Visit>
+constexpr bool each_item(Visit&& visit) {
+  using Items = typename std::remove_cvref_t<decltype(Def)>::items_type;
+  return [&visit]<std::size_t... K>(std::index_sequence<K...>) {
+    const auto one = [&visit](auto at) {
+      if constexpr (std::is_void_v<decltype(visit(at))>) {
+        visit(at);
+        return true;
+      } else {
+        return static_cast<bool>(visit(at));
+      }
+    };
+    (void)one;  // a command may declare nothing
+    return (true && ... && one(std::integral_constant<std::size_t, K>{}));
+  }
+  (std::make_index_sequence<std::tuple_size_v<Items>>{});
+}
+
+// The position of the choice of subcommand among the items of `Def`; their
+// number when it has none.
+template <const auto& Def>
+inline constexpr std::size_t choice_index = []<std::size_t... K>(std::index_sequence<K...>) {
+  using Items = typename std::remove_cvref_t<decltype(Def)>::items_type;
+  std::size_t found = sizeof...(K);
+  ((is_choice_item<std::tuple_element_t<K, Items>> ? (found = K) : 0), ...);
+  return found;
+}
+(std::make_index_sequence<
+    std::tuple_size_v<typename std::remove_cvref_t<decltype(Def)>::items_type>>{});
+
+// Whether `Def` has a choice of subcommand.
+template <const auto& Def>
+inline constexpr bool has_choice =
+    choice_index<Def> < std::tuple_size_v<typename std::remove_cvref_t<decltype(Def)>::items_type>;
 
 // ---- reading a parse ---------------------------------------------------------------
 
@@ -129,13 +201,13 @@ struct ConversionStop {
 // The failure a conversion stop stands for.
 Error conversion_error(const ConversionStop& stop);
 
-// One level of a parse as a record reads it. A level of the tree the
-// records were checked against is read by position: field i is argument i.
+// One level of a parse as a record reads it. A level read for the command
+// the record belongs to is read by position: member i from argument i.
 struct ByPosition {
   static constexpr bool own = true;
   MatchView view;
 
-  // The position of the argument that fills the field declared at
+  // The position of the argument that fills the member of argument
   // `position` with id `id`; -1 when the command has none.
   template <class Value>
   [[nodiscard]] int position(std::size_t position, std::string_view /*id*/, bool /*list*/) const {
@@ -144,8 +216,9 @@ struct ByPosition {
   [[nodiscard]] ByPosition child() const { return {view.child()}; }
 };
 
-// A level of any other tree is read by id, and an argument whose type
-// disagrees with its field is the definition/access mismatch.
+// A level of any other tree (one built at run time, say) is read by id, and
+// an argument whose type disagrees with its member is the definition/access
+// mismatch.
 struct ById {
   static constexpr bool own = false;
   MatchView view;
@@ -160,6 +233,14 @@ struct ById {
   [[nodiscard]] int position_of(std::string_view id, const void* type, bool list,
                                 std::string_view access) const;
 };
+
+// Whether `node` is `command`, or a copy of it (as a list of subcommands
+// holds one): the same definitions.
+constexpr bool same_command(const Command& node, const Command& command) {
+  return &node == &command ||
+         (node.args.data() == command.args.data() && node.args.size() == command.args.size() &&
+          node.subcommands.data() == command.subcommands.data() && node.name == command.name);
+}
 
 // ---- the canonical command line --------------------------------------------------
 
@@ -210,45 +291,48 @@ class ArgvLevel {
 
 // ---- shapes ------------------------------------------------------------------------
 
-// Everything done to a field of type T, by its shape: whether an argument
-// fills it (`fills`), filling it from a parse (`fill`), writing it back as
-// words (`write`), and showing it to a visitor (`visit`) that has
+// Everything done to a member of type T, by its shape: why it cannot hold
+// an argument (`refusal`, empty when it can), filling it from a parse
+// (`fill`), writing it back as words (`write`), and showing it to a visitor
+// (`visit`) that has
 //   flag(bool), value(const V&) and some(const V&) (a present optional) for
-//   any value type V, absent(), list(const std::vector<V>&), and
-//   record(const R&) for a chosen subcommand's record.
+//   any value type V, absent(), and list(const std::vector<V>&).
 template <class T>
 struct field_shape;
-
-template <class Record, class Source>
-ConversionStop fill_record(Record& record, const Source& source);
-template <class Variant, class Source>
-ConversionStop fill_choice(Variant& target, const Source& source);
 
 // A value that is always there; or how often a counting flag was given.
 template <class T>
 struct field_shape {
-  static constexpr bool takes_argument = true;
-  static constexpr bool fills(const Arg& arg) {
-    if (arg.counted) return std::is_integral_v<T> && arg.type->reads_as<T>();
-    return (arg.kind == ArgKind::positional || arg.kind == ArgKind::option) &&
-           arg.type->reads_as<T>() && (arg.required || arg.has_default) && !arg.is_list();
+  static constexpr std::string_view refusal(const Arg& arg) {
+    if (arg.counted) {
+      return std::is_integral_v<T> && !std::is_same_v<T, bool>
+                 ? std::string_view{}
+                 : "a counting flag fills a whole number";
+    }
+    if (arg.kind == ArgKind::flag) return "a flag fills a bool";
+    if (arg.is_list()) return "its values are a list, held in a std::vector";
+    if (!arg.required && !arg.has_default) {
+      return "it may be absent, so its member is a std::optional, unless it has a default";
+    }
+    return {};
   }
   template <class Source>
   [[gnu::always_inline]] static ConversionStop fill(T& target, const Source& source,
                                                     std::size_t position, std::string_view id) {
     const int at = source.template position<T>(position, id, false);
     if (at < 0) return {.why = ConversionStop::Why::missing_argument, .name = id};
-    const MatchSet::Source from = source.view.source(static_cast<std::size_t>(at));
+    const auto index = static_cast<std::size_t>(at);
+    const MatchSet::Source from = source.view.source(index);
     if (from == MatchSet::Source::absent) {
       return {.why = ConversionStop::Why::missing_argument, .name = id};
     }
     if constexpr (std::is_integral_v<T>) {
       if (from == MatchSet::Source::counted) {
-        target = static_cast<T>(source.view.count(static_cast<std::size_t>(at)));
+        target = static_cast<T>(source.view.count(index));
         return {};
       }
     }
-    read_into(target, source.view.word(static_cast<std::size_t>(at)));
+    read_into(target, source.view.word(index));
     return {};
   }
   static void write(ArgvLevel& level, const Arg& arg, const T& value) {
@@ -265,8 +349,10 @@ struct field_shape {
 
 template <>
 struct field_shape<bool> {
-  static constexpr bool takes_argument = true;
-  static constexpr bool fills(const Arg& arg) { return arg.kind == ArgKind::flag; }
+  static constexpr std::string_view refusal(const Arg& arg) {
+    if (arg.counted) return "a counting flag fills a whole number";
+    return arg.kind == ArgKind::flag ? std::string_view{} : "a bool holds a flag";
+  }
   template <class Source>
   [[gnu::always_inline]] static ConversionStop fill(bool& target, const Source& source,
                                                     std::size_t position, std::string_view id) {
@@ -289,10 +375,13 @@ struct field_shape<bool> {
 
 template <class T>
 struct field_shape<std::optional<T>> {
-  static constexpr bool takes_argument = true;
-  static constexpr bool fills(const Arg& arg) {
-    return (arg.kind == ArgKind::positional || arg.kind == ArgKind::option) &&
-           arg.type->reads_as<T>() && !arg.required && !arg.has_default;
+  static constexpr std::string_view refusal(const Arg& arg) {
+    if (arg.kind == ArgKind::flag) return "a flag fills a bool";
+    if (arg.is_list()) return "its values are a list, held in a std::vector";
+    if (arg.required || arg.has_default) {
+      return "it always has a value, so its member is no std::optional";
+    }
+    return {};
   }
   template <class Source>
   [[gnu::always_inline]] static ConversionStop fill(std::optional<T>& target, const Source& source,
@@ -329,12 +418,12 @@ struct field_shape<std::optional<T>> {
 // the order given; the words of an option of several values.
 template <class T>
 struct field_shape<std::vector<T>> {
-  static constexpr bool takes_argument = true;
-  static constexpr bool fills(const Arg& arg) {
-    if (arg.kind == ArgKind::trailing || arg.value_count() > 1) {
-      return std::is_same_v<T, std::string> && arg.type->reads_as<T>();
+  static constexpr std::string_view refusal(const Arg& arg) {
+    if (!arg.is_list()) {
+      return "a std::vector holds a repeated option, an option of several values or a trailing "
+             "list";
     }
-    return arg.repeatable && arg.type->reads_as<T>();
+    return {};
   }
   template <class Source>
   [[gnu::always_inline]] static ConversionStop fill(std::vector<T>& target, const Source& source,
@@ -369,55 +458,29 @@ struct field_shape<std::vector<T>> {
   }
 };
 
-template <class... Records>
-struct field_shape<std::variant<Records...>> {
-  static constexpr bool takes_argument = false;
-  template <class Visitor>
-  static void visit(const std::variant<Records...>& value, Visitor&& visitor) {
-    std::visit([&visitor](const auto& record) { visitor.record(record); }, value);
-  }
-};
-
-template <class... Records>
-struct field_shape<std::optional<std::variant<Records...>>> {
-  static constexpr bool takes_argument = false;
-  template <class Visitor>
-  static void visit(const std::optional<std::variant<Records...>>& value, Visitor&& visitor) {
-    if (value) {
-      field_shape<std::variant<Records...>>::visit(*value, visitor);
-    } else {
-      visitor.absent();
-    }
-  }
-};
-
-template <class F>
-using field_type = typename std::remove_cvref_t<F>::type;
-
 // ---- conversion --------------------------------------------------------------------
+
+template <const auto& Def, class Source>
+ConversionStop fill_record(record_of<Def>& record, const Source& source);
 
 namespace detail {
 
-template <class T>
-struct choice_of {
-  using type = T;
-};
-template <class T>
-struct choice_of<std::optional<T>> {
-  using type = T;
-};
-
-template <class Variant, std::size_t... I>
-constexpr std::size_t index_of_command(std::string_view name,
-                                       std::index_sequence<I...> /*unused*/) {
-  std::size_t index = sizeof...(I);
-  (void)((name == std::variant_alternative_t<I, Variant>::command_name && (index = I, true)) ||
-         ...);
-  return index;
+// The position of the subcommand named `name` among those of `List`; their
+// number when none is.
+template <const auto& List>
+constexpr std::size_t position_of_command(std::string_view name) {
+  return [name]<std::size_t... I>(std::index_sequence<I...>) {
+    std::size_t found = sizeof...(I);
+    (void)((std::get<I>(List.defs)->node.name == name && (found = I, true)) || ...);
+    return found;
+  }
+  (std::make_index_sequence<std::remove_cvref_t<decltype(List)>::count>{});
 }
 
-// Makes `target` hold alternative `index`, filled from `source`.
-template <class Target, class Variant, class Source, std::size_t... I>
+// Makes `target` hold alternative `index` of `Variant`, the record of
+// subcommand `index` of `List`, filled from `source`, its level; or the
+// last, another program's command, from `source`, the level that chose it.
+template <const auto& List, class Target, class Variant, class Source, std::size_t... I>
 ConversionStop emplace_record(Target& target, std::size_t index, const Source& source,
                               std::index_sequence<I...> /*unused*/) {
   using Filler = ConversionStop (*)(Target&, const Source&);
@@ -431,13 +494,13 @@ ConversionStop emplace_record(Target& target, std::size_t index, const Source& s
     }
     ();
     if constexpr (std::is_same_v<std::remove_cvref_t<decltype(record)>, External>) {
-      // `from` is the level that chose it: its words are the command's.
+      // Its words are the command's that chose it.
       const auto words = from.view.external_words();
       record.name = words.front();
       record.words.assign(words.begin() + 1, words.end());
       return ConversionStop{};
     } else {
-      return fill_record(record, from);
+      return fill_record<*std::get<I>(List.defs)>(record, from);
     }
   }...};
   return fillers[index](target, source);
@@ -445,31 +508,13 @@ ConversionStop emplace_record(Target& target, std::size_t index, const Source& s
 
 }  // namespace detail
 
-// Fills `record` from the level `source`: field i from argument i, and a
-// field of subcommands from the subcommand chosen there.
-template <class Record, class Source>
-ConversionStop fill_record(Record& record, const Source& source) {
-  ConversionStop stop;
-  std::size_t position = 0;
-  each_field<Record>([&](const auto& field) {
-    using T = field_type<decltype(field)>;
-    if constexpr (is_choice<T>::value) {
-      stop = fill_choice(record.*field.member, source);
-    } else {
-      stop = field_shape<T>::fill(record.*field.member, source, position++, field.name);
-    }
-    return !stop;
-  });
-  return stop;
-}
-
 // Fills `target` (a variant of records, or an optional one) with the
-// record of the subcommand chosen at `source`. An optional one is left
-// absent when none was chosen, or one that is not among its records.
-template <class Variant, class Source>
-ConversionStop fill_choice(Variant& target, const Source& source) {
-  using Records = typename detail::choice_of<Variant>::type;
-  constexpr bool optional = !std::is_same_v<Records, Variant>;
+// record of the subcommand of `List` chosen at `source`. An optional one is
+// left absent when none was chosen, or one that is not among its records.
+template <const auto& List, class Target, class Source>
+ConversionStop fill_choice(Target& target, const Source& source) {
+  using Records = typename detail::choice_of<Target>::type;
+  constexpr bool optional = !std::is_same_v<Records, Target>;
   constexpr auto all = std::make_index_sequence<std::variant_size_v<Records>>{};
   const MatchView& view = source.view;
   const std::uint16_t chosen = view.chosen();
@@ -479,8 +524,8 @@ ConversionStop fill_choice(Variant& target, const Source& source) {
   }
   if (chosen == MatchSet::external) {
     if constexpr (ends_with_external<Records>) {
-      return detail::emplace_record<Variant, Records>(target, std::variant_size_v<Records> - 1,
-                                                      source, all);
+      return detail::emplace_record<List, Target, Records>(target, std::variant_size_v<Records> - 1,
+                                                           source, all);
     }
     if constexpr (optional) return {};
     return {.why = ConversionStop::Why::unknown_subcommand, .name = view.external_words().front()};
@@ -488,209 +533,358 @@ ConversionStop fill_choice(Variant& target, const Source& source) {
   std::size_t index = chosen;
   if constexpr (!Source::own) {
     const std::string_view name = view.command().subcommands[chosen].name;
-    index = detail::index_of_command<Records>(name, all);
-    if (index == std::variant_size_v<Records>) {
+    index = detail::position_of_command<List>(name);
+    if (index == std::remove_cvref_t<decltype(List)>::count) {
       if constexpr (optional) return {};
       return {.why = ConversionStop::Why::unknown_subcommand, .name = name};
     }
   }
-  return detail::emplace_record<Variant, Records>(target, index, source.child(), all);
+  return detail::emplace_record<List, Target, Records>(target, index, source.child(), all);
 }
 
-// Fills `target`, a record or a choice of records of the command `node`,
-// from `view`: by position when `view` was read for `node`, else by id.
-template <class Target>
-ConversionStop fill_from(Target& target, const MatchView& view, const Command& node) {
+// Fills `record`, the record of the command `Def`, from the level `source`:
+// each member from its argument, the choice of subcommand from the one
+// chosen there.
+template <const auto& Def, class Source>
+ConversionStop fill_record(record_of<Def>& record, const Source& source) {
+  ConversionStop stop;
+  each_item<Def>([&](auto at) {
+    constexpr std::size_t k = decltype(at)::value;
+    constexpr const auto& declared = item<Def, k>;
+    using Item = std::remove_cvref_t<decltype(declared)>;
+    if constexpr (is_bound<Item>) {
+      constexpr std::size_t index = position<Def, k>;
+      stop = field_shape<typename Item::member_type>::fill(record.*(declared.member), source, index,
+                                                           Def.arguments[index].id);
+    } else if constexpr (is_choice_item<Item>) {
+      stop = fill_choice<*declared.list>(record.*(declared.member), source);
+    }
+    return !stop;
+  });
+  return stop;
+}
+
+// Fills `target`, the record of the command `Def` or the choice of
+// subcommand it holds, from `view`: by position when `view` was read for
+// that command, else by id (a tree built at run time).
+template <const auto& Def, class Target>
+ConversionStop fill_from(Target& target, const MatchView& view) {
   const auto fill = [&target](const auto& source) {
-    if constexpr (is_choice<Target>::value) {
-      return fill_choice(target, source);
+    if constexpr (std::is_same_v<Target, record_of<Def>>) {
+      return fill_record<Def>(target, source);
     } else {
-      return fill_record(target, source);
+      return fill_choice<*item<Def, choice_index<Def>>.list>(target, source);
     }
   };
-  return &view.command() == &node ? fill(ByPosition{view}) : fill(ById{view});
-}
-
-// Takes the subcommand chosen in `matches` out, as a record of `Variant`.
-// Its records are those of the subcommands of `node`: `matches` read for
-// `node` is read by position; matches of another tree by name and id.
-template <class Variant>
-std::variant<Variant, Error> take_choice(MatchSet& matches, const Command& node) {
-  const MatchView view = matches.view();
-  if (!view.valid()) return conversion_error({.why = ConversionStop::Why::no_subcommand});
-  std::variant<Variant, Error> result;
-  const ConversionStop stop = fill_from(std::get<Variant>(result), view, node);
-  matches.drop_subcommand();
-  if (stop) result = conversion_error(stop);
-  return result;
+  return same_command(view.command(), Def.node) ? fill(ByPosition{view}) : fill(ById{view});
 }
 
 // ---- checks ---------------------------------------------------------------------------
 
 namespace detail {
 
-template <class Variant>
-constexpr Problem records_match(const CommandList& nodes, const CommandPath& path);
+// How many members an aggregate has: the most initialisers it takes.
+struct any_member {
+  template <class T>
+  operator T() const;  // NOLINT: converts to any member's type; never called
+};
+template <class T, std::size_t... I>
+constexpr bool takes_initialisers(std::index_sequence<I...> /*unused*/) {
+  return requires { T{(void(I), any_member{})...}; };
+}
+template <class T, std::size_t N = 0>
+consteval std::size_t member_count() {
+  if constexpr (N > 128 || !takes_initialisers<T>(std::make_index_sequence<N + 1>{})) {
+    return N;
+  } else {
+    return member_count<T, N + 1>();
+  }
+}
 
-template <class Record>
-constexpr Problem record_matches(const Command& command, CommandPath path) {
-  path.names[path.size++] = command.name;
+template <const auto& Def>
+constexpr Problem check_command_record(CommandPath path);
+
+// The records of `Variant` are those of the subcommands of `List`, in order.
+template <const auto& List, class Variant>
+constexpr Problem check_choice(const Command& command, const CommandPath& path,
+                               std::string_view id) {
+  using Records = typename choice_of<Variant>::type;
+  using ListType = std::remove_cvref_t<decltype(List)>;
   Problem problem;
-  const auto mistake = [&](std::string_view what, std::string_view field) -> Problem& {
+  const auto mistake = [&](std::string_view what) -> Problem {
     problem = at_command(path);
-    problem << ", record " << Record::variant_name;
-    if (!field.empty()) problem << ", field '" << field << "'";
-    problem << ": " << what;
+    problem << ", member '" << id << "': " << what;
     return problem;
   };
-  if (command.name != Record::command_name) return mistake("names another command", {});
-  std::size_t position = 0;
-  each_field<Record>([&](const auto& field) {
-    using T = field_type<decltype(field)>;
-    if constexpr (is_choice<T>::value) {
-      using Records = typename choice_of<T>::type;
-      if (command.subcommands.empty()) {
-        mistake("a field of subcommands belongs to a command of subcommands only", field.name);
-      } else if (position != command.args.size()) {
-        mistake("the field of subcommands comes after the fields of every argument", field.name);
-      } else if (!is_optional<T>::value && !command.subcommand_required &&
-                 !(command.help_when_empty && command.args.empty())) {
-        mistake("the command may be run without a subcommand, so the field is a std::optional",
-                field.name);
-      } else if (ends_with_external<Records> != command.external_subcommands) {
-        mistake(command.external_subcommands
-                    ? "its records end with cmdline::External, for another program's command"
-                    : "cmdline::External is for a command with external subcommands",
-                field.name);
-      } else {
-        problem = records_match<Records>(command.subcommands, path);
-      }
-    } else {
-      if (position >= command.args.size()) {
-        mistake("the command has no argument in this position", field.name);
-      } else if (command.args[position].id != field.name) {
-        mistake("the argument in this position has another id", field.name);
-      } else if (!field_shape<T>::fills(command.args[position])) {
-        mistake("the argument does not fill a field of this type", field.name);
-      }
-      ++position;
+  constexpr bool external = ends_with_external<Records>;
+  if (!is_optional<Variant>::value && !command.subcommand_required &&
+      !(command.help_when_empty && command.args.empty())) {
+    return mistake("the command may be run without a subcommand, so the member is a std::optional");
+  }
+  if (external != command.external_subcommands) {
+    return mistake(command.external_subcommands
+                       ? "its records end with cmdline::External, for another program's command"
+                       : "cmdline::External is for a command with external subcommands");
+  }
+  if constexpr (std::variant_size_v<Records> - (external ? 1 : 0) != ListType::count) {
+    return mistake("its subcommands are not one for each record of the variant");
+  } else {
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      const auto one = [&](auto at) {
+        constexpr std::size_t i = decltype(at)::value;
+        constexpr const auto& sub = *std::get<i>(List.defs);
+        using Sub = std::remove_cvref_t<decltype(sub)>;
+        if constexpr (!is_command_of<Sub>) {
+          problem = at_command(path);
+          problem << ", subcommand '" << static_cast<const Command&>(sub).name
+                  << "': it has no record; declare it with cmdline::CommandOf";
+        } else if constexpr (!std::is_same_v<typename Sub::record_type,
+                                             std::variant_alternative_t<i, Records>>) {
+          problem = at_command(path);
+          problem << ", subcommand '" << sub.node.name
+                  << "': its record is not the alternative of the variant in its place";
+        } else {
+          problem = check_command_record<sub>(path);
+        }
+        return problem.ok();
+      };
+      (void)(one(std::integral_constant<std::size_t, I>{}) && ...);
     }
-    return problem.ok();
-  });
-  if (problem.ok() && position != command.args.size()) {
-    mistake("the command has more arguments than the record has fields", {});
+    (std::make_index_sequence<ListType::count>{});
   }
   return problem;
 }
 
-// The i-th alternative of `Variant` is the record of the i-th node.
-template <class Variant>
-constexpr Problem records_match(const CommandList& nodes, const CommandPath& path) {
+// The first mismatch between the record of `Def` and its arguments, and
+// then in its subcommands.
+template <const auto& Def>
+constexpr Problem check_command_record(CommandPath path) {
+  using Record = record_of<Def>;
+  const Command& command = Def.node;
+  path.names[path.size++] = command.name;
   Problem problem;
-  constexpr std::size_t records =
-      std::variant_size_v<Variant> - (ends_with_external<Variant> ? 1 : 0);
-  if (nodes.size() != records) {
+  if constexpr (!std::is_aggregate_v<Record>) {
     problem = at_command(path);
-    problem << ": its subcommands are not one for each record";
+    problem << ": its record " << record_name<Record> << " is not a plain struct of members";
+    return problem;
+  } else {
+    std::size_t bound = 0;
+    each_item<Def>([&](auto at) {
+      constexpr std::size_t k = decltype(at)::value;
+      constexpr const auto& declared = item<Def, k>;
+      using Item = std::remove_cvref_t<decltype(declared)>;
+      if constexpr (is_bound<Item>) {
+        ++bound;
+        const Arg& arg = command.args[position<Def, k>];
+        using Member = typename Item::member_type;
+        const auto mistake = [&](std::string_view what) {
+          problem = at_argument(path, arg);
+          problem << what;
+        };
+        if (arg.type == &no_value_traits) {
+          mistake("its member's type has no cmdline::value_traits; specialise it beside the type");
+        } else if (arg.type == &wrong_value_type) {
+          mistake("the value type it is declared with reads into another type than its member");
+        } else if (const std::string_view why = field_shape<Member>::refusal(arg); !why.empty()) {
+          mistake(why);
+        } else {
+          // Another argument of the same member type filling the same member.
+          each_item<Def>([&](auto before) {
+            constexpr std::size_t j = decltype(before)::value;
+            if constexpr (j < k) {
+              using Other = std::remove_cvref_t<decltype(item<Def, j>)>;
+              if constexpr (is_bound<Other> &&
+                            std::is_same_v<typename Other::member_type, Member>) {
+                if (item<Def, j>.member == declared.member) {
+                  problem = at_argument(path, arg);
+                  problem << "it fills the member that argument '"
+                          << command.args[position<Def, j>].id << "' fills";
+                }
+              }
+            }
+            return problem.ok();
+          });
+        }
+      } else if constexpr (is_choice_item<Item>) {
+        ++bound;
+        problem =
+            check_choice<*declared.list, typename Item::member_type>(command, path, "command");
+      }
+      return problem.ok();
+    });
+    if (problem.ok() && bound != member_count<Record>()) {
+      problem = at_command(path);
+      problem << ", record " << record_name<Record>
+              << ": a member is filled by no argument; each member is declared with the argument "
+                 "that fills it";
+    }
     return problem;
   }
-  [&]<std::size_t... I>(std::index_sequence<I...>) {
-    (void)((problem = record_matches<std::variant_alternative_t<I, Variant>>(nodes[I], path),
-            problem.ok()) &&
-           ...);
-  }
-  (std::make_index_sequence<records>{});
-  return problem;
 }
 
 }  // namespace detail
 
-// The first mismatch between `Record` and the command `node`, and between
-// the records of its subcommands and theirs: names, order, ids and field
-// types.
-template <class Record>
-constexpr Problem check_record(const Command& node) {
-  return detail::record_matches<Record>(node, {});
+// The first mistake of the grammar declared at `Root` with its records:
+// its records against its arguments, then the rules every grammar keeps
+// (validate.hpp). Empty when there is none.
+template <const auto& Root>
+constexpr Problem check_grammar() {
+  if (Problem problem = detail::check_command_record<Root>({}); !problem.ok()) return problem;
+  return validate(Root.node);
+}
+
+// True for a grammar without a mistake; for one with a mistake, a compile
+// error whose first line says what is wrong (see `grammar_mistake`).
+template <const auto& Root>
+inline constexpr bool checked = no_mistake<check_grammar<Root>()>();
+
+// ---- parsing into records ----------------------------------------------------------------
+
+// Reads `args` (element 0 is the program name) against the grammar declared
+// at `Root`, checked at compile time; as `parse(const Command&, ...)` does.
+template <const auto& Root, bool = checked<Root>>
+std::variant<MatchSet, Error> parse(std::span<const std::string> args,
+                                    const Environment& environment) {
+  return parse(Root.node, args, environment);
+}
+template <const auto& Root, bool = checked<Root>>
+std::variant<MatchSet, Error> parse(std::span<const std::string> args) {
+  return parse(Root.node, args);
+}
+
+// A grammar declared with its records is parsed as `parse<root>(...)`, which
+// checks it.
+template <class Record, class... Items>
+void parse(const CommandOf<Record, Items...>& /*root*/, std::span<const std::string> /*args*/,
+           const Environment& /*environment*/ = {}) {
+  static_assert(sizeof(Record) == 0,
+                "a grammar declared with its records is parsed as cmdline::parse<root>(args, "
+                "environment), which checks it at compile time");
+}
+
+// The record of the command line `matches` holds, a parse of the grammar
+// `Root`.
+template <const auto& Root, bool = checked<Root>>
+std::variant<record_of<Root>, Error> to_record(const MatchSet& matches) {
+  std::variant<record_of<Root>, Error> result;
+  if (const ConversionStop stop = fill_from<Root>(std::get<0>(result), matches.view())) {
+    result = conversion_error(stop);
+  }
+  return result;
+}
+
+// Parses `args` into the record of `Root`: `parse<Root>`, then `to_record<Root>`.
+template <const auto& Root, bool = checked<Root>>
+std::variant<record_of<Root>, Error> parse_record(std::span<const std::string> args,
+                                                  const Environment& environment = {}) {
+  auto parsed = parse(Root.node, args, environment);
+  if (auto* error = std::get_if<Error>(&parsed)) return std::move(*error);
+  return to_record<Root>(std::get<MatchSet>(parsed));
+}
+
+// Takes the subcommand chosen in `matches` (read for the command `Def`) out,
+// as a record of the variant of `Def`'s choice.
+template <const auto& Def, bool = checked<Def>>
+auto take_choice(MatchSet& matches) {
+  using Variant = typename detail::choice_of<
+      typename std::remove_cvref_t<decltype(item<Def, choice_index<Def>>)>::member_type>::type;
+  const MatchView view = matches.view();
+  std::variant<Variant, Error> result;
+  if (!view.valid()) {
+    result = conversion_error({.why = ConversionStop::Why::no_subcommand});
+    return result;
+  }
+  const ConversionStop stop = fill_from<Def>(std::get<Variant>(result), view);
+  matches.drop_subcommand();
+  if (stop) result = conversion_error(stop);
+  return result;
 }
 
 // ---- the canonical command line -------------------------------------------------------
 
 namespace detail {
 
-template <class Record>
-bool append_record(std::vector<std::string>& line, const Command& command, const Record& record,
+template <const auto& Def>
+bool append_record(std::vector<std::string>& line, const record_of<Def>& record,
                    std::optional<Error>& refusal, bool named = true);
 
-template <class Variant>
-bool append_choice(std::vector<std::string>& line, const Command& parent, const Variant& chosen,
+template <const auto& List, class Chosen>
+bool append_choice(std::vector<std::string>& line, const Chosen& chosen,
                    std::optional<Error>& refusal) {
-  if constexpr (is_choice<Variant>::value &&
-                !std::is_same_v<typename choice_of<Variant>::type, Variant>) {
-    return !chosen || append_choice(line, parent, *chosen, refusal);
+  using Records = typename choice_of<Chosen>::type;
+  if constexpr (!std::is_same_v<Records, Chosen>) {
+    return !chosen || append_choice<List>(line, *chosen, refusal);
   } else {
-    return std::visit(
-        [&](const auto& record) {
-          if constexpr (std::is_same_v<std::remove_cvref_t<decltype(record)>, External>) {
-            // Another program's command, as it was given.
-            line.push_back(record.name);
-            line.insert(line.end(), record.words.begin(), record.words.end());
-            return true;
-          } else {
-            return append_record(line, parent.subcommands[chosen.index()], record, refusal);
-          }
-        },
-        chosen);
+    return [&]<std::size_t... I>(std::index_sequence<I...>) {
+      bool written = true;
+      (void)((chosen.index() == I &&
+              (
+                  written =
+                      [&] {
+                        const auto& record = std::get<I>(chosen);
+                        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(record)>,
+                                                     External>) {
+                          // Another program's command, as it was given.
+                          line.push_back(record.name);
+                          line.insert(line.end(), record.words.begin(), record.words.end());
+                          return true;
+                        } else {
+                          return append_record<*std::get<I>(List.defs)>(line, record, refusal);
+                        }
+                      }(),
+                  true)) ||
+             ...);
+      return written;
+    }
+    (std::make_index_sequence<std::variant_size_v<Records>>{});
   }
 }
 
-template <class Record>
-bool append_record(std::vector<std::string>& line, const Command& command, const Record& record,
+template <const auto& Def>
+bool append_record(std::vector<std::string>& line, const record_of<Def>& record,
                    std::optional<Error>& refusal, bool named) {
-  ArgvLevel level(command);
-  std::size_t position = 0;
-  each_field<Record>([&](const auto& field) {
-    using T = field_type<decltype(field)>;
-    if constexpr (!is_choice<T>::value) {
-      field_shape<T>::write(level, command.args[position++], record.*field.member);
+  ArgvLevel level(Def.node);
+  each_item<Def>([&](auto at) {
+    constexpr std::size_t k = decltype(at)::value;
+    using Item = std::remove_cvref_t<decltype(item<Def, k>)>;
+    if constexpr (is_bound<Item>) {
+      field_shape<typename Item::member_type>::write(level, Def.node.args[position<Def, k>],
+                                                     record.*(item<Def, k>.member));
     }
   });
-  if (named) line.emplace_back(command.name);
+  if (named) line.emplace_back(Def.node.name);
   if (!level.append_to(line, refusal)) return false;
   // The chosen subcommand, after this level's words.
-  return each_field<Record>([&](const auto& field) {
-    using T = field_type<decltype(field)>;
-    if constexpr (is_choice<T>::value) {
-      return append_choice(line, command, record.*field.member, refusal);
-    } else {
-      return true;
-    }
-  });
+  if constexpr (has_choice<Def>) {
+    constexpr const auto& declared = item<Def, choice_index<Def>>;
+    return append_choice<*declared.list>(line, record.*(declared.member), refusal);
+  } else {
+    return true;
+  }
 }
 
 }  // namespace detail
 
-// The canonical command line of `chosen`, a record of a subcommand of
-// `root` (its first word `program`), which parsing reads back into an equal
-// record: flags only when set; options with a value, a default one
-// included, as the single word `--name=VALUE`; absent optionals not at all.
-// Positional words keep their order, after them come options and flags,
-// then the trailing list. When a positional or trailing word begins with
-// '-', options and flags come first, then `--`, then the other words.
-// A record no command line gives (a text that is not UTF-8, an empty path,
-// conflicting flags both set, an absent optional positional before a given
-// one) gives the failure its command line would meet.
-// `chosen` may also be the record of `root` itself, with its own fields
-// (global arguments) and its choice of subcommand.
-template <class Variant>
-std::variant<std::vector<std::string>, Error> to_argv(const Command& root, std::string_view program,
-                                                      const Variant& chosen) {
+// The canonical command line of `value`, the record of the command `Root`
+// (whose first word is `program`) or the record of a subcommand it chooses
+// (its choice's variant), which parsing reads back into an equal record:
+// flags only when set; options with a value, a default one included, as the
+// single word `--name=VALUE`; absent optionals not at all. Positional words
+// keep their order, after them come options and flags, then the trailing
+// list. When a positional or trailing word begins with '-', options and
+// flags come first, then `--`, then the other words. A record no command
+// line gives (a text that is not UTF-8, an empty path, conflicting flags
+// both set, an absent optional positional before a given one) gives the
+// failure its command line would meet.
+template <const auto& Root, class T, bool = checked<Root>>
+std::variant<std::vector<std::string>, Error> to_argv(std::string_view program, const T& value) {
   std::vector<std::string> line{std::string(program)};
   std::optional<Error> refusal;
   bool written = false;
-  if constexpr (is_choice<Variant>::value) {
-    written = detail::append_choice(line, root, chosen, refusal);
+  if constexpr (std::is_same_v<T, record_of<Root>>) {
+    written = detail::append_record<Root>(line, value, refusal, false);
   } else {
-    written = detail::append_record(line, root, chosen, refusal, false);
+    written = detail::append_choice<*item<Root, choice_index<Root>>.list>(line, value, refusal);
   }
   if (!written) return *std::move(refusal);
   return line;
@@ -725,34 +919,85 @@ class FormWriter {
     }
     out_ += ']';
   }
-  template <class Record>
-  void record(const Record& record) {
-    out_ += Record::variant_name;
+  // The record of the command `Def`.
+  template <const auto& Def>
+  void record(const record_of<Def>& record) {
+    out_ += record_name<record_of<Def>>;
     bool first = true;
-    each_field<Record>([&](const auto& field) {
-      out_ += first ? " { " : ", ";
-      first = false;
-      out_ += field.name;
-      out_ += ": ";
-      field_shape<field_type<decltype(field)>>::visit(record.*field.member, *this);
+    each_item<Def>([&](auto at) {
+      constexpr std::size_t k = decltype(at)::value;
+      constexpr const auto& declared = item<Def, k>;
+      using Item = std::remove_cvref_t<decltype(declared)>;
+      if constexpr (is_bound<Item> || is_choice_item<Item>) {
+        out_ += first ? " { " : ", ";
+        first = false;
+        if constexpr (is_bound<Item>) {
+          out_ += Def.node.args[position<Def, k>].id;
+          out_ += ": ";
+          field_shape<typename Item::member_type>::visit(record.*(declared.member), *this);
+        } else {
+          out_ += "command: ";
+          choice<*declared.list>(record.*(declared.member));
+        }
+      }
     });
     if (!first) out_ += " }";
   }
+  // The record chosen among the subcommands of `List`; None when none was.
+  template <const auto& List, class Chosen>
+  void choice(const Chosen& chosen) {
+    using Records = typename detail::choice_of<Chosen>::type;
+    if constexpr (!std::is_same_v<Records, Chosen>) {
+      if (chosen) {
+        choice<List>(*chosen);
+      } else {
+        absent();
+      }
+    } else {
+      [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (void)((chosen.index() == I && (one<List, I>(std::get<I>(chosen)), true)) || ...);
+      }
+      (std::make_index_sequence<std::variant_size_v<Records>>{});
+    }
+  }
 
  private:
+  template <const auto& List, std::size_t I, class Record>
+  void one(const Record& record) {
+    if constexpr (std::is_same_v<Record, External>) {
+      out_ += "External { name: ";
+      value(record.name);
+      out_ += ", words: ";
+      list(record.words);
+      out_ += " }";
+    } else {
+      this->record<*std::get<I>(List.defs)>(record);
+    }
+  }
+
   std::string& out_;
 };
 
-// The diagnostic form of a record, or of a value of any field's type.
+// The diagnostic form of `value`: the record of the command `Def`, or the
+// record it chooses (its choice's variant).
+template <const auto& Def, class T>
+std::string diagnostic_form(const T& value) {
+  std::string out;
+  FormWriter writer(out);
+  if constexpr (std::is_same_v<T, record_of<Def>>) {
+    writer.record<Def>(value);
+  } else {
+    writer.choice<*item<Def, choice_index<Def>>.list>(value);
+  }
+  return out;
+}
+
+// The diagnostic form of a value of a member's type other than a record.
 template <class T>
 std::string diagnostic_form(const T& value) {
   std::string out;
   FormWriter writer(out);
-  if constexpr (requires { T::fields(); }) {
-    writer.record(value);
-  } else {
-    field_shape<T>::visit(value, writer);
-  }
+  field_shape<T>::visit(value, writer);
   return out;
 }
 

@@ -6,189 +6,155 @@
 
 namespace quorl::grammar {
 
-inline constexpr Command live{
-    .name = "live",
-    .about = "Live agent subcommands",
-    .help_when_empty = true,
-    .subcommand_required = true,
-};
-
 namespace live_group {
 
-inline constexpr auto start_args = cmdline::arguments({
-    positional("id", "ID").make_required(),
-    option("period", "--period", "PERIOD", u64),
-    flag("pulse_psyche", "--pulse-psyche")
-        .with_help(
-            "260523-648: when set, routine cadence wakes (PULSE_TRIGGER) invoke the Psyche LLM "
-            "resume turn. When unset (default), cadence wakes fire only the echo-commune gate"),
-});
-inline constexpr Command start{
-    .name = "start",
-    .about = "Start a live agent",
-    .args = start_args,
+inline constexpr CommandOf start{
+    record<live::Start>,
+    {.name = "start", .about = "Start a live agent"},
+    positional<&live::Start::id>().make_required(),
+    option<&live::Start::period>(),
+    flag<&live::Start::pulse_psyche>().with_help(
+        "260523-648: when set, routine cadence wakes (PULSE_TRIGGER) invoke the Psyche LLM "
+        "resume turn. When unset (default), cadence wakes fire only the echo-commune gate"),
 };
 
-inline constexpr auto stop_args = cmdline::arguments({
-    positional("id", "ID"),
-    flag("all", "--all"),
-});
-inline constexpr Command stop{
-    .name = "stop",
-    .about = "Stop a live agent or all live agents",
-    .args = stop_args,
+inline constexpr CommandOf stop{
+    record<live::Stop>,
+    {.name = "stop", .about = "Stop a live agent or all live agents"},
+    positional<&live::Stop::id>(),
+    flag<&live::Stop::all>(),
 };
 
-inline constexpr auto list_args = cmdline::arguments({
-    flag("all", "--all").with_help("Include offline live agents alongside online ones"),
-    flag("offline", "--offline")
+inline constexpr CommandOf list{
+    record<live::List>,
+    {.name = "list",
+     .about =
+         "List live agents. Default emits one terse line per agent (TAG:id). Pass --verbose for "
+         "the full info.json dump and pending counts. Use --all to include offline, --offline "
+         "for offline-only, --here to filter by current repo"},
+    flag<&live::List::all>().with_help("Include offline live agents alongside online ones"),
+    flag<&live::List::offline>()
         .with_help("Show only offline live agents (mutually exclusive with --all)")
         .conflicts_with("all"),
-    flag("here", "--here")
-        .with_help("Filter live agents by current-cwd repo-name overlap (project_history)"),
-    flag("verbose", "--verbose")
-        .with_help("Show full per-agent info.json dump and pending count. Default emits one terse "
-                   "`{TAG}:{id}` line per agent"),
-});
-inline constexpr Command list{
-    .name = "list",
-    .about =
-        "List live agents. Default emits one terse line per agent (TAG:id). Pass --verbose for "
-        "the full info.json dump and pending counts. Use --all to include offline, --offline "
-        "for offline-only, --here to filter by current repo",
-    .args = list_args,
+    flag<&live::List::here>().with_help(
+        "Filter live agents by current-cwd repo-name overlap (project_history)"),
+    flag<&live::List::verbose>().with_help(
+        "Show full per-agent info.json dump and pending count. Default emits one terse "
+        "`{TAG}:{id}` line per agent"),
 };
 
-inline constexpr auto commune_args = cmdline::arguments({
-    positional("self_id", "SELF_ID"),
-});
-inline constexpr Command commune{
-    .name = "commune",
-    .about = "Send a communal update (reads message body from stdin)",
-    .args = commune_args,
+inline constexpr CommandOf commune{
+    record<live::Commune>,
+    {.name = "commune", .about = "Send a communal update (reads message body from stdin)"},
+    positional<&live::Commune::self_id>(),
 };
 
-inline constexpr auto pulse_wait_args = cmdline::arguments({
-    positional("seconds", "SECONDS", u64).make_required(),
-});
-inline constexpr Command pulse_wait{
-    .name = "pulse-wait",
-    .about = "Wait for a pulse",
-    .args = pulse_wait_args,
+inline constexpr CommandOf pulse_wait{
+    record<live::PulseWait>,
+    {.name = "pulse-wait", .about = "Wait for a pulse"},
+    positional<&live::PulseWait::seconds>().make_required(),
 };
 
-inline constexpr Command list_psyches{
-    .name = "list-psyches",
-    .about = "List psyche processes",
+inline constexpr CommandOf list_psyches{
+    record<live::ListPsyches>,
+    {.name = "list-psyches", .about = "List psyche processes"},
 };
 
 // `psyche-download` and `clear-psyche` take the same optional id.
-inline constexpr auto psyche_state_args = cmdline::arguments({
-    positional("self_id", "SELF_ID"),
-});
 
-inline constexpr Command psyche_download{
-    .name = "psyche-download",
-    .about = "Download psyche state",
-    .args = psyche_state_args,
+inline constexpr CommandOf psyche_download{
+    record<live::PsycheDownload>,
+    {.name = "psyche-download", .about = "Download psyche state"},
+    positional<&live::PsycheDownload::self_id>(),
 };
 
-inline constexpr Command clear_psyche{
-    .name = "clear-psyche",
-    .about = "Clear psyche state",
-    .args = psyche_state_args,
+inline constexpr CommandOf clear_psyche{
+    record<live::ClearPsyche>,
+    {.name = "clear-psyche", .about = "Clear psyche state"},
+    positional<&live::ClearPsyche::self_id>(),
 };
 
-inline constexpr auto suppress_drift_args = cmdline::arguments({
-    positional("self_id", "SELF_ID").make_required(),
-    positional("project", "PROJECT").make_required(),
-});
-inline constexpr Command suppress_drift{
-    .name = "suppress-drift",
-    .about =
-        "Write a per-(self_id, project) drift suppression marker so future psyche-download "
-        "invocations skip the same-project drift directive (D-09 \"Don't ask again\" option)",
-    .args = suppress_drift_args,
+inline constexpr CommandOf suppress_drift{
+    record<live::SuppressDrift>,
+    {.name = "suppress-drift",
+     .about =
+         "Write a per-(self_id, project) drift suppression marker so future psyche-download "
+         "invocations skip the same-project drift directive (D-09 \"Don't ask again\" option)"},
+    positional<&live::SuppressDrift::self_id>().make_required(),
+    positional<&live::SuppressDrift::project>().make_required(),
 };
 
-inline constexpr auto revive_args = cmdline::arguments({
-    positional("id", "ID").make_required(),
-    option("period", "--period", "PERIOD", u64),
-    flag("pulse_psyche", "--pulse-psyche").with_help("260523-648: see LiveCommands::Start"),
-});
-inline constexpr Command revive{
-    .name = "revive",
-    .about = "Revive a live agent",
-    .args = revive_args,
+inline constexpr CommandOf revive{
+    record<live::Revive>,
+    {.name = "revive", .about = "Revive a live agent"},
+    positional<&live::Revive::id>().make_required(),
+    option<&live::Revive::period>(),
+    flag<&live::Revive::pulse_psyche>().with_help("260523-648: see LiveCommands::Start"),
 };
 
-inline constexpr auto boot_spine_args = cmdline::arguments({
-    positional("id", "ID").make_required(),
-});
-inline constexpr Command boot_spine{
-    .name = "boot-spine",
-    .about = "Start the Spine supervisor",
-    .args = boot_spine_args,
+inline constexpr CommandOf boot_spine{
+    record<live::BootSpine>,
+    {.name = "boot-spine", .about = "Start the Spine supervisor"},
+    positional<&live::BootSpine::id>().make_required(),
 };
 
-inline constexpr auto signoff_args = cmdline::arguments({
-    positional("id", "ID").make_required(),
-    positional("has_psyche", "HAS_PSYCHE"),
-    option("message", "--message", "MESSAGE")
-        .with_short('m')
-        .with_help("Optional final commune message bundled with signoff"),
-});
-inline constexpr Command signoff{
-    .name = "signoff",
-    .about = "Graceful signoff with INIT_SIGNOFF",
-    .args = signoff_args,
+inline constexpr CommandOf signoff{
+    record<live::Signoff>,
+    {.name = "signoff", .about = "Graceful signoff with INIT_SIGNOFF"},
+    positional<&live::Signoff::id>().make_required(),
+    positional<&live::Signoff::has_psyche>(),
+    option<&live::Signoff::message>().with_short('m').with_help(
+        "Optional final commune message bundled with signoff"),
 };
 
-inline constexpr auto amend_signoff_args = cmdline::arguments({
-    positional("self_id", "SELF_ID").make_required(),
-    trailing("message", "MESSAGE"),
-});
-inline constexpr Command amend_signoff{
-    .name = "amend-signoff",
-    .about = "Amend Psyche context after signoff with additional notes",
-    .args = amend_signoff_args,
+inline constexpr CommandOf amend_signoff{
+    record<live::AmendSignoff>,
+    {.name = "amend-signoff", .about = "Amend Psyche context after signoff with additional notes"},
+    positional<&live::AmendSignoff::self_id>().make_required(),
+    trailing<&live::AmendSignoff::message>(),
 };
 
-inline constexpr auto fork_args = cmdline::arguments({
-    positional("src", "SRC")
-        .make_required()
-        .with_help("Source agent ID — must have an existing context file in psyches/tracked/"),
-    positional("new_id", "NEW_ID")
-        .make_required()
-        .with_help("New agent ID — must not already have an quorlery perch"),
-    option("period", "--period", "PERIOD", u64),
-    flag("pulse_psyche", "--pulse-psyche").with_help("260523-648: see LiveCommands::Start"),
-});
-inline constexpr Command fork{
-    .name = "fork",
-    .about =
-        "Fork an existing live agent's psyche state to a new ID and start it. Copies {src}.md "
-        "and {src}-memformat.xml from psyche_dir, then runs `live start <new_id>`. Both ids are "
-        "validated against id_validate regex",
-    .args = fork_args,
+inline constexpr CommandOf fork{
+    record<live::Fork>,
+    {.name = "fork",
+     .about =
+         "Fork an existing live agent's psyche state to a new ID and start it. Copies {src}.md "
+         "and {src}-memformat.xml from psyche_dir, then runs `live start <new_id>`. Both ids are "
+         "validated against id_validate regex"},
+    positional<&live::Fork::src>().make_required().with_help(
+        "Source agent ID — must have an existing context file in psyches/tracked/"),
+    positional<&live::Fork::new_id>().make_required().with_help(
+        "New agent ID — must not already have an quorlery perch"),
+    option<&live::Fork::period>(),
+    flag<&live::Fork::pulse_psyche>().with_help("260523-648: see LiveCommands::Start"),
 };
 
-inline constexpr auto pick_spec_args = cmdline::arguments({
-    option("resolve", "--resolve", "RESOLVE")
-        .with_help(
-            "Resolve a user-typed agent name against project + quorlery state. When set, output "
-            "kind is \"resolve\" instead of auto/pick/prompt-new"),
-});
-inline constexpr Command pick_spec{
-    .name = "pick-spec",
-    .about =
-        "Build an AskUserQuestion-ready JSON spec for /vrm:live no-arg picker. Without "
-        "--resolve, emits an `auto`/`pick`/`prompt-new` spec based on project-local repo "
-        "history. With --resolve <name>, emits a `resolve` spec describing cross-repo "
-        "collision state for that name",
-    .args = pick_spec_args,
+inline constexpr CommandOf pick_spec{
+    record<live::PickSpec>,
+    {.name = "pick-spec",
+     .about = "Build an AskUserQuestion-ready JSON spec for /vrm:live no-arg picker. Without "
+              "--resolve, emits an `auto`/`pick`/`prompt-new` spec based on project-local repo "
+              "history. With --resolve <name>, emits a `resolve` spec describing cross-repo "
+              "collision state for that name"},
+    option<&live::PickSpec::resolve>().with_help(
+        "Resolve a user-typed agent name against project + quorlery state. When set, output "
+        "kind is \"resolve\" instead of auto/pick/prompt-new"),
 };
+
+// The subcommands of `live`, in declaration order.
+inline constexpr auto commands = cmdline::subcommands(
+    start, stop, list, commune, pulse_wait, list_psyches, psyche_download, clear_psyche,
+    suppress_drift, revive, boot_spine, signoff, amend_signoff, fork, pick_spec);
 
 }  // namespace live_group
+
+inline constexpr CommandOf live{
+    record<Live>,
+    {.name = "live",
+     .about = "Live agent subcommands",
+     .help_when_empty = true,
+     .subcommand_required = true},
+    cmdline::choice(&Live::command, live_group::commands),
+};
 
 }  // namespace quorl::grammar

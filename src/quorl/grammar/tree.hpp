@@ -1,6 +1,7 @@
 // The quorl command tree, assembled at compile time from the declarative
-// blocks of each command group, and checked there: the grammar's
-// conventions, and that every record's fields are its command's arguments.
+// blocks of each command group, and checked there against the grammar's
+// conventions; the checks of every grammar (records included) run wherever
+// it is parsed.
 #pragma once
 
 #include <optional>
@@ -11,7 +12,6 @@
 #include <variant>
 #include <vector>
 
-#include "cmdline/record/record.hpp"
 #include "cmdline/define/validate.hpp"
 #include "quorl/grammar/hooks.hpp"
 #include "quorl/grammar/live.hpp"
@@ -25,87 +25,38 @@ namespace quorl::grammar {
 using quorl::program;
 using quorl::version;
 
-// The subcommands of `live`, in declaration order.
-inline constexpr auto live_commands = cmdline::subcommands({
-    live_group::start,
-    live_group::stop,
-    live_group::list,
-    live_group::commune,
-    live_group::pulse_wait,
-    live_group::list_psyches,
-    live_group::psyche_download,
-    live_group::clear_psyche,
-    live_group::suppress_drift,
-    live_group::revive,
-    live_group::boot_spine,
-    live_group::signoff,
-    live_group::amend_signoff,
-    live_group::fork,
-    live_group::pick_spec,
-});
-
 constexpr Command add_live_commands(Command command) {
-  command.subcommands = live_commands;
+  command.subcommands = live_group::commands;
   return command;
 }
 
 // The top-level subcommands, in declaration order.
-inline constexpr auto top_level_commands = cmdline::subcommands({
-    setup,
-    poll,
-    send,
-    ring,
-    list,
-    whoami,
-    stop,
-    cleanup_session,
-    gsd_setup,
-    reboot,
-    signoff,
-    stash,
-    reply,
-    session_resume,
-    plugin_session_start,
-    sync_pull_async,
-    psyche_sync_setup,
-    add_live_commands(live),
-    new_alarm,
-    version_remind,
-    hook_subagent_start,
-    hook_subagent_stop,
-    list_working,
-    psyche_wrapper,
-    spine_wrapper,
-    touch_wrapper,
-    hook_check,
-    hook_idle,
-    hook_prompt,
-    doctor,
-    echo_commune,
-});
+inline constexpr auto top_level_commands = cmdline::subcommands(
+    setup, poll, send, ring, list, whoami, stop, cleanup_session, gsd_setup, reboot, signoff, stash,
+    reply, session_resume, plugin_session_start, sync_pull_async, psyche_sync_setup, live,
+    new_alarm, version_remind, hook_subagent_start, hook_subagent_stop, list_working,
+    psyche_wrapper, spine_wrapper, touch_wrapper, hook_check, hook_idle, hook_prompt, doctor,
+    echo_commune);
 
 constexpr Command add_commands(Command command) {
   command.subcommands = top_level_commands;
   return command;
 }
 
-constexpr Command build_root() {
-  Command root{.name = program};
-  root = add_commands(root);
-  root.about = "Carrier quorl messaging for Claude Code";
-  root.version = version;
-  root.help_when_empty = true;
-  return root;
-}
+inline constexpr CommandOf root{
+    record<Cli>,
+    {.name = program,
+     .about = "Carrier quorl messaging for Claude Code",
+     .version = version,
+     .help_when_empty = true},
+    cmdline::choice(&Cli::command, top_level_commands),
+};
 
-inline constexpr Command root = build_root();
-
-// ---- compile-time checks ------------------------------------------------------
-
+// The grammar's own conventions, on top of the checks every grammar gets
+// wherever it is parsed.
 inline constexpr cmdline::Conventions conventions{.long_name_from_id = true,
                                                   .value_name_from_id = true};
 
 static_assert(cmdline::no_mistake<cmdline::validate(root, conventions)>());
-static_assert(cmdline::no_mistake<cmdline::check_record<Cli>(root)>());
 
 }  // namespace quorl::grammar

@@ -1,0 +1,382 @@
+// A grammar declared with the records it fills: each argument is declared
+// once, with the member of the record it fills, and its value type comes
+// from that member's type.
+//
+//   struct Log {
+//     std::optional<std::int64_t> max_count;
+//     Format format = Format::brief;
+//     std::vector<std::string> paths;
+//   };
+//
+//   inline constexpr cmdline::CommandOf log{
+//       cmdline::record<Log>,
+//       {.name = "log", .about = "Show the history"},
+//       cmdline::option<&Log::max_count>().with_short('n').with_value_name("N"),
+//       cmdline::option<&Log::format>().with_default("short"),
+//       cmdline::trailing<&Log::paths>("PATH")};
+//
+// An argument's id is its member's name; by default an option or flag is
+// spelled "--" and the name with '-' for '_' (`--max-count`), and a value
+// is named by the name in capitals (`MAX_COUNT`).
+//
+// A member's type gives the argument's shape: `bool` a flag, a number a
+// counting flag, `T` a value that is always there (required, or with a
+// default), `std::optional<T>` one that may be absent, `std::vector<T>` a
+// repeated option, an option of several values or a trailing list. The
+// record of a command with subcommands holds the chosen one's record in a
+// `std::variant` (a `std::optional` of one when none may be chosen), bound
+// with `cmdline::choice(&Record::member, list)` to a list made by
+// `cmdline::subcommands(a, b, ...)` in the order of the variant's
+// alternatives.
+//
+// A record is a plain aggregate; its name shows in diagnostic forms
+// (`Log { max_count: None, ... }`). The checks of record.hpp make sure,
+// wherever the grammar is parsed or a record is made from it, that every
+// member is filled by one argument of a shape it can hold.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "definition.hpp"
+#include "values.hpp"
+
+namespace cmdline {
+
+// Names the record a command fills: `cmdline::record<Log>`.
+template <class Record>
+struct record_tag {
+  using type = Record;
+};
+template <class Record>
+inline constexpr record_tag<Record> record{};
+
+// An argument bound to the member of `Record` it fills.
+template <class Record, class Member>
+struct Bound : ArgBuilder<Bound<Record, Member>> {
+  using record_type = Record;
+  using member_type = Member;
+  Arg definition{};
+  Member Record::*member = nullptr;
+};
+
+template <class Record, class Member>
+constexpr Arg& definition_of(Bound<Record, Member>& bound) {
+  return bound.definition;
+}
+
+// The member of `Record` that holds the chosen subcommand's record, and the
+// list of subcommands (made by `subcommands(...)`) it chooses among.
+template <class Record, class Variant, class List>
+struct Choice {
+  using record_type = Record;
+  using member_type = Variant;
+  using list_type = List;
+  Variant Record::*member = nullptr;
+  const List* list = nullptr;
+};
+
+// `cmdline::choice(&Vc::command, vc_commands)`.
+template <class Record, class Variant, class List>
+constexpr Choice<Record, Variant, List> choice(Variant Record::*member, const List& list) {
+  return {.member = member, .list = &list};
+}
+
+// The argument groups of a command, among its arguments:
+// `cmdline::groups(config_groups)` (static data).
+struct Groups {
+  std::span<const ArgGroup> list{};
+};
+constexpr Groups groups(std::span<const ArgGroup> list) { return {list}; }
+
+template <class T>
+inline constexpr bool is_bound = false;
+template <class Record, class Member>
+inline constexpr bool is_bound<Bound<Record, Member>> = true;
+template <class T>
+inline constexpr bool is_choice_item = false;
+template <class Record, class Variant, class List>
+inline constexpr bool is_choice_item<Choice<Record, Variant, List>> = true;
+
+namespace detail {
+
+// The value held by a member of each shape.
+template <class Member>
+struct element_of {
+  using type = Member;
+};
+template <class T>
+struct element_of<std::optional<T>> {
+  using type = T;
+};
+template <class T>
+struct element_of<std::vector<T>> {
+  using type = T;
+};
+
+// What the engine sees of a member no value type reads, or one declared
+// with a value type that reads into another type: the checks refuse both.
+inline constexpr ValueType no_value_traits{.name = "a type without cmdline::value_traits"};
+inline constexpr ValueType wrong_value_type{.name = "a value type of another C++ type"};
+
+// The value type of a member of type `Member`, or `Tag` when given.
+template <class Tag, class Member>
+consteval const ValueType* value_type_of_member() {
+  using Element = typename element_of<Member>::type;
+  if constexpr (std::is_void_v<Tag>) {
+    if constexpr (has_value_traits<Element>) {
+      return type<Element>;
+    } else {
+      return &no_value_traits;
+    }
+  } else if constexpr (!has_value_traits<Tag>) {
+    return &no_value_traits;
+  } else if constexpr (!std::is_same_v<value_of<Tag>, Element>) {
+    return &wrong_value_type;
+  } else {
+    return type<Tag>;
+  }
+}
+
+// Whether an item of a command's declaration is of the command's record.
+template <class Record, class Item>
+constexpr bool fills_record() {
+  if constexpr (is_bound<Item> || is_choice_item<Item>) {
+    return std::is_same_v<typename Item::record_type, Record>;
+  } else {
+    return true;
+  }
+}
+
+template <class Record, class Member>
+constexpr Bound<Record, Member> bind(const Arg& arg, Member Record::*member) {
+  Bound<Record, Member> bound;
+  bound.definition = arg;
+  bound.member = member;
+  return bound;
+}
+
+}  // namespace detail
+
+namespace detail {
+
+// The record and member type of a pointer to a data member.
+template <class Pointer>
+struct member_pointer;
+template <class Record, class Member>
+struct member_pointer<Member Record::*> {
+  using record_type = Record;
+  using member_type = Member;
+};
+
+// The name of the member `Pointer` points to, as declared ("max_count"):
+// read from the compiler's name of this function, which shows it (g++:
+// "[with auto Pointer = &Log::max_count; ...]", clang: "[Pointer =
+// &Log::max_count]"). No library of the platform names members.
+template <auto Pointer>
+consteval std::string_view member_name_in_signature() {
+  const std::string_view signature = __PRETTY_FUNCTION__;
+  const std::size_t end = signature.find_first_of(";]", signature.find("Pointer = "));
+  const std::string_view spelled = signature.substr(0, end);
+  return spelled.substr(spelled.rfind("::") + 2);
+}
+
+// How an argument is named by default after its member: its id the
+// member's name ("max_count"), its long spelling "--max-count", its value
+// name "MAX_COUNT". Each is kept in static storage of its own.
+template <auto Pointer>
+struct member_names {
+  static constexpr std::string_view declared = member_name_in_signature<Pointer>();
+  static constexpr std::size_t size = declared.size();
+  static constexpr auto id_text = [] {
+    FixedText<size> out;
+    out << declared;
+    return out;
+  }();
+  static constexpr auto long_text = [] {
+    FixedText<size + 2> out;
+    out << "--";
+    for (const char c : declared) out << std::string_view(c == '_' ? "-" : &c, 1);
+    return out;
+  }();
+  static constexpr auto value_text = [] {
+    FixedText<size> out;
+    for (const char c : declared) {
+      const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+      out << std::string_view(&upper, 1);
+    }
+    return out;
+  }();
+  static constexpr std::string_view id = id_text.view();
+  static constexpr std::string_view long_name = long_text.view();
+  static constexpr std::string_view value_name = value_text.view();
+};
+
+template <auto Pointer>
+using bound_of = Bound<typename member_pointer<decltype(Pointer)>::record_type,
+                       typename member_pointer<decltype(Pointer)>::member_type>;
+
+}  // namespace detail
+
+// The arguments bound to a member, named after it: `Member` is a pointer
+// to it, such as `&Log::max_count`, whose name is the argument's id
+// ("max_count"). By default an option or flag is spelled `--max-count`
+// and a value is named `MAX_COUNT`; the calls take other names. `Tag`, when
+// given, is the value type to read the member as (`cmdline::directory` for
+// a path), which must read into the member's type.
+
+// A positional word: `<VALUE_NAME>` when required, `[VALUE_NAME]` otherwise.
+template <auto Member, class Tag = void>
+constexpr detail::bound_of<Member> positional(
+    std::string_view value_name = detail::member_names<Member>::value_name) {
+  using Type = typename detail::member_pointer<decltype(Member)>::member_type;
+  return detail::bind(positional(detail::member_names<Member>::id, value_name,
+                                 detail::value_type_of_member<Tag, Type>()),
+                      Member);
+}
+
+// `--long VALUE` / `--long=VALUE`; `long_name` may be empty for an option
+// spelled with `.with_short` alone.
+template <auto Member, class Tag = void>
+constexpr detail::bound_of<Member> option(
+    std::string_view long_name = detail::member_names<Member>::long_name,
+    std::string_view value_name = detail::member_names<Member>::value_name) {
+  using Type = typename detail::member_pointer<decltype(Member)>::member_type;
+  return detail::bind(option(detail::member_names<Member>::id, long_name, value_name,
+                             detail::value_type_of_member<Tag, Type>()),
+                      Member);
+}
+
+// `--long`, no value, filling a `bool` (or a number, counted with
+// `.make_counted()`).
+template <auto Member>
+constexpr detail::bound_of<Member> flag(
+    std::string_view long_name = detail::member_names<Member>::long_name) {
+  using Type = typename detail::member_pointer<decltype(Member)>::member_type;
+  Arg arg = flag(detail::member_names<Member>::id, long_name);
+  if constexpr (!std::is_same_v<Type, bool>) {
+    arg.type = detail::value_type_of_member<void, Type>();
+  }
+  return detail::bind(arg, Member);
+}
+
+// The last positional, collecting every remaining word.
+template <auto Member>
+constexpr detail::bound_of<Member> trailing(
+    std::string_view value_name = detail::member_names<Member>::value_name) {
+  using Type = typename detail::member_pointer<decltype(Member)>::member_type;
+  Arg arg = trailing(detail::member_names<Member>::id, value_name);
+  arg.type = detail::value_type_of_member<void, Type>();
+  return detail::bind(arg, Member);
+}
+
+// A command declared with the record it fills: `CommandOf name{cmdline::
+// record<Record>, {.name = ..., .about = ...}, arguments..., choice}`. It
+// holds its arguments and the index of their spellings; `node` is the
+// command as the parser, help and the documents read it (the object itself
+// converts to it). It refers to itself, so it is meant for `inline
+// constexpr` variables, where it stays.
+template <class Record, class... Items>
+class CommandOf {
+ public:
+  using record_type = Record;
+  using items_type = std::tuple<Items...>;
+  static constexpr std::size_t argument_count = (std::size_t{0} + ... + (is_bound<Items> ? 1 : 0));
+  static constexpr std::size_t choice_count =
+      (std::size_t{0} + ... + (is_choice_item<Items> ? 1 : 0));
+  static_assert(
+      ((is_bound<Items> || is_choice_item<Items> || std::is_same_v<Items, Groups>)&&...),
+      "a command is declared with its arguments, its groups and its choice of subcommand");
+  static_assert((detail::fills_record<Record, Items>() && ...),
+                "every argument of a command fills a member of the command's record");
+  static_assert(choice_count <= 1, "a command has one choice of subcommand at most");
+
+  constexpr CommandOf(record_tag<Record> /*record*/, Command info, Items... items)
+      : node(info), items(items...) {
+    std::size_t at = 0;
+    std::span<const ArgGroup> group_list;
+    const auto take = [&](const auto& item) {
+      using Item = std::remove_cvref_t<decltype(item)>;
+      if constexpr (is_bound<Item>) {
+        arguments[at++] = item.definition;
+      } else if constexpr (is_choice_item<Item>) {
+        node.subcommands = *item.list;
+      } else {
+        group_list = item.list;
+      }
+    };
+    (void)take;  // a command may declare nothing
+    (take(items), ...);
+    seed = detail::index_arguments(arguments, slots);
+    node.args = ArgList(std::span<const Arg>(arguments),
+                        Index{.slots = slots, .seed = seed, .shift = index_shift(slots.size())},
+                        group_list);
+  }
+
+  constexpr operator const Command&() const { return node; }  // NOLINT: implicit by design
+
+  Command node;
+  std::tuple<Items...> items;
+  std::array<Arg, argument_count> arguments{};
+  std::array<IndexSlot, argument_index_room(argument_count)> slots{};
+  std::uint64_t seed = 0;
+};
+
+template <class Record, class... Items>
+CommandOf(record_tag<Record>, Command, Items...) -> CommandOf<Record, Items...>;
+
+template <class T>
+inline constexpr bool is_command_of = false;
+template <class Record, class... Items>
+inline constexpr bool is_command_of<CommandOf<Record, Items...>> = true;
+
+// The subcommands of a command, each declared with its record, in the order
+// of the alternatives of the variant that holds them, with the index of
+// their names and aliases: `cmdline::subcommands(init, clone, ...)`.
+template <class... Commands>
+class SubcommandsOf {
+ public:
+  static constexpr std::size_t count = sizeof...(Commands);
+
+  constexpr explicit SubcommandsOf(const Commands&... commands)
+      : list{static_cast<const Command&>(commands)...}, defs(&commands...) {
+    std::size_t keys = 0;
+    for (const Command& command : list) {
+      keys += 1 + command.aliases.size() + command.visible_aliases.size();
+    }
+    if (keys > 2 * count) throw "more aliases than subcommands: the index has no room";  // NOLINT
+    seed = index_commands(list, slots);
+  }
+
+  constexpr operator CommandList() const {  // NOLINT: implicit by design
+    return CommandList(std::span<const Command>(list),
+                       Index{.slots = slots, .seed = seed, .shift = index_shift(slots.size())});
+  }
+
+  std::array<Command, count> list{};
+  std::array<IndexSlot, index_room(2 * count)> slots{};
+  std::uint64_t seed = 0;
+  std::tuple<const Commands*...> defs{};
+};
+
+template <class... Commands>
+requires(
+    sizeof...(Commands) > 0 &&
+    ((is_command_of<Commands> ||
+      std::is_same_v<
+          Commands,
+          Command>)&&...)) constexpr SubcommandsOf<Commands...> subcommands(const Commands&... commands) {
+  return SubcommandsOf<Commands...>(commands...);
+}
+
+}  // namespace cmdline
