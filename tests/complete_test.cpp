@@ -77,6 +77,11 @@ TEST(Complete, OffersWhatTheParserWouldRead) {
       {{"send", "t", "f", ""}, ""},
       {{"new-alarm", "--message-file", "no"}, "file:"},
       {{"new-alarm", "--message-file=no"}, "file:--message-file="},
+      // quorl reads no response files: a word that begins with '@' is a
+      // word like any other.
+      {{"@"}, ""},
+      {{"send", "@"}, "hint:TARGET"},
+      {{"new-alarm", "--message-file", "@"}, "file:"},
       {{"new-alarm", "--nope=x"}, ""},
       {{"poll", "--session-id=ab"}, "hint:--session-id=SESSION_ID"},
       // Nothing after `--`, nothing inside a trailing list.
