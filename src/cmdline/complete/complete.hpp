@@ -19,7 +19,7 @@ enum class CandidateKind : std::uint8_t {
   file,        // a file name is expected; `text` is what goes before it ("--message-file=",
                // "@"); with nothing before it, the name is a word of its own, which
                // the parser reads as an option when it begins with '-': a shell
-               // offers such a name as ./NAME
+               // offers such a name with a path before it (./NAME)
   hint,        // a value is expected; `text` is its value name, shown, not typed
                // (after what goes before it: "--session-id=SESSION_ID")
   directory,   // a directory name is expected; `text` is what goes before it, as for a file
