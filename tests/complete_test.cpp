@@ -77,6 +77,11 @@ TEST(Complete, OffersWhatTheParserWouldRead) {
       {{"send", "t", "f", ""}, ""},
       {{"new-alarm", "--message-file", "no"}, "file:"},
       {{"new-alarm", "--message-file=no"}, "file:--message-file="},
+      // quorl reads no response files: a word that begins with '@' is a
+      // word like any other.
+      {{"@"}, ""},
+      {{"send", "@"}, "hint:TARGET"},
+      {{"new-alarm", "--message-file", "@"}, "file:"},
       {{"new-alarm", "--nope=x"}, ""},
       {{"poll", "--session-id=ab"}, "hint:--session-id=SESSION_ID"},
       // Nothing after `--`, nothing inside a trailing list.
@@ -166,6 +171,30 @@ constexpr auto kFetchArgs = cmdline::arguments({
 constexpr cmdline::Command kFetch[] = {cmdline::Command{.name = "fetch", .args = kFetchArgs}};
 constexpr cmdline::Command kTool{.name = "tool", .subcommands = kFetch};
 
+// A hidden command that has subcommands: neither it nor anything under it
+// is offered, after `help` or not, though a visible one's are.
+constexpr cmdline::Command kGroupCommands[] = {cmdline::Command{.name = "a"},
+                                               cmdline::Command{.name = "b"}};
+constexpr cmdline::Command kGroups[] = {
+    cmdline::Command{.name = "g", .hidden = true, .subcommands = kGroupCommands},
+    cmdline::Command{.name = "v", .subcommands = kGroupCommands}};
+constexpr cmdline::Command kGroupTool{.name = "tool", .subcommands = kGroups};
+
+TEST(Complete, NothingInsideAHiddenGroup) {
+  const auto run = [](std::vector<std::string> words) {
+    words.insert(words.begin(), "tool");
+    return offered(cmdline::complete(kGroupTool, words, words.size() - 1));
+  };
+  EXPECT_EQ(run({""}), "subcommand:v subcommand:help");
+  EXPECT_EQ(run({"help", ""}), "subcommand:v subcommand:help");
+  EXPECT_EQ(run({"v", ""}), "subcommand:a subcommand:b subcommand:help");
+  EXPECT_EQ(run({"help", "v", ""}), "subcommand:a subcommand:b subcommand:help");
+  EXPECT_EQ(run({"g", ""}), "");
+  EXPECT_EQ(run({"g", "a"}), "");
+  EXPECT_EQ(run({"help", "g", ""}), "");
+  EXPECT_EQ(run({"help", "g", "a"}), "");
+}
+
 TEST(Complete, PossibleValues) {
   const auto run = [](std::vector<std::string> words) {
     words.insert(words.begin(), "tool");
@@ -230,6 +259,23 @@ TEST(Complete, ScriptNamesOfAnyProgram) {
   EXPECT_NE(fish.find("\ncomplete -c my-tool2 -f -a '(__my_tool2_complete | string split0)'\n"),
             std::string::npos);
   EXPECT_EQ(quorls(fish), docs::fish_completion("quorl"));
+}
+
+// The request variable is the program name with every letter in capitals
+// and anything else but a digit as '_', whichever letters it holds.
+TEST(Complete, RequestVariableOfAnyName) {
+  for (const auto& [name, variable] :
+       {std::pair<std::string, std::string>{"a-tool", "A_TOOL_COMPLETE"},
+        {"abcdefghijklm.nopqrstuvwxyz", "ABCDEFGHIJKLM_NOPQRSTUVWXYZ_COMPLETE"},
+        {"ABC_09", "ABC_09_COMPLETE"}}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(docs::bash_completion(name).find("\n    done < <(" + variable + "=bash command -- "),
+              std::string::npos);
+    EXPECT_NE(docs::zsh_completion(name).find("$(" + variable + "=zsh command -- "),
+              std::string::npos);
+    EXPECT_NE(docs::fish_completion(name).find("    " + variable + "=fish command "),
+              std::string::npos);
+  }
 }
 
 }  // namespace

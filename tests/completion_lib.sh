@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# shellcheck disable=SC2154 # $tmp comes from lib.sh, $cases from the test
+# shellcheck disable=SC2154 # $tmp comes from lib.sh; $cases, $tabs and $shell from the test
 # The harness of the completion tests: the real shells, typed to in a
 # pseudo-terminal that zsh (zsh/zpty) drives, and what each offers for the
 # last word of a line. A test sources it after lib.sh:
@@ -169,6 +169,34 @@ check_cases() {
   done
 }
 
+# tabbed LINE EXPECTED: LINE and a Tab give the line EXPECTED, and the shell
+# ($shell) shows nothing else than the line.
+tabbed() {
+  local out shown noise
+  out=$("tab_$shell" "$1" 2>"$tmp/errors")
+  shown=${out%%$'\n>>>'*}
+  noise=$(grep -v -e '^$' -e "^<$shell> " <<<"$shown")
+  if [[ $out != *$'\n>>>'* || -s $tmp/errors ]]; then
+    fail "$label: '$1' got no answer $(head -c 200 "$tmp/errors" | tr '\n' ' ')"
+  elif [[ ${out#*$'\n>>>'} != "$2" || -n $noise ]]; then
+    fail "$label: '$1' then Tab gives $(printf %q "${out#*$'\n>>>'}") and shows" \
+      "[$noise], expected $(printf %q "$2") and nothing shown"
+  fi
+}
+
+# check_tabs COLUMN [TABLE]: each line of the test's array TABLE (`tabs`),
+# typed in the current directory, then a Tab, gives the line in column
+# COLUMN: 1 bash, 2 bash without bash-completion, 3 zsh, 4 fish ("-": the
+# line as it is).
+check_tabs() {
+  local column=$1 i expected
+  local -n table=${2:-tabs}
+  for ((i = 0; i < ${#table[@]}; i += 5)); do
+    expected=${table[i + column]}
+    [[ $expected == - ]] && expected=${table[i]}
+    tabbed "${table[i]}" "$expected"
+  done
+}
 
 # ready SHELL: the shell and zsh, which drives it, are there, with what
 # they need (bash-completion for bash, zsh/zpty for zsh); the driver and the

@@ -74,17 +74,20 @@ cases=(
 )
 
 # Awkward file names, each the only one that begins with its first letter:
-# word breaks of bash (= and :), a line break, a tab, a blank, quotes, what
-# a shell would run or expand, glob characters, a leading dash; a directory,
-# and a file in the home directory.
+# word breaks of bash (= and :, and @ without bash-completion), a line
+# break, a tab, a blank, quotes, what a shell would run or expand, glob
+# characters, a leading dash; directories, and a file in the home directory.
 (cd "$tmp/names" && touch -- a=b c:d $'nl\nname' $'tab\tname' 'sp ace' "q'uote" 'd"quote' \
-  'x$(touch pwned)' 'y`touch pwned`' 'g*?[lob]' -dash A=B && mkdir e-dir &&
+  'x$(touch pwned)' 'y`touch pwned`' 'g*?[lob]' -dash A=B @at && mkdir e-dir i:j k=l &&
   : >e-dir/.hidden)
 : >"$HOME/notes.txt"
 # What follows "quorl new-alarm me 5m " as typed, then Tab, in that
 # directory, and the line each shell makes of it: bash (with and without
 # bash-completion), zsh and fish, each in its own quoting. fish cannot offer
-# a name that holds a tab, and leaves the word as it is.
+# a name that holds a tab, and leaves the word as it is. A name that begins
+# with a dash, as a word of its own, would be read as an option: it is
+# ./-dash, and in fish, which offers nothing beginning with "." for a word
+# that does not, the directory's path and /-dash.
 names=(
   # typed                      bash                  zsh                   fish
   '--message-file a='          'a=b '                'a=b '                'a=b '
@@ -101,11 +104,25 @@ names=(
   '--message-file y'           'y\`touch\ pwned\` '  'y\`touch\ pwned\` '  'y`touch\ pwned` '
   '--message-file g'           'g\*\?\[lob\] '       'g\*\?\[lob\] '       'g\*\?\[lob\] '
   '--message-file=-'           '=-dash '             '=-dash '             '=-dash '
+  '--message-file -'           './-dash '            './-dash '            "$tmp/names/-dash "
+  '--message-file i:'          'i:j/'                'i:j/'                'i:j/'
+  '--message-file=k='          '=k=l/'               '=k=l/'               '=k=l/'
   '--message-file e'           'e-dir/'              'e-dir/'              'e-dir/'
   '--message-file e-dir/'      'e-dir/.hidden '      'e-dir/'              'e-dir/'
   '--message-file zz'          'zz'                  'zz'                  'zz'
   "--message-file s'p"         "s'p ace' "           'sp\ ace '            "s'p ace' "
   '--message-file ~/no'        '~/notes.txt '        '~/notes.txt '        '~/notes.txt '
+)
+
+# Lines typed in that directory, then Tab, and the line each shell makes of
+# it (see check_tabs): bash without bash-completion breaks a word at @ and
+# escapes it. quorl reads no response files: a word that begins with @ is a
+# file name like any other.
+m='quorl new-alarm me 5m --message-file'
+# shellcheck disable=SC2034 # check_tabs reads it
+tabs=(
+  # line    bash         without bash-completion  zsh          fish
+  "$m @"    "$m @at "    "$m \\@at "              "$m @at "    "$m @at "
 )
 
 # The command as typed, then " liv" and Tab: how each shell (bash, zsh,
@@ -141,24 +158,11 @@ if [[ $mode == @(bash|zsh|fish) ]]; then
   done
 fi
 
-# tabbed LINE EXPECTED: LINE and a Tab give the line EXPECTED, and the shell
-# shows nothing else than the line.
-tabbed() {
-  local out shown noise
-  out=$("tab_$shell" "$1" 2>"$tmp/errors")
-  shown=${out%%$'\n>>>'*}
-  noise=$(grep -v -e '^$' -e "^<$shell> " <<<"$shown")
-  if [[ $out != *$'\n>>>'* || -s $tmp/errors ]]; then
-    fail "$label: '$1' got no answer $(head -c 200 "$tmp/errors" | tr '\n' ' ')"
-  elif [[ ${out#*$'\n>>>'} != "$2" || -n $noise ]]; then
-    fail "$label: '$1' then Tab gives $(printf %q "${out#*$'\n>>>'}") and shows" \
-      "[$noise], expected $(printf %q "$2") and nothing shown"
-  fi
-}
-
+# check_typing NAMES_COLUMN TABS_COLUMN
 check_typing() {
   local column=$1 i expected
   cd "$tmp/names" || exit 1
+  check_tabs "$2"
   for ((i = 0; i < ${#names[@]}; i += 4)); do
     expected=${names[i + column]}
     # The typed word up to what the shell puts in its place, "--name" aside.
@@ -237,7 +241,7 @@ case $mode in
       label=bash
       [[ -n $with ]] || label='bash without bash-completion'
       check_cases bash
-      check_typing 1
+      check_typing 1 "$((with ? 1 : 2))"
     done
     check_requests
     ;;
@@ -246,7 +250,7 @@ case $mode in
     [[ $gen == installed ]] || "$gen" zsh >"$tmp/zfunc/_quorl" || fail "quorl-gen zsh"
     shell=zsh label=zsh
     check_cases zsh
-    check_typing 2
+    check_typing 2 3
     ;;
   fish)
     ready fish
@@ -258,7 +262,7 @@ case $mode in
     fi
     shell=fish label=fish
     check_cases fish
-    check_typing 3
+    check_typing 3 4
     # With no quorl on PATH, once its completion is loaded: no candidate,
     # and not a word on the terminal.
     # shellcheck disable=SC2016 # fish expands it

@@ -67,12 +67,13 @@ constexpr std::string_view bash_script = R"sh(# bash completion for @NAME@
 # expanded as bash would for a leading ~ and for $NAME and ${NAME}. A command
 # that needs any other expansion gives status 1: nothing on the line is run.
 # KEEP is how much of the last word readline leaves in place: up to its last
-# word break outside quotes (= or :, as COMP_WORDBREAKS has them), or up to
-# the quote it leaves open.
+# word break outside quotes (= or :, as COMP_WORDBREAKS has them; before
+# a $ or @, which readline completes with what follows), or up to the quote
+# it leaves open, QUOTE.
 @FN@_split() {
     local text=$1 breaks=${COMP_WORDBREAKS//[\"\' $'\t\n']/} word='' quote='' c next
     local -i i=0 open=0 started=0
-    ASKED=() KEEP=0
+    ASKED=() KEEP=0 QUOTE=
     while ((i < ${#text})); do
         c=${text:i:1} next=${text:i+1:1}
         i+=1
@@ -104,29 +105,60 @@ constexpr std::string_view bash_script = R"sh(# bash completion for @NAME@
         elif ((${#ASKED[@]} == 0 && !started)) && [[ $c == '~' && (-z $next || $next == [/$' \t\n']) ]]; then
             word=$HOME started=1
         else
+            if [[ $breaks == *"$c"* ]]; then
+                [[ $c == [\$@] ]] && KEEP=${#word} || KEEP=$((${#word} + 1))
+            fi
             word+=$c started=1
-            [[ $breaks == *"$c"* ]] && KEEP=${#word}
         fi
     done
-    [[ -n $quote ]] && KEEP=$open
+    [[ -n $quote ]] && KEEP=$open QUOTE=$quote
     ASKED+=("$word")
 }
 
-# The names of the files that begin with $1, hidden ones too, each followed
-# by a NUL; a leading ~/ stands for the home directory.
+# The words for the files whose names begin with what follows $1 in $2, the
+# typed word ($1 goes before a name: "--name=", "@" or nothing), hidden ones
+# too, each followed by a NUL; directories only with $3 set. A leading ~/
+# stands for the home directory, but not after "@", where it stays as typed.
+# A name with nothing before it is a word of its own, read as an option
+# when it begins with -: such a name is ./NAME, or left out where readline
+# keeps part of the word in place (KEEP). Where what readline puts in place
+# is not the name as it stands, readline can neither tell a directory nor
+# quote the name as it needs: a directory gets its / here, and outside
+# quotes (QUOTE) the word is quoted here.
 @FN@_files() (
-    local prefix=$1 base=$1 name
+    local text=$1 prefix=${2:${#1}} base name path word
     unset GLOBIGNORE
     shopt -s nullglob dotglob
     shopt -u failglob nocaseglob
-    [[ $prefix == '~/'* ]] && base=$HOME${prefix:1}
-    for name in "$base"*; do
-        printf '%s\0' "$prefix${name:${#base}}"
+    base=$prefix
+    [[ $text != @ && $prefix == '~/'* ]] && base=$HOME${prefix:1}
+    for path in "$base"*; do
+        [[ -z ${3-} || -d $path ]] || continue
+        name=$prefix${path:${#base}}
+        if [[ -z $text && $name == -* ]]; then
+            ((KEEP == 0)) || continue
+            name=./$name
+        fi
+        word=$text$name
+        if ((KEEP != ${#text})); then
+            [[ -d $path ]] && word+=/
+            [[ -n $QUOTE ]] || printf -v word '%s%q' "${word:0:KEEP}" "${word:KEEP}"
+        fi
+        printf '%s\0' "$word"
     done
 )
 
+# Offers the files for a candidate of kind file, or directory with $2 set,
+# after $1 (see @FN@_files).
+@FN@_offer() {
+    compopt -o filenames 2>/dev/null
+    ((KEEP == ${#1})) || [[ -n $QUOTE ]] || compopt -o noquote 2>/dev/null
+    mapfile -t -d '' names < <(@FN@_files "$1" "${ASKED[-1]}" "${2-}")
+    COMPREPLY+=("${names[@]}")
+}
+
 @FN@() {
-    local cur prev words cword comp_args line kind text name KEEP
+    local cur prev words cword comp_args line kind text KEEP QUOTE
     local -a ASKED names
     local -i i
     # With bash-completion loaded, its words: redirections taken out, and
@@ -147,13 +179,7 @@ constexpr std::string_view bash_script = R"sh(# bash completion for @NAME@
         line=${line#*$'\t'}
         text=${line%%$'\t'*}
         case $kind in
-            file)
-                compopt -o filenames 2>/dev/null
-                mapfile -t -d '' names < <(@FN@_files "${ASKED[-1]:${#text}}")
-                for name in "${names[@]}"; do
-                    COMPREPLY+=("$text$name")
-                done
-                ;;
+            file) @FN@_offer "$text" ;;
 @DIRECTORY@
             hint) ;;
             *) COMPREPLY+=("$text") ;;
@@ -162,6 +188,10 @@ constexpr std::string_view bash_script = R"sh(# bash completion for @NAME@
     for i in "${!COMPREPLY[@]}"; do
         COMPREPLY[i]=${COMPREPLY[i]:KEEP}
     done
+    # A directory marked here: readline adds nothing after it.
+    if ((${#COMPREPLY[@]} == 1)) && [[ ${COMPREPLY[0]} == */ ]]; then
+        compopt -o nospace 2>/dev/null
+    fi
 }
 complete -F @FN@ @NAME@
 # bash-completion loads this file when a command named @NAME@ is first
@@ -217,6 +247,36 @@ constexpr std::string_view zsh_script = R"sh(#compdef @NAME@
   done
 }
 
+# Files (with -/, directories) whose names complete the word, after $1,
+# what goes before them: "--name=" (only the option's own is set aside, as a
+# name may hold "=" too), "@" or nothing. A name with nothing before it is a
+# word of its own, read as an option when it begins with -: such a name is
+# offered as ./NAME.
+@FN@_files() {
+  local text=$1 prefix=$PREFIX ret=1
+  shift
+  case $text in
+    '') ;;
+    @) compset -P 1 '@' ;;
+    *) compset -P 1 '--*=' ;;
+  esac
+  if [[ -n $text ]]; then
+    # A ~ after "@" stays as typed.
+    [[ $text == @ && -z $compstate[quote] && $PREFIX == '~'* ]] && PREFIX=\\$PREFIX
+    _files "$@"
+    return
+  fi
+  if [[ $PREFIX != -* ]]; then
+    _files "$@" -F '(-*)' && ret=0
+  fi
+  if [[ -z $PREFIX || $PREFIX == -* ]]; then
+    PREFIX=./${PREFIX:--}
+    _files "$@" && ret=0
+    PREFIX=$prefix
+  fi
+  return ret
+}
+
 @FN@() {
   local -a subcommands options values lines asked
   local line kind text description REPLY ret=1
@@ -234,12 +294,7 @@ constexpr std::string_view zsh_script = R"sh(#compdef @NAME@
       subcommand) subcommands+=("${text//:/\\:}:$description") ;;
       option) options+=("${text//:/\\:}:$description") ;;
       value) values+=("$text") ;;
-      file)
-        # After "--name=", a file name: only the option's own "--name=" is
-        # set aside, as a name may hold "=" too.
-        [[ -n $text ]] && compset -P 1 '--*='
-        _files && ret=0
-        ;;
+      file) @FN@_files "$text" && ret=0 ;;
 @DIRECTORY@
       hint)
         _message -r "${text#*=}: $description"
@@ -302,17 +357,26 @@ function @FN@_complete
         while read -l -d \t kind text description
             switch $kind
                 case file
-                    # What follows "--name=": a leading ~/ stands for the home directory.
+                    # What follows "--name=" or "@": a leading ~/ stands for the home
+                    # directory, but not after "@", where it stays as typed. A name with
+                    # nothing before it is a word of its own, read as an option when it
+                    # begins with -: such a name follows the working directory's path
+                    # (fish offers nothing that begins with "." for a word that does
+                    # not, so not ./NAME).
                     set -l value (string sub -s (math (string length -- "$text") + 1) -- "$typed")
                     set -l base $value
-                    string match -q -- '~/*' $value; and set base $HOME(string sub -s 2 -- $value)
+                    test "$text" != @; and string match -q -- '~/*' $value
+                    and set base $HOME(string sub -s 2 -- $value)
                     for name in "$base"*
-                        string match -q -- "*"\t"*" $name; and continue
+                        set -l before $text
+                        test -z "$text"; and string match -q -- '-*' $name
+                        and set before (string replace -r -- '/$' '' $PWD)/
+                        string match -q -- "*"\t"*" "$before$name"; and continue
                         test -d "$name"; and set name "$name/"
                         # The name after "$base", and the line break string sub ends it with.
                         set name (string sub -s (math (string length -- "$base") + 1) -- "$name" |
                             string collect -N)
-                        printf '%s%s%.*s\0' "$text" "$value" (math (string length -- "$name") - 1) "$name"
+                        printf '%s%s%.*s\0' "$before" "$value" (math (string length -- "$name") - 1) "$name"
                     end
 @DIRECTORY@
                 case hint
@@ -325,19 +389,10 @@ end
 complete -c @NAME@ -f -a '(@FN@_complete | string split0)'
 )sh";
 
-constexpr std::string_view bash_directories = R"sh(            directory)
-                compopt -o filenames 2>/dev/null
-                mapfile -t -d '' names < <(@FN@_files "${ASKED[-1]:${#text}}")
-                for name in "${names[@]}"; do
-                    [[ -d ${name/#\~\//$HOME/} ]] && COMPREPLY+=("$text$name")
-                done
-                ;;
+constexpr std::string_view bash_directories = R"sh(            directory) @FN@_offer "$text" -d ;;
 )sh";
 
-constexpr std::string_view zsh_directories = R"sh(      directory)
-        [[ -n $text ]] && compset -P 1 '--*='
-        _files -/ && ret=0
-        ;;
+constexpr std::string_view zsh_directories = R"sh(      directory) @FN@_files "$text" -/ && ret=0 ;;
 )sh";
 
 constexpr std::string_view fish_directories = R"sh(                case directory
@@ -345,11 +400,14 @@ constexpr std::string_view fish_directories = R"sh(                case director
                     set -l base $value
                     string match -q -- '~/*' $value; and set base $HOME(string sub -s 2 -- $value)
                     for name in "$base"*
-                        string match -q -- "*"\t"*" $name; and continue
                         test -d "$name"; or continue
+                        set -l before $text
+                        test -z "$text"; and string match -q -- '-*' $name
+                        and set before (string replace -r -- '/$' '' $PWD)/
+                        string match -q -- "*"\t"*" "$before$name"; and continue
                         set name (string sub -s (math (string length -- "$base") + 1) -- "$name/" |
                             string collect -N)
-                        printf '%s%s%.*s\0' "$text" "$value" (math (string length -- "$name") - 1) "$name"
+                        printf '%s%s%.*s\0' "$before" "$value" (math (string length -- "$name") - 1) "$name"
                     end
 )sh";
 

@@ -80,6 +80,22 @@ TEST(VcComplete, OffersWhatTheParserWouldRead) {
       {{"push", "origin", "--all", "--a"}, ""},
       {{"push", "origin", "main", "--a"}, ""},
       {{"push", "--all", "origin", ""}, ""},
+      // After `--`, nothing, a path included: a file name with nothing
+      // before it stands only where a word beginning with '-' is an option.
+      {{"init", "--", ""}, ""},
+      {{"clone", "u", "--", "-"}, ""},
+      // A word `@FILE` is a response file wherever vc expands one: any word
+      // before `--`, a value or a word of a trailing list too; `@` stays.
+      {{"@"}, "file:@"},
+      {{"@no"}, "file:@"},
+      {{"-C", "@"}, "file:@"},
+      {{"commit", "-m", "@x"}, "file:@"},
+      {{"log", "a", "@"}, "file:@"},
+      {{"remote", "@"}, "file:@"},
+      {{"help", "@"}, "file:@"},
+      {{"log", "--", "@"}, ""},
+      {{"--", "@"}, ""},
+      {{"--color=@"}, ""},
   };
   for (const Row& row : rows) {
     std::vector<std::string> words{"vc"};
@@ -90,6 +106,16 @@ TEST(VcComplete, OffersWhatTheParserWouldRead) {
     EXPECT_EQ(completion_property::refused_candidate(vc::root, words, index), std::nullopt)
         << "vc " << ::testing::PrintToString(row.words);
   }
+}
+
+// The program's own name is never a response file, and the candidate for
+// one says what it is.
+TEST(VcComplete, ResponseFiles) {
+  const std::vector<std::string> words{"@vc", "@"};
+  EXPECT_TRUE(cmdline::complete(vc::root, words, 0).empty());
+  const std::vector<cmdline::Candidate> candidates = cmdline::complete(vc::root, words, 1);
+  ASSERT_EQ(candidates.size(), 1U);
+  EXPECT_EQ(candidates[0].description, "A file of words, one a line");
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ std::string_view kind_name(CandidateKind kind) {
 
 namespace {
 
+constexpr std::string_view response_file_about = "A file of words, one a line";
+
 // The first sentence of `text`, on one line: what a completion menu shows.
 std::string summary(std::string_view text) {
   std::string out;
@@ -221,9 +223,16 @@ std::vector<Candidate> complete(const Command& root, std::span<const std::string
   // The program's own name is the shell's to complete.
   if (index == 0 || words.empty()) return {};
   const std::size_t last = std::min(index, words.size());
-  MatchSet matches;
-  const Stand stand = read_to_cursor(root, words.subspan(1, last - 1), matches);
+  const auto before = words.subspan(1, last - 1);
   const std::string_view typed = index < words.size() ? std::string_view(words[index]) : "";
+  // A word `@FILE` stands for the lines of FILE, where the program reads
+  // response files: anywhere before `--`.
+  if (root.response_files && typed.starts_with('@') &&
+      std::ranges::none_of(before, [](const std::string& word) { return word == "--"; })) {
+    return {Candidate{"@", std::string(response_file_about), CandidateKind::file}};
+  }
+  MatchSet matches;
+  const Stand stand = read_to_cursor(root, before, matches);
   std::vector<Candidate> out = Candidates(root, stand, matches).at(typed);
   // A text with a tab, a line break or another control character is no
   // word a shell can take, nor one line of an answer.

@@ -6,12 +6,13 @@
 # expanded as bash would for a leading ~ and for $NAME and ${NAME}. A command
 # that needs any other expansion gives status 1: nothing on the line is run.
 # KEEP is how much of the last word readline leaves in place: up to its last
-# word break outside quotes (= or :, as COMP_WORDBREAKS has them), or up to
-# the quote it leaves open.
+# word break outside quotes (= or :, as COMP_WORDBREAKS has them; before
+# a $ or @, which readline completes with what follows), or up to the quote
+# it leaves open, QUOTE.
 _quorl_split() {
     local text=$1 breaks=${COMP_WORDBREAKS//[\"\' $'\t\n']/} word='' quote='' c next
     local -i i=0 open=0 started=0
-    ASKED=() KEEP=0
+    ASKED=() KEEP=0 QUOTE=
     while ((i < ${#text})); do
         c=${text:i:1} next=${text:i+1:1}
         i+=1
@@ -43,29 +44,60 @@ _quorl_split() {
         elif ((${#ASKED[@]} == 0 && !started)) && [[ $c == '~' && (-z $next || $next == [/$' \t\n']) ]]; then
             word=$HOME started=1
         else
+            if [[ $breaks == *"$c"* ]]; then
+                [[ $c == [\$@] ]] && KEEP=${#word} || KEEP=$((${#word} + 1))
+            fi
             word+=$c started=1
-            [[ $breaks == *"$c"* ]] && KEEP=${#word}
         fi
     done
-    [[ -n $quote ]] && KEEP=$open
+    [[ -n $quote ]] && KEEP=$open QUOTE=$quote
     ASKED+=("$word")
 }
 
-# The names of the files that begin with $1, hidden ones too, each followed
-# by a NUL; a leading ~/ stands for the home directory.
+# The words for the files whose names begin with what follows $1 in $2, the
+# typed word ($1 goes before a name: "--name=", "@" or nothing), hidden ones
+# too, each followed by a NUL; directories only with $3 set. A leading ~/
+# stands for the home directory, but not after "@", where it stays as typed.
+# A name with nothing before it is a word of its own, read as an option
+# when it begins with -: such a name is ./NAME, or left out where readline
+# keeps part of the word in place (KEEP). Where what readline puts in place
+# is not the name as it stands, readline can neither tell a directory nor
+# quote the name as it needs: a directory gets its / here, and outside
+# quotes (QUOTE) the word is quoted here.
 _quorl_files() (
-    local prefix=$1 base=$1 name
+    local text=$1 prefix=${2:${#1}} base name path word
     unset GLOBIGNORE
     shopt -s nullglob dotglob
     shopt -u failglob nocaseglob
-    [[ $prefix == '~/'* ]] && base=$HOME${prefix:1}
-    for name in "$base"*; do
-        printf '%s\0' "$prefix${name:${#base}}"
+    base=$prefix
+    [[ $text != @ && $prefix == '~/'* ]] && base=$HOME${prefix:1}
+    for path in "$base"*; do
+        [[ -z ${3-} || -d $path ]] || continue
+        name=$prefix${path:${#base}}
+        if [[ -z $text && $name == -* ]]; then
+            ((KEEP == 0)) || continue
+            name=./$name
+        fi
+        word=$text$name
+        if ((KEEP != ${#text})); then
+            [[ -d $path ]] && word+=/
+            [[ -n $QUOTE ]] || printf -v word '%s%q' "${word:0:KEEP}" "${word:KEEP}"
+        fi
+        printf '%s\0' "$word"
     done
 )
 
+# Offers the files for a candidate of kind file, or directory with $2 set,
+# after $1 (see _quorl_files).
+_quorl_offer() {
+    compopt -o filenames 2>/dev/null
+    ((KEEP == ${#1})) || [[ -n $QUOTE ]] || compopt -o noquote 2>/dev/null
+    mapfile -t -d '' names < <(_quorl_files "$1" "${ASKED[-1]}" "${2-}")
+    COMPREPLY+=("${names[@]}")
+}
+
 _quorl() {
-    local cur prev words cword comp_args line kind text name KEEP
+    local cur prev words cword comp_args line kind text KEEP QUOTE
     local -a ASKED names
     local -i i
     # With bash-completion loaded, its words: redirections taken out, and
@@ -86,13 +118,7 @@ _quorl() {
         line=${line#*$'\t'}
         text=${line%%$'\t'*}
         case $kind in
-            file)
-                compopt -o filenames 2>/dev/null
-                mapfile -t -d '' names < <(_quorl_files "${ASKED[-1]:${#text}}")
-                for name in "${names[@]}"; do
-                    COMPREPLY+=("$text$name")
-                done
-                ;;
+            file) _quorl_offer "$text" ;;
             hint) ;;
             *) COMPREPLY+=("$text") ;;
         esac
@@ -100,6 +126,10 @@ _quorl() {
     for i in "${!COMPREPLY[@]}"; do
         COMPREPLY[i]=${COMPREPLY[i]:KEEP}
     done
+    # A directory marked here: readline adds nothing after it.
+    if ((${#COMPREPLY[@]} == 1)) && [[ ${COMPREPLY[0]} == */ ]]; then
+        compopt -o nospace 2>/dev/null
+    fi
 }
 complete -F _quorl quorl
 # bash-completion loads this file when a command named quorl is first

@@ -36,17 +36,26 @@ function __quorl_complete
         while read -l -d \t kind text description
             switch $kind
                 case file
-                    # What follows "--name=": a leading ~/ stands for the home directory.
+                    # What follows "--name=" or "@": a leading ~/ stands for the home
+                    # directory, but not after "@", where it stays as typed. A name with
+                    # nothing before it is a word of its own, read as an option when it
+                    # begins with -: such a name follows the working directory's path
+                    # (fish offers nothing that begins with "." for a word that does
+                    # not, so not ./NAME).
                     set -l value (string sub -s (math (string length -- "$text") + 1) -- "$typed")
                     set -l base $value
-                    string match -q -- '~/*' $value; and set base $HOME(string sub -s 2 -- $value)
+                    test "$text" != @; and string match -q -- '~/*' $value
+                    and set base $HOME(string sub -s 2 -- $value)
                     for name in "$base"*
-                        string match -q -- "*"\t"*" $name; and continue
+                        set -l before $text
+                        test -z "$text"; and string match -q -- '-*' $name
+                        and set before (string replace -r -- '/$' '' $PWD)/
+                        string match -q -- "*"\t"*" "$before$name"; and continue
                         test -d "$name"; and set name "$name/"
                         # The name after "$base", and the line break string sub ends it with.
                         set name (string sub -s (math (string length -- "$base") + 1) -- "$name" |
                             string collect -N)
-                        printf '%s%s%.*s\0' "$text" "$value" (math (string length -- "$name") - 1) "$name"
+                        printf '%s%s%.*s\0' "$before" "$value" (math (string length -- "$name") - 1) "$name"
                     end
                 case hint
                 case '*'

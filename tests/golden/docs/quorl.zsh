@@ -43,6 +43,36 @@ _quorl_command() {
   done
 }
 
+# Files (with -/, directories) whose names complete the word, after $1,
+# what goes before them: "--name=" (only the option's own is set aside, as a
+# name may hold "=" too), "@" or nothing. A name with nothing before it is a
+# word of its own, read as an option when it begins with -: such a name is
+# offered as ./NAME.
+_quorl_files() {
+  local text=$1 prefix=$PREFIX ret=1
+  shift
+  case $text in
+    '') ;;
+    @) compset -P 1 '@' ;;
+    *) compset -P 1 '--*=' ;;
+  esac
+  if [[ -n $text ]]; then
+    # A ~ after "@" stays as typed.
+    [[ $text == @ && -z $compstate[quote] && $PREFIX == '~'* ]] && PREFIX=\\$PREFIX
+    _files "$@"
+    return
+  fi
+  if [[ $PREFIX != -* ]]; then
+    _files "$@" -F '(-*)' && ret=0
+  fi
+  if [[ -z $PREFIX || $PREFIX == -* ]]; then
+    PREFIX=./${PREFIX:--}
+    _files "$@" && ret=0
+    PREFIX=$prefix
+  fi
+  return ret
+}
+
 _quorl() {
   local -a subcommands options values lines asked
   local line kind text description REPLY ret=1
@@ -60,12 +90,7 @@ _quorl() {
       subcommand) subcommands+=("${text//:/\\:}:$description") ;;
       option) options+=("${text//:/\\:}:$description") ;;
       value) values+=("$text") ;;
-      file)
-        # After "--name=", a file name: only the option's own "--name=" is
-        # set aside, as a name may hold "=" too.
-        [[ -n $text ]] && compset -P 1 '--*='
-        _files && ret=0
-        ;;
+      file) _quorl_files "$text" && ret=0 ;;
       hint)
         _message -r "${text#*=}: $description"
         ret=0
