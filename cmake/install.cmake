@@ -110,6 +110,7 @@ set(QUORL_INSTALLED_HEADERS
     cmdline/read/parser.hpp
     cmdline/read/regular_file.hpp
     cmdline/read/response_file.hpp
+    cmdline/record/external.hpp
     cmdline/record/record.hpp
     cmdline/fail/error.hpp
     cmdline/output/doc.hpp

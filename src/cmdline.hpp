@@ -15,4 +15,5 @@
 #include "cmdline/read/parser.hpp"
 #include "cmdline/read/regular_file.hpp"
 #include "cmdline/read/response_file.hpp"
+#include "cmdline/record/external.hpp"
 #include "cmdline/record/record.hpp"

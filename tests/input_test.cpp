@@ -1,6 +1,7 @@
 // What the engine reads besides the command line, on real files in a
 // scratch directory: regular files only, within a bound, never blocking
-// (read_regular_file); response files on top of it (expand_response_files).
+// (read_regular_file); response files on top of it (expand_response_files);
+// another program's command found on PATH (find_external_program).
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -23,6 +24,7 @@
 #include "cmdline/read/parser.hpp"
 #include "cmdline/read/regular_file.hpp"
 #include "cmdline/read/response_file.hpp"
+#include "cmdline/record/external.hpp"
 #include "cmdline/record/record.hpp"
 #include "vc.hpp"
 
@@ -346,6 +348,92 @@ TEST_F(ResponseFiles, AWordReadIsJudgedAsTheSameWordGiven) {
   const auto kept = record_of({"vc", "init", "\xff"});
   ASSERT_TRUE(std::holds_alternative<vc::Vc>(kept));
   EXPECT_EQ(std::get<vc::Init>(std::get<vc::Vc>(kept).command).path, std::filesystem::path("\xff"));
+}
+
+// ---- find_external_program ---------------------------------------------------
+
+using ExternalProgram = Scratch;
+
+TEST_F(ExternalProgram, OnlyAnExecutableRegularFileAsExecvpFindsIt) {
+  constexpr auto executable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec;
+  constexpr auto plain = fs::perms::owner_read | fs::perms::owner_write;
+  const std::string script = "#!/bin/sh\nexit 0\n";
+  for (const char* directory : {"first", "second", "empty", "first/tool-a"}) {
+    fs::create_directory(directory);
+  }
+  write("file", "");
+  write("second/tool-run", script, executable);
+  fs::create_directory("first/tool-dir");  // a directory named as the program
+  write("second/tool-dir", script, executable);
+  write("first/tool-plain", script, plain);  // not executable
+  write("second/tool-plain", script, executable);
+  write("first/tool-only-plain", script, plain);
+  fs::create_directory("first/tool-only-dir");
+  fs::create_symlink("../second/tool-run", "first/tool-link");
+  fs::create_symlink("tool-only-dir", "first/tool-link-to-dir");
+  fs::create_symlink("nowhere", "first/tool-dangling");
+  write("tool-here", script, executable);  // in the current directory
+  write("tool-", script, executable);      // what an empty name would find
+  write("first/tool-a/b", script, executable);
+  write("second/tool-x", script, executable);
+
+  struct Case {
+    std::string search_path;  // $ stands for the scratch directory
+    std::string name;
+    std::optional<std::string> found;
+  };
+  const std::vector<Case> cases = {
+      {"$/second", "run", "$/second/tool-run"},
+      // Not the first entry; after a missing directory, a file, an empty one.
+      {"$/first:$/second", "run", "$/second/tool-run"},
+      {"$/empty:$/first:$/second", "run", "$/second/tool-run"},
+      {"$/missing:$/second", "run", "$/second/tool-run"},
+      {"$/file:$/second", "run", "$/second/tool-run"},
+      {":$/second", "run", "$/second/tool-run"},
+      {"$/first::$/second", "run", "$/second/tool-run"},
+      {"/nonexistent/a:/nonexistent/b:$/second", "run", "$/second/tool-run"},
+      {"$/second/", "run", "$/second//tool-run"},
+      {"second", "run", "second/tool-run"},
+      {"$/first", "run", std::nullopt},
+      // An empty entry is the current directory: leading, doubled, trailing, alone.
+      {":$/second", "here", "./tool-here"},
+      {"$/first::$/second", "here", "./tool-here"},
+      {"$/first:", "here", "./tool-here"},
+      {":", "here", "./tool-here"},
+      {"$/first:$/second", "here", std::nullopt},
+      // An empty variable is an unset one: nothing, not the current directory.
+      {"", "here", std::nullopt},
+      // Directories and files that cannot be executed are passed over.
+      {"$/first:$/second", "dir", "$/second/tool-dir"},
+      {"$/first", "dir", std::nullopt},
+      {"$/first:$/second", "plain", "$/second/tool-plain"},
+      {"$/first", "only-plain", std::nullopt},
+      {"$/first", "only-dir", std::nullopt},
+      // Symbolic links are followed.
+      {"$/first", "link", "$/first/tool-link"},
+      {"$/first", "link-to-dir", std::nullopt},
+      {"$/first:$/second", "dangling", std::nullopt},
+      // Names that are no program's.
+      {":$/first:$/second", "", std::nullopt},
+      {"$/first", "a/b", std::nullopt},
+      {"$/second", std::string("x\0y", 3), std::nullopt},
+  };
+  const std::string scratch = root();
+  const auto placed = [&scratch](std::string text) {
+    for (std::size_t at = 0; (at = text.find('$', at)) != std::string::npos;) {
+      text.replace(at, 1, scratch);
+      at += scratch.size();
+    }
+    return text;
+  };
+  for (const Case& c : cases) {
+    const std::string search_path = placed(c.search_path);
+    const auto found = cmdline::find_external_program("tool", c.name, search_path);
+    const std::optional<std::string> want =
+        c.found ? std::optional<std::string>(placed(*c.found)) : std::nullopt;
+    EXPECT_EQ(found, want) << "'" << c.name << "' in " << c.search_path;
+  }
 }
 
 }  // namespace

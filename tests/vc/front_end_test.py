@@ -4,9 +4,10 @@ Usage: front_end_test.py records|failures|output --vc PATH --cases cases.json
                          --golden tests/golden/vc
 
 Each command line runs under an environment holding PATH alone (a
-directory of the case's own `vc-WORD` programs) and the variables the case
-sets, in a scratch directory holding the case's files, files of a given
-size, directories, FIFOs and sockets: the caller's VC_* never reach it.
+directory of the case's own `vc-WORD` programs, or a directory named so)
+and the variables the case sets, PATH among them, in a scratch directory
+holding the case's files, files of a given size, directories, FIFOs and
+sockets: the caller's VC_* never reach it.
 
   records   Each command line of cases.json prints its record, one line of
             JSON compared after parsing with the whole record the case
@@ -97,6 +98,9 @@ def prepare(case, scratch):
     bin_dir.mkdir()
     for name, mode in case.get("programs", {}).items():
         program = bin_dir / ("vc-" + name)
+        if mode == "directory":
+            program.mkdir()
+            continue
         program.write_text("#!/bin/sh\nexit 0\n")
         program.chmod(int(mode, 8))
     environment = {"PATH": str(bin_dir)}
