@@ -1,7 +1,9 @@
 // What the engine reads besides the command line, on real files in a
 // scratch directory: regular files only, within a bound, never blocking
 // (read_regular_file); response files on top of it (expand_response_files);
-// another program's command found on PATH (find_external_program).
+// another program's command found on PATH (find_external_program). And the
+// parse where those inputs meet it: an empty word is never another
+// program's command.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -434,6 +436,46 @@ TEST_F(ExternalProgram, OnlyAnExecutableRegularFileAsExecvpFindsIt) {
         c.found ? std::optional<std::string>(placed(*c.found)) : std::nullopt;
     EXPECT_EQ(found, want) << "'" << c.name << "' in " << c.search_path;
   }
+}
+
+// ---- the parse --------------------------------------------------------------
+
+constexpr auto kRootArgs = cmdline::arguments({
+    cmdline::option("name", "--name", "NAME").with_env("TEST_NAME"),
+    cmdline::option("file", "--file", "FILE", cmdline::type<std::filesystem::path>)
+        .with_env("TEST_FILE"),
+});
+constexpr auto kSubcommands = cmdline::subcommands({
+    cmdline::Command{.name = "run", .about = "Run"},
+});
+constexpr cmdline::Command kRoot{.name = "tool",
+                                 .about = "A tool",
+                                 .subcommand_required = true,
+                                 .args = kRootArgs,
+                                 .subcommands = kSubcommands,
+                                 .external_subcommands = true};
+
+std::variant<cmdline::MatchSet, Error> parse(std::vector<std::string> words,
+                                             const std::vector<std::string>& environment = {}) {
+  words.insert(words.begin(), "tool");
+  static std::vector<std::string> kept;  // the words the matches refer to
+  kept = std::move(words);
+  return cmdline::parse(kRoot, kept, cmdline::Environment(environment));
+}
+
+TEST(ExternalSubcommand, AnEmptyWordIsAnUnrecognizedSubcommand) {
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{""}, {"", "x"}, {"--name", "n", ""}}) {
+    const auto parsed = parse(words);
+    ASSERT_TRUE(std::holds_alternative<Error>(parsed)) << words.size();
+    const auto& error = std::get<Error>(parsed);
+    EXPECT_EQ(error.kind, ErrorKind::UnknownCommand);
+    EXPECT_EQ(error.message, "unrecognized subcommand ''");
+    EXPECT_EQ(error.word, "");
+  }
+  // A word that is not empty still is another program's command.
+  EXPECT_TRUE(std::holds_alternative<cmdline::MatchSet>(parse({"x", ""})));
+  EXPECT_TRUE(std::holds_alternative<cmdline::MatchSet>(parse({" "})));
 }
 
 }  // namespace

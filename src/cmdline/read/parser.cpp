@@ -626,7 +626,10 @@ bool Reader<completing>::read(const Command& root) {
     if (next_positional >= args->size()) {
       if constexpr (completing) return dead();
       if (!positional_taken && !command.subcommands.empty() && !positionals_only) {
-        if (!command.external_subcommands) return fail_unknown_subcommand(frame, word);
+        // An empty word is never another program's command.
+        if (!command.external_subcommands || word.empty()) {
+          return fail_unknown_subcommand(frame, word);
+        }
         // Another program's command: it and every word after it, as given.
         matches_.choose_external(pos_);
         pos_ = words_.size();
