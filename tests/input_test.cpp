@@ -3,7 +3,8 @@
 // (read_regular_file); response files on top of it (expand_response_files);
 // another program's command found on PATH (find_external_program). And the
 // parse where those inputs meet it: an empty word is never another
-// program's command.
+// program's command, and text from the environment that is not UTF-8 fails
+// as the same text on the command line does, naming the variable.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -476,6 +477,25 @@ TEST(ExternalSubcommand, AnEmptyWordIsAnUnrecognizedSubcommand) {
   // A word that is not empty still is another program's command.
   EXPECT_TRUE(std::holds_alternative<cmdline::MatchSet>(parse({"x", ""})));
   EXPECT_TRUE(std::holds_alternative<cmdline::MatchSet>(parse({" "})));
+}
+
+TEST(Environment, TextThatIsNotUtf8FailsAsOnTheCommandLineNamingTheVariable) {
+  const auto given = parse({"--name", "\xff", "run"});
+  const auto from_environment = parse({"run"}, {"TEST_NAME=\xff"});
+  ASSERT_TRUE(std::holds_alternative<Error>(given));
+  ASSERT_TRUE(std::holds_alternative<Error>(from_environment));
+  const auto& on_line = std::get<Error>(given);
+  const auto& in_variable = std::get<Error>(from_environment);
+  EXPECT_EQ(on_line.message, "invalid UTF-8 was detected in the value '\\xff' for '--name <NAME>'");
+  EXPECT_EQ(in_variable.message,
+            "invalid UTF-8 was detected in the value '\\xff' in TEST_NAME for '--name <NAME>'");
+  EXPECT_EQ(in_variable.kind, ErrorKind::InvalidText);
+  EXPECT_EQ(in_variable.kind, on_line.kind);
+  EXPECT_EQ(in_variable.word, on_line.word);
+  EXPECT_EQ(in_variable.arg, on_line.arg);
+  // A path keeps its bytes, from either.
+  EXPECT_TRUE(std::holds_alternative<cmdline::MatchSet>(parse({"--file", "\xff", "run"})));
+  EXPECT_TRUE(std::holds_alternative<cmdline::MatchSet>(parse({"run"}, {"TEST_FILE=\xff"})));
 }
 
 }  // namespace

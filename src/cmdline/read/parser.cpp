@@ -256,7 +256,9 @@ class Reader {
                                         std::string_view spelled, std::size_t next_positional);
   CMDLINE_COLD bool fail_unknown_subcommand(const Frame& frame, std::string_view word);
   CMDLINE_COLD bool fail_unexpected(const Frame& frame, std::string_view word);
-  CMDLINE_COLD bool fail_invalid_text(const Frame& frame, const Arg& arg, std::string_view word);
+  // `variable`: the environment variable the value came from, if any.
+  CMDLINE_COLD bool fail_invalid_text(const Frame& frame, const Arg& arg, std::string_view word,
+                                      std::string_view variable = {});
   CMDLINE_COLD bool fail_checks(const Frame& frame);
   CMDLINE_COLD bool show_help(const Frame& frame, ErrorKind kind);
   CMDLINE_COLD bool show_version(const Frame& frame);
@@ -871,8 +873,7 @@ bool Reader<completing>::fail_value(const Frame& frame, const Arg& arg, std::str
   const std::string from = variable.empty() ? std::string() : text::concat({" in ", variable});
   switch (check) {
     case ValueCheck::invalid_text:
-      if (!variable.empty()) break;
-      return fail_invalid_text(frame, arg, word);
+      return fail_invalid_text(frame, arg, word, variable);
     case ValueCheck::empty:
       return fail(frame, ErrorKind::BadValue,
                   text::concat({"a value is required for '", argument_label(arg),
@@ -892,10 +893,11 @@ bool Reader<completing>::fail_value(const Frame& frame, const Arg& arg, std::str
 
 template <bool completing>
 bool Reader<completing>::fail_invalid_text(const Frame& frame, const Arg& arg,
-                                           std::string_view word) {
+                                           std::string_view word, std::string_view variable) {
+  const std::string from = variable.empty() ? std::string() : text::concat({" in ", variable});
   return fail(frame, ErrorKind::InvalidText,
-              text::concat({"invalid UTF-8 was detected in the value ", in_quotes(word), " for '",
-                            argument_label(arg), "'"}),
+              text::concat({"invalid UTF-8 was detected in the value ", in_quotes(word), from,
+                            " for '", argument_label(arg), "'"}),
               word, arg.id);
 }
 
