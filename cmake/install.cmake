@@ -109,7 +109,9 @@ set(QUORL_INSTALLED_HEADERS
     cmdline/define/values.hpp
     cmdline/read/matches.hpp
     cmdline/read/parser.hpp
+    cmdline/read/regular_file.hpp
     cmdline/read/response_file.hpp
+    cmdline/record/external.hpp
     cmdline/record/record.hpp
     cmdline/fail/error.hpp
     cmdline/output/doc.hpp

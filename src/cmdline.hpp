@@ -14,5 +14,7 @@
 #include "cmdline/output/text.hpp"
 #include "cmdline/read/matches.hpp"
 #include "cmdline/read/parser.hpp"
+#include "cmdline/read/regular_file.hpp"
 #include "cmdline/read/response_file.hpp"
+#include "cmdline/record/external.hpp"
 #include "cmdline/record/record.hpp"

@@ -2,7 +2,8 @@
 // standard output; warnings go to standard error. It runs nothing. Words
 // `@FILE` stand for the lines of FILE; VC_COLOR, VC_DEFAULT_BRANCH and
 // VC_AUTHOR stand for arguments not given. A word naming no command is
-// another program's, `vc-WORD`, when one is on PATH.
+// another program's, `vc-WORD`, when an executable file of that name is on
+// PATH (cmdline::find_external_program).
 //
 // Exit status: 0 for a record, or help or the version asked for; 2 for a
 // command line that does not parse; 1 when writing the output fails.
@@ -18,6 +19,7 @@
 #include <variant>
 #include <vector>
 
+#include "cmdline/record/external.hpp"
 #include "docs/json.hpp"
 #include "front_end.hpp"
 #include "vc.hpp"
@@ -25,21 +27,6 @@
 extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX
 
 namespace {
-
-// Whether an executable `vc-NAME` is on PATH.
-bool on_path(std::string_view name) {
-  if (name.find('/') != std::string_view::npos) return false;
-  std::string_view path = front_end::environment("PATH");
-  while (!path.empty()) {
-    const std::size_t colon = path.find(':');
-    std::string directory(path.substr(0, colon));
-    path = colon == std::string_view::npos ? std::string_view{} : path.substr(colon + 1);
-    if (directory.empty()) directory = ".";
-    const std::string program = directory + "/vc-" + std::string(name);
-    if (::access(program.c_str(), X_OK) == 0) return true;
-  }
-  return false;
-}
 
 int run(int argc, char** argv) {
   const std::string_view argv0 = argc > 0 ? argv[0] : "";
@@ -66,7 +53,8 @@ int run(int argc, char** argv) {
   }
   const vc::Vc& record = std::get<vc::Vc>(converted);
   if (const auto* other = std::get_if<cmdline::External>(&record.command);
-      other != nullptr && !on_path(other->name)) {
+      other != nullptr &&
+      !cmdline::find_external_program(vc::program, other->name, front_end::environment("PATH"))) {
     return out.show(cmdline::unknown_subcommand(vc::root, other->name, name, &vc::root.node));
   }
   for (const std::string& warning : matches.warnings()) {

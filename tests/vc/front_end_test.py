@@ -4,9 +4,10 @@ Usage: front_end_test.py records|failures|output --vc PATH --cases cases.json
                          --golden tests/golden/vc
 
 Each command line runs under an environment holding PATH alone (a
-directory of the case's own `vc-WORD` programs) and the variables the case
-sets, in a scratch directory holding the case's files: the caller's VC_*
-never reach it.
+directory of the case's own `vc-WORD` programs, or a directory named so)
+and the variables the case sets, PATH among them, in a scratch directory
+holding the case's files, files of a given size, directories, FIFOs and
+sockets: the caller's VC_* never reach it.
 
   records   Each command line of cases.json prints its record, one line of
             JSON compared after parsing with the whole record the case
@@ -15,7 +16,8 @@ never reach it.
             (nothing, or a warning).
   failures  Each failure of cases.json exits 2, prints nothing on stdout and
             on stderr what failures/NAME.txt holds after its first line (the
-            command line, as a shell reads it back).
+            command line, as a shell reads it back); a failure `same_as`
+            another prints the same.
   output    Help and the version as printed in a pipe (the help goldens
             byte for byte) and in a terminal (the narrow ones), and output
             that cannot be written.
@@ -30,6 +32,7 @@ import fcntl
 import json
 import os
 import pty
+import socket
 import string
 import struct
 import subprocess
@@ -81,12 +84,23 @@ def prepare(case, scratch):
     """The scratch directory with the case's files and programs; the environment."""
     for name, content in case.get("files", {}).items():
         (scratch / name).write_bytes(os.fsencode(content))
+    for name, (pattern, size) in case.get("sized_files", {}).items():
+        content = os.fsencode(pattern) * (size // len(pattern) + 1)
+        (scratch / name).write_bytes(content[:size])
     for name in case.get("directories", []):
         (scratch / name).mkdir()
+    for name in case.get("fifos", []):
+        os.mkfifo(scratch / name)
+    for name in case.get("sockets", []):
+        with socket.socket(socket.AF_UNIX) as listener:
+            listener.bind(str(scratch / name))
     bin_dir = scratch / "bin"
     bin_dir.mkdir()
     for name, mode in case.get("programs", {}).items():
         program = bin_dir / ("vc-" + name)
+        if mode == "directory":
+            program.mkdir()
+            continue
         program.write_text("#!/bin/sh\nexit 0\n")
         program.chmod(int(mode, 8))
     environment = {"PATH": str(bin_dir)}
@@ -153,9 +167,11 @@ def check_failures(args, cases):
         else:
             fail(f"{directory / stale} belongs to no failure of cases.json; "
                  "remove it, or run tools/update-golden")
+    stderr = {}
     for case in cases["failures"]:
         shown = shown_command(case)
         result = run(args.vc, case)
+        stderr[case["name"]] = result.stderr
         text = shown.encode() + b"\n" + result.stderr
         path = directory / (case["name"] + ".txt")
         if result.returncode != 2 or result.stdout:
@@ -168,6 +184,11 @@ def check_failures(args, cases):
             fail(f"{shown}: stderr differs from {path}:\n"
                  f"--- stored\n{path.read_bytes().decode(errors='replace')}"
                  f"--- now\n{text.decode(errors='replace')}")
+    # A failure that is the same as another's, word for word.
+    for case in cases["failures"]:
+        if "same_as" in case and stderr[case["name"]] != stderr.get(case["same_as"]):
+            fail(f"{shown_command(case)}: stderr differs from that of {case['same_as']}:\n"
+                 f"{stderr[case['name']].decode(errors='replace')}")
 
 
 def in_terminal(vc, line, columns, environment):

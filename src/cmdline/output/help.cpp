@@ -253,10 +253,11 @@ std::string render_help(const Command& command, std::string_view path, const Lay
   return writer.take();
 }
 
-Error invalid_text_error(const Arg& arg, std::string_view word) {
+Error invalid_text_error(const Arg& arg, std::string_view word, std::string_view variable) {
   return Error{.kind = ErrorKind::InvalidText,
                .message = text::concat({"invalid UTF-8 was detected in the value '",
-                                        text::shown(word), "' for '", argument_label(arg), "'"}),
+                                        text::shown(word), "'", variable.empty() ? "" : " in ",
+                                        variable, " for '", argument_label(arg), "'"}),
                .word = std::string(word),
                .arg = std::string(arg.id)};
 }

@@ -52,8 +52,9 @@ void complete(Error& error, const Command& command, std::string_view command_pat
 
 // The failure of `word`, which is not UTF-8, as a value of `arg`, where
 // text is required: "invalid UTF-8 was detected in the value '\xff' for
-// '<NAME>'" (not yet completed against a command).
-Error invalid_text_error(const Arg& arg, std::string_view word);
+// '<NAME>'", with " in VARIABLE" after the value when it came from the
+// environment variable `variable` (not yet completed against a command).
+Error invalid_text_error(const Arg& arg, std::string_view word, std::string_view variable = {});
 
 // The text shown to a user: for help and version the message alone; for
 // anything else "error: " + message, the tip, the usage and a help hint.

@@ -261,7 +261,9 @@ class Reader {
                                         std::string_view spelled, std::size_t next_positional);
   CMDLINE_COLD bool fail_unknown_subcommand(const Frame& frame, std::string_view word);
   CMDLINE_COLD bool fail_unexpected(const Frame& frame, std::string_view word);
-  CMDLINE_COLD bool fail_invalid_text(const Frame& frame, const Arg& arg, std::string_view word);
+  // `variable`: the environment variable the value came from, if any.
+  CMDLINE_COLD bool fail_invalid_text(const Frame& frame, const Arg& arg, std::string_view word,
+                                      std::string_view variable = {});
   CMDLINE_COLD bool fail_checks(const Frame& frame);
   CMDLINE_COLD bool show_help(const Frame& frame, ErrorKind kind);
   CMDLINE_COLD bool show_version(const Frame& frame);
@@ -631,7 +633,10 @@ bool Reader<completing>::read(const Command& root) {
     if (next_positional >= args->size()) {
       if constexpr (completing) return dead();
       if (!positional_taken && !command.subcommands.empty() && !positionals_only) {
-        if (!command.external_subcommands) return fail_unknown_subcommand(frame, word);
+        // An empty word is never another program's command.
+        if (!command.external_subcommands || word.empty()) {
+          return fail_unknown_subcommand(frame, word);
+        }
         // Another program's command: it and every word after it, as given.
         matches_.choose_external(pos_);
         pos_ = words_.size();
@@ -873,8 +878,7 @@ bool Reader<completing>::fail_value(const Frame& frame, const Arg& arg, std::str
   const std::string from = variable.empty() ? std::string() : text::concat({" in ", variable});
   switch (check) {
     case ValueCheck::invalid_text:
-      if (!variable.empty()) break;
-      return fail_invalid_text(frame, arg, word);
+      return fail_invalid_text(frame, arg, word, variable);
     case ValueCheck::empty:
       return fail(frame, ErrorKind::BadValue,
                   text::concat({"a value is required for '", argument_label(arg),
@@ -894,8 +898,8 @@ bool Reader<completing>::fail_value(const Frame& frame, const Arg& arg, std::str
 
 template <bool completing>
 bool Reader<completing>::fail_invalid_text(const Frame& frame, const Arg& arg,
-                                           std::string_view word) {
-  Error& made = error_.emplace(invalid_text_error(arg, word));
+                                           std::string_view word, std::string_view variable) {
+  Error& made = error_.emplace(invalid_text_error(arg, word, variable));
   complete(made, *frame.command, path(frame), &matches_.command_at(0));
   return false;
 }

@@ -1,9 +1,9 @@
 #include "cmdline/read/response_file.hpp"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "cmdline/output/text.hpp"
 
@@ -11,33 +11,37 @@ namespace cmdline {
 
 namespace {
 
-// The lines of `name`, or nothing with errno set.
-bool read_lines(const std::string& name, std::vector<std::string>& lines) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"),
-                                                             &std::fclose);
-  if (!file) return false;
-  std::string content;
-  char buffer[4096];
-  std::size_t read = 0;
-  while ((read = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-    content.append(buffer, read);
-  if (std::ferror(file.get()) != 0) return false;
-  std::size_t start = 0;
-  while (start < content.size()) {
-    std::size_t end = content.find('\n', start);
-    if (end == std::string::npos) end = content.size();
-    std::string line = content.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
+Error failure(const std::string& word, std::string message) {
+  return Error{.kind = ErrorKind::BadValue, .message = std::move(message), .word = word};
+}
+
+// Appends the lines of `content`, the file `name`, to `lines`; a failure
+// for a line holding a NUL byte.
+std::optional<Error> append_lines(std::string_view content, const std::string& name,
+                                  const std::string& word, std::vector<std::string>& lines) {
+  if (content.starts_with(byte_order_mark)) content.remove_prefix(byte_order_mark.size());
+  std::size_t number = 0;
+  while (!content.empty()) {
+    ++number;
+    const std::size_t end = content.find('\n');
+    std::string_view line = content.substr(0, end);
+    content.remove_prefix(end == std::string_view::npos ? content.size() : end + 1);
+    if (line.find('\0') != std::string_view::npos) {
+      return failure(word, text::concat({"cannot read the response file '", text::shown(name),
+                                         "': line ", std::to_string(number), " holds a NUL byte"}));
+    }
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    lines.emplace_back(line);
   }
-  return true;
+  return std::nullopt;
 }
 
 }  // namespace
 
 std::variant<std::vector<std::string>, Error> expand_response_files(
-    std::span<const std::string> args) {
+    std::span<const std::string> args, std::size_t limit) {
   std::vector<std::string> out;
   bool literal = false;  // after `--`
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -48,13 +52,13 @@ std::variant<std::vector<std::string>, Error> expand_response_files(
       continue;
     }
     const std::string name = word.substr(1);
+    auto content = read_regular_file(name, limit);
+    if (auto* refused = std::get_if<FileFailure>(&content)) {
+      return failure(word, refused->message("response file"));
+    }
     const std::size_t first = out.size();
-    if (!read_lines(name, out)) {
-      const int error = errno;
-      return Error{.kind = ErrorKind::BadValue,
-                   .message = text::concat({"cannot read the response file '", text::shown(name),
-                                            "': ", std::strerror(error)}),
-                   .word = word};
+    if (auto refused = append_lines(std::get<std::string>(content), name, word, out)) {
+      return *std::move(refused);
     }
     for (std::size_t j = first; j < out.size(); ++j) literal = literal || out[j] == "--";
   }

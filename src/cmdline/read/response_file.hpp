@@ -3,22 +3,30 @@
 // file system, done before parsing so that the parse stays pure.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "../fail/error.hpp"
+#include "regular_file.hpp"
 
 namespace cmdline {
 
 // `args` (element 0 the program name, never expanded) with each word
 // `@FILE` replaced by the lines of FILE: one word a line, a final CR of a
-// line taken off, nothing for an empty file. It is not recursive: a word
-// beginning with '@' inside a file is a word like any other. Words after
-// `--` are not expanded, nor is a lone "@". A file that cannot be read is a
-// BadValue failure naming it (not yet completed against a command).
+// line taken off, a UTF-8 byte-order mark at the start of the file skipped,
+// nothing for an empty file. It is not recursive: a word beginning with '@'
+// inside a file is a word like any other. Words after `--` are not
+// expanded, nor is a lone "@". FILE is read as `read_regular_file` reads it:
+// a regular file of at most `limit` bytes, never waiting on a FIFO or a
+// device. A file that cannot be read, and a NUL byte in a file (a word no
+// command line can carry), are BadValue failures naming the file, the
+// second also the line (not yet completed against a command). The words
+// read are not checked otherwise: the parse checks them as it checks the
+// words of the command line.
 std::variant<std::vector<std::string>, Error> expand_response_files(
-    std::span<const std::string> args);
+    std::span<const std::string> args, std::size_t limit = default_file_limit);
 
 }  // namespace cmdline
