@@ -9,13 +9,17 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <tuple>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "quorl/cli.hpp"
+#include "cmdline/define/declare.hpp"
 #include "cmdline/define/definition.hpp"
+#include "cmdline/record/record.hpp"
 #include "cmdline/fail/error.hpp"
 #include "cmdline/read/matches.hpp"
 #include "cmdline/read/parser.hpp"
@@ -478,3 +482,89 @@ TEST(EngineEdges, ARecordBuiltByHandShowsItsOwnDefaults) {
 }
 
 }  // namespace
+
+// ---- declared with records: what only some grammars reach ------------------------
+
+namespace edges_records {
+
+struct First {
+  std::optional<std::string> token;
+};
+struct Both {
+  std::optional<std::string> user;
+  std::optional<std::string> host;
+};
+struct Old {
+  bool quiet = false;
+  bool loud = false;
+};
+struct Count {
+  std::uint32_t verbose = 0;
+};
+
+// An environment fallback for the first argument, and for each of two.
+constexpr cmdline::CommandOf first{cmdline::record<First>,
+                                   {.name = "first"},
+                                   cmdline::option<&First::token>().with_env("EDGES_TOKEN")};
+constexpr cmdline::CommandOf both{cmdline::record<Both>,
+                                  {.name = "both"},
+                                  cmdline::option<&Both::user>().with_env("EDGES_USER"),
+                                  cmdline::option<&Both::host>().with_env("EDGES_HOST")};
+// A deprecated spelling of the first argument.
+constexpr cmdline::CommandOf old{
+    cmdline::record<Old>,
+    {.name = "old"},
+    cmdline::flag<&Old::quiet>().with_deprecated_spelling("--silent"),
+    cmdline::flag<&Old::loud>().with_deprecated_spelling("--noisy")};
+constexpr cmdline::CommandOf count{cmdline::record<Count>,
+                                   {.name = "count"},
+                                   cmdline::flag<&Count::verbose>().with_short('v').make_counted()};
+
+}  // namespace edges_records
+
+TEST(EngineEdges, EveryArgumentFallsBackOnItsVariable) {
+  const std::vector<std::string> environment{"EDGES_TOKEN=t", "EDGES_USER=u", "EDGES_HOST=h"};
+  const cmdline::Environment env(environment);
+  const auto first = cmdline::parse_record<edges_records::first>(std::vector<std::string>{"first"}, env);
+  ASSERT_TRUE(std::holds_alternative<edges_records::First>(first));
+  EXPECT_EQ(std::get<edges_records::First>(first).token, "t");
+  const auto both = cmdline::parse_record<edges_records::both>(std::vector<std::string>{"both"}, env);
+  ASSERT_TRUE(std::holds_alternative<edges_records::Both>(both));
+  EXPECT_EQ(std::get<edges_records::Both>(both).user, "u");
+  EXPECT_EQ(std::get<edges_records::Both>(both).host, "h");
+  // Given, the variable is not read.
+  const auto given = cmdline::parse_record<edges_records::both>(std::vector<std::string>{"both", "--host=x"},
+                                                                 env);
+  ASSERT_TRUE(std::holds_alternative<edges_records::Both>(given));
+  EXPECT_EQ(std::get<edges_records::Both>(given).host, "x");
+  EXPECT_EQ(std::get<edges_records::Both>(given).user, "u");
+}
+
+TEST(EngineEdges, ADeprecatedSpellingOfTheFirstArgumentSetsItAndWarns) {
+  for (const auto& [word, quiet, loud, warning] :
+       {std::tuple{"--silent", true, false, "'--silent' is deprecated; use '--quiet'"},
+        std::tuple{"--noisy", false, true, "'--noisy' is deprecated; use '--loud'"}}) {
+    const std::vector<std::string> args{"old", word};
+    auto parsed = cmdline::parse<edges_records::old>(args);
+    ASSERT_TRUE(std::holds_alternative<MatchSet>(parsed)) << word;
+    EXPECT_EQ(std::get<MatchSet>(parsed).warnings(), std::vector<std::string>{warning});
+    const auto record = cmdline::to_record<edges_records::old>(std::get<MatchSet>(parsed));
+    ASSERT_TRUE(std::holds_alternative<edges_records::Old>(record));
+    EXPECT_EQ(std::get<edges_records::Old>(record).quiet, quiet) << word;
+    EXPECT_EQ(std::get<edges_records::Old>(record).loud, loud) << word;
+  }
+}
+
+TEST(EngineEdges, ACountBeyondItsRoomIsRefusedNotCut) {
+  std::vector<std::string> args{"count"};
+  args.insert(args.end(), 65535, "-v");
+  const auto most = cmdline::parse_record<edges_records::count>(args);
+  ASSERT_TRUE(std::holds_alternative<edges_records::Count>(most));
+  EXPECT_EQ(std::get<edges_records::Count>(most).verbose, 65535U);
+  args.emplace_back("-v");
+  const auto beyond = cmdline::parse_record<edges_records::count>(args);
+  ASSERT_TRUE(std::holds_alternative<Error>(beyond));
+  EXPECT_EQ(std::get<Error>(beyond).kind, ErrorKind::ValueCountMismatch);
+  EXPECT_EQ(std::get<Error>(beyond).message,
+            "the argument '--verbose' cannot be given more than 65535 times");
+}

@@ -30,6 +30,7 @@
 #include "cmdline/output/help.hpp"
 #include "cmdline/output/text.hpp"
 #include "golden_files.hpp"
+#include "docs/json.hpp"
 #include "quorl/cli.hpp"
 
 namespace {
@@ -84,7 +85,8 @@ const std::vector<Failure> kFailures = {
     {"surplus-word-after-help-help", {"quorl", "help", "help", "send"}},
     {"value-missing", {"quorl", "send", "t", "--reply-to"}},
     {"value-missing-short", {"quorl", "live", "signoff", "me", "-m"}},
-    {"value-missing-before-dash-word", {"quorl", "poll", "me", "--timeout", "-5"}},
+    {"value-missing-before-dash-word", {"quorl", "send", "t", "--reply-to", "-x"}},
+    {"value-rejected-dash-word", {"quorl", "poll", "me", "--timeout", "-5"}},
     {"value-missing-before-known-option", {"quorl", "send", "t", "--reply-to", "--deferred"}},
     {"empty-path", {"quorl", "new-alarm", "me", "5m", "--message-file="}},
     {"value-rejected-u64", {"quorl", "poll", "me", "--timeout", "5s"}},
@@ -183,6 +185,20 @@ TEST(Golden, EveryFailureAsDisplayed) {
 }
 
 TEST(Golden, HelpOnNarrowTerminals) { check_directory(kGoldenDir / "narrow", narrow_goldens()); }
+
+// The JSON Schemas of a few records, as text: their layout is what a reader
+// of the description sees.
+TEST(Golden, RecordSchemasAsWritten) {
+  std::vector<Golden> goldens;
+  for (const std::vector<std::string_view>& path :
+       std::vector<std::vector<std::string_view>>{{"poll"}, {"new-alarm"}, {"live", "stop"}}) {
+    std::vector<std::string> words{"quorl"};
+    words.insert(words.end(), path.begin(), path.end());
+    goldens.push_back({joined(words, ".") + ".txt", words,
+                       docs::record_schema(quorl::build_command_tree().root(), path) + "\n"});
+  }
+  check_directory(kGoldenDir / "schemas", goldens);
+}
 
 // The levels the help goldens cover, so that a command left out of the
 // walk cannot go unnoticed.

@@ -267,7 +267,7 @@ const std::vector<Row>& rows() {
       fails({"live", "start", "doyle", "--period="}, Kind::ValueRejected),
       fails({"live", "start", "doyle", "--period=+"}, Kind::ValueRejected),
       fails({"live", "start", "doyle", "--period=-5"}, Kind::ValueRejected),
-      fails({"live", "start", "doyle", "--period", "-5"}, Kind::BadValue),
+      fails({"live", "start", "doyle", "--period", "-5"}, Kind::ValueRejected),
       fails({"live", "start", "doyle", "--period"}, Kind::BadValue),
       fails({"live", "start", "doyle", "--period", "60", "--period", "600"},
             Kind::ConflictingArguments),

@@ -354,6 +354,7 @@ FAILURE_KINDS = {
     "unknown-subcommand-similar": "UnknownCommand",
     "unknown-subcommand": "UnknownCommand",
     "value-missing-before-dash-word": "BadValue",
+    "value-rejected-dash-word": "ValueRejected",
     "value-missing-before-known-option": "BadValue",
     "value-missing-short": "BadValue",
     "value-missing": "BadValue",
@@ -463,6 +464,14 @@ GOLDEN_LINES = [
     ("xml", ["send", "t"]),
     ("JSON", ["send", "t"]),
     ("", ["live", "stop", "--all"]),
+    # A path that is not UTF-8: no JSON string carries it, so the record is
+    # a failure; as text it is shown escaped.
+    ("json", ["new-alarm", "me", "5m", "--message-file", b"\xff.txt"]),
+    ("", ["new-alarm", "me", "5m", "--message-file", b"\xff.txt"]),
+    # The program's name as it was started, escaped once, by JSON's rules:
+    # a byte that is not UTF-8 is U+FFFD in a failure.
+    ("json", ["sen", "t"], b"q\xff"),
+    ("json", ["sen", "t"], "\u202eq".encode()),
 ]
 
 
@@ -480,10 +489,12 @@ def shell_word(word):
 
 def transcript():
     out = []
-    for output, words in GOLDEN_LINES:
-        out.append(f"$ QUORL_OUTPUT={shell_word(output) if output else ''} quorl "
+    for output, words, *name in GOLDEN_LINES:
+        program = name[0] if name else b"quorl"
+        started = "quorl" if program == b"quorl" else f"(exec -a {shell_word(program)} quorl)"
+        out.append(f"$ QUORL_OUTPUT={shell_word(output) if output else ''} {started} "
                    + " ".join(shell_word(word) for word in words))
-        result = subprocess.run(["quorl"] + words, executable=ARGS.quorl, capture_output=True,
+        result = subprocess.run([program] + words, executable=ARGS.quorl, capture_output=True,
                                 env={"QUORL_OUTPUT": output})
         for stream, data in (("stdout", result.stdout), ("stderr", result.stderr)):
             for line in data.decode("utf-8").splitlines():

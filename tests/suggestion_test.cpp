@@ -57,10 +57,7 @@ TEST(Suggestions, NameTheClosestVisibleName) {
        "a similar argument exists: '--pulse-psyche'"},
       {{"poll", "me", "--p"}, Kind::UnexpectedArgument, "a similar argument exists: '--psyche'"},
       {{"--he"}, Kind::UnexpectedArgument, "a similar argument exists: '--help'"},
-      // A value that begins with '-': how to pass it.
-      {{"poll", "me", "--timeout", "-5"},
-       Kind::BadValue,
-       "to pass '-5' as the value, use '--timeout=-5'"},
+      // A value that begins with '-': how to pass it, when it would be taken.
       {{"send", "t", "--reply-to", "-x"},
        Kind::BadValue,
        "to pass '-x' as the value, use '--reply-to=-x'"},

@@ -122,12 +122,27 @@ TEST(ValueTypes, SignedNumbersAtTheirLimits) {
 }
 
 TEST(ValueTypes, ADashWordIsAValueOnlyWhereANumberMayBeNegative) {
-  // A signed number takes "-5"; a word that is no number stays an option.
-  EXPECT_EQ(failure_of(parse_log({"--offset", "-x"})).message,
-            "a value is required for '--offset <OFFSET>' but none was supplied");
-  // An unsigned one never does.
-  EXPECT_EQ(failure_of(parse_log({"--port", "-5"})).message,
-            "a value is required for '--port <PORT>' but none was supplied");
+  // A signed number takes "-5", and any word of that form, to judge it; a
+  // word that is no number stays an option, and the tip to join it is not
+  // given: joined, it would fail too.
+  EXPECT_EQ(failure_of(parse_log({"--offset", "-99999999999999999999"})).message,
+            "invalid value '-99999999999999999999' for '--offset <OFFSET>': expected a whole "
+            "decimal number from -2147483648 to 2147483647");
+  const Error no_number = failure_of(parse_log({"--offset", "-x"}));
+  EXPECT_EQ(no_number.message,
+            "invalid value '-x' for '--offset <OFFSET>': expected a whole decimal number from "
+            "-2147483648 to 2147483647");
+  EXPECT_EQ(no_number.tip, "");
+  // An unsigned one never takes it: it is refused as it would be joined.
+  const Error unsigned_negative = failure_of(parse_log({"--port", "-5"}));
+  EXPECT_EQ(unsigned_negative.kind, ErrorKind::ValueRejected);
+  EXPECT_EQ(unsigned_negative.message,
+            "invalid value '-5' for '--port <PORT>': expected a whole decimal number from 1 to "
+            "65535");
+  // A value the option takes joined is tipped so.
+  const Error joined = failure_of(parse_log({"--max-count", "--offset"}));
+  EXPECT_EQ(joined.message, "a value is required for '--max-count <N>' but none was supplied");
+  EXPECT_EQ(joined.tip, "");
 }
 
 TEST(ValueTypes, DurationsInEveryUnit) {

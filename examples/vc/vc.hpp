@@ -46,7 +46,7 @@ inline constexpr std::string_view version = "0.1.0";
 struct Init {
   std::optional<std::filesystem::path> path;
   bool bare = false;
-  std::string initial_branch;
+  std::string initial_branch = "main";
   bool operator==(const Init&) const = default;
 };
 

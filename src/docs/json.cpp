@@ -336,6 +336,7 @@ Json command_json(const Reached& reached) {
     }
     out["examples"] = std::move(examples);
   }
+  if (command.response_files) out["response_files"] = true;
   if (command.external_subcommands) {
     out["external_subcommands"] = true;
     out["external_record_schema"] = record_schema_of(reached, true);

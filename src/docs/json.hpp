@@ -24,11 +24,13 @@
 //
 // with the facts of `cmdline::Error` (null when it has none).
 //
-// Strings are UTF-8. Every character a message would escape (controls,
-// invisible and default-ignorable characters, combining marks) is written
-// as a \u escape, so the JSON is safe to show on a terminal and parses back
-// to the same text; a byte that is not UTF-8 (in a path, or in the word of a
-// failure) is written as U+FFFD. Records and failures are one line each.
+// Strings are UTF-8, escaped once by JSON's rules. Every character a
+// message would escape (controls, invisible and default-ignorable
+// characters, combining marks) is written as a \u escape, so the JSON is
+// safe to show on a terminal and parses back to the same text. A record
+// holds no byte that is not UTF-8: `record_json` gives the failure of such a
+// value instead; in a failure, such a byte is written as U+FFFD. Records and
+// failures are one line each.
 //
 // The description of the tree validates against the JSON Schema
 // `schema/cmdline-description.schema.json` (installed as

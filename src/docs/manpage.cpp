@@ -328,6 +328,7 @@ std::string man_page(const Command& root, const ManPage& page) {
     out += "\\fB" + roff(name) + " help\\fR [\\fICOMMAND\\fR]...\n" +
            text_line("prints the help of the command those words name.");
   }
+  for (const std::string& note : doc.notes) out += ".PP\n" + text_line(note);
 
   out += ".SH OPTIONS\n";
   for (const auto& arg : doc.positionals) out += argument_item(arg);

@@ -670,6 +670,7 @@ std::string markdown(const Command& root, const ManPage& page) {
     out += paragraph(words);
   }
   const cmdline::CommandDoc root_doc = cmdline::describe(root, name);
+  for (const std::string& note : root_doc.notes) out += paragraph(note);
   out += usage_block(root_doc);
   out += arguments(root, root_doc, true);
 

@@ -85,7 +85,7 @@ ARGUMENT_EXTRAS = {
 
 # path -> the members beyond COMMAND_MEMBERS; a command not listed has none.
 COMMAND_EXTRAS = {
-    (): {"external_subcommands": True},
+    (): {"response_files": True, "external_subcommands": True},
     ("commit",): {"examples": [
         {"line": 'commit -am "Fix the parser"', "about": "Commit every changed file, with a message"},
         {"line": "commit --amend --no-verify",

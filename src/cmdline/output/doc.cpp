@@ -282,6 +282,16 @@ CommandDoc describe(const Command& command, std::string_view path, const Command
   if (!command.subcommands.empty()) {
     doc.subcommands.push_back(SubcommandDoc{.name = "help", .about = std::string(help_about)});
   }
+  const bool is_root = root == nullptr || root == &command;
+  if (is_root && command.response_files) {
+    doc.notes.emplace_back(
+        "A word @FILE stands for the words of FILE, one a line, unless it comes after --.");
+  }
+  if (command.external_subcommands) {
+    const std::string_view program = is_root ? command.name : root->name;
+    doc.notes.push_back(text::concat({"Another COMMAND runs the program ", program,
+                                      "-COMMAND found on PATH, with the words after it."}));
+  }
 
   for (const Arg& arg : command.args) {
     if (arg.hidden) continue;

@@ -72,6 +72,9 @@ struct CommandDoc {
   std::vector<ArgumentDoc> options{};  // visible declared ones, then -h/--help and -V/--version
   std::vector<ArgumentDoc> global_options{};  // the root's global ones, read here too
   std::vector<ExampleDoc> examples{};
+  // What the program makes of words beyond its grammar, one sentence each:
+  // a response file `@FILE` (the root's), another program's command.
+  std::vector<std::string> notes{};
 };
 
 // The heading global options are listed under.

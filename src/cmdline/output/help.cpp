@@ -239,6 +239,10 @@ std::string render_help(const Command& command, std::string_view path, const Lay
       }
     }
   }
+  for (const std::string& note : doc.notes) {
+    writer.plain("\n\n");
+    writer.wrapped(words_of(note), 0, 0, width);
+  }
   if (!doc.examples.empty()) {
     // What each does, then the line itself, as typed.
     writer.plain("\n\n");

@@ -70,6 +70,12 @@ struct Frame {
 
 std::string in_quotes(std::string_view word) { return text::concat({"'", text::shown(word), "'"}); }
 
+// Whether `word` has the form of a negative whole number: '-' and digits.
+bool is_negative_number(std::string_view word) {
+  return word.size() >= 2 && word.front() == '-' &&
+         std::ranges::all_of(word.substr(1), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // The candidate to suggest for `typed`: the most similar by edit distance,
 // ties going to the first considered; "" when none is similar enough.
 class Closest {
@@ -247,7 +253,9 @@ class Reader {
                                ValueCheck check, std::string_view variable = {});
   CMDLINE_COLD bool fail_not_possible(const Frame& frame, const Arg& arg, std::string_view word,
                                       std::string_view variable = {});
-  CMDLINE_COLD bool fail_twice(const Frame& frame, const Arg& arg, std::size_t at);
+  CMDLINE_COLD bool fail_twice(const Frame& frame, const Arg& arg, std::string_view spelled,
+                               std::size_t at);
+  CMDLINE_COLD bool fail_counted_too_often(const Frame& frame, const Arg& arg, std::uint64_t most);
   CMDLINE_COLD bool fail_extra_value(const Frame& frame, std::string_view spelled,
                                      std::string_view extra, std::string_view arg);
   CMDLINE_COLD bool fail_equals(const Frame& frame, const Arg& arg, std::size_t at);
@@ -404,7 +412,7 @@ bool Reader<completing>::again(Frame& frame, std::size_t index, std::string_view
     value = MatchSet::Value{};
     return read_option(frame, index, spelled, attached);
   }
-  return fail_twice(frame, arg, pos_ - 1);
+  return fail_twice(frame, arg, spelled, pos_ - 1);
 }
 
 template <bool completing>
@@ -418,9 +426,13 @@ bool Reader<completing>::count(Frame& frame, std::size_t index, std::string_view
   MatchSet::Value& value = matches_.value(frame.level, index);
   const bool counting = value.source == MatchSet::Source::counted;
   const std::uint16_t so_far = counting ? value.offset : 0;
+  // A count its type, or the room it is kept in, cannot hold is refused, not cut.
+  const std::uint64_t most =
+      arg.type->bounded ? std::min<std::uint64_t>(arg.type->maximum, 0xFFFF) : 0xFFFF;
+  if (so_far >= most) return fail_counted_too_often(frame, arg, most);
   note(frame, index, at, 0);
   value.source = MatchSet::Source::counted;
-  value.offset = static_cast<std::uint16_t>(so_far == 0xFFFF ? so_far : so_far + 1);
+  value.offset = static_cast<std::uint16_t>(so_far + 1);
   return true;
 }
 
@@ -921,11 +933,32 @@ bool Reader<completing>::fail_not_possible(const Frame& frame, const Arg& arg,
 }
 
 template <bool completing>
-bool Reader<completing>::fail_twice(const Frame& frame, const Arg& arg, std::size_t at) {
-  return fail(
+bool Reader<completing>::fail_twice(const Frame& frame, const Arg& arg, std::string_view spelled,
+                                   std::size_t at) {
+  // Named as typed: an old spelling by itself, and said to be old.
+  const bool old = !arg.deprecated.empty() && spelled == arg.deprecated;
+  std::string label = argument_label(arg);
+  if (old && label.starts_with(arg.long_name)) {
+    label.replace(0, arg.long_name.size(), arg.deprecated);
+  }
+  Error& failure = error(
       frame, ErrorKind::ConflictingArguments,
-      text::concat({"the argument '", argument_label(arg), "' cannot be used multiple times"}),
-      words_[at], arg.id);
+      text::concat({"the argument '", label, "' cannot be used multiple times"}), words_[at],
+      arg.id);
+  if (old) {
+    failure.tip = text::concat({"'", arg.deprecated, "' is deprecated; use '", arg.long_name, "'"});
+    failure.suggestion = arg.long_name;
+  }
+  return false;
+}
+
+template <bool completing>
+bool Reader<completing>::fail_counted_too_often(const Frame& frame, const Arg& arg,
+                                               std::uint64_t most) {
+  return fail(frame, ErrorKind::ValueCountMismatch,
+              text::concat({"the argument '", argument_label(arg), "' cannot be given more than ",
+                            std::to_string(most), " times"}),
+              words_[pos_ - 1], arg.id);
 }
 
 template <bool completing>
@@ -957,8 +990,9 @@ bool Reader<completing>::fail_equals(const Frame& frame, const Arg& arg, std::si
 template <bool completing>
 bool Reader<completing>::dash_value(Frame& frame, std::size_t index, std::string_view spelled) {
   const Arg& arg = frame.command->args[index];
-  if (pos_ < words_.size() && arg.type->negative_numbers &&
-      arg.type->check(words_[pos_]) == ValueCheck::ok) {
+  // A type that reads negative numbers takes a word of that form as its
+  // value, to judge it: one beyond its range fails as such.
+  if (pos_ < words_.size() && arg.type->negative_numbers && is_negative_number(words_[pos_])) {
     return store(frame, index, pos_++, 0);
   }
   if constexpr (completing) {
@@ -983,8 +1017,17 @@ bool Reader<completing>::fail_missing_value(const Frame& frame, const Arg& arg,
       next ? std::string_view(words_[pos_]) : std::string_view{}, arg.id);
   // A value that begins with '-' is read as an option; joined by '=' it is
   // a value. Not suggested for a spelling the command knows, which more
-  // likely means the value was forgotten.
+  // likely means the value was forgotten; nor for a value the argument
+  // would refuse joined too: that refusal is the failure then.
   if (next && !is_known_spelling(*frame.command, words_[pos_])) {
+    const std::string_view value = words_[pos_];
+    if (const ValueCheck check = check_word(*arg.type, value); check != ValueCheck::ok) {
+      return fail_value(frame, arg, value, check);
+    }
+    if (!arg.possible_values.empty() &&
+        std::ranges::find(arg.possible_values, value) == arg.possible_values.end()) {
+      return fail_not_possible(frame, arg, value);
+    }
     const std::string_view spelling = arg.long_name.empty() ? spelled : arg.long_name;
     failure.suggestion = text::concat({spelling, "=", words_[pos_]});
     failure.tip = text::concat({"to pass ", in_quotes(words_[pos_]), " as the value, use '",

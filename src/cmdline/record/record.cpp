@@ -40,6 +40,33 @@ int ById::position_of(std::string_view id, const void* type, bool list,
 
 // ---- the canonical command line --------------------------------------------------
 
+namespace detail {
+
+bool append_external(std::vector<std::string>& line, const Command& parent,
+                     const External& external, std::optional<Error>& refusal) {
+  const std::string_view name = external.name;
+  std::string_view why;
+  if (name.empty()) {
+    why = "has no name";
+  } else if (looks_like_option(name)) {
+    why = "has a name the parser reads as an option";
+  } else if (name == "help" || parent.find_subcommand(name) != nullptr) {
+    why = "has the name of one of its subcommands";
+  }
+  if (!why.empty()) {
+    refusal = Error{.kind = ErrorKind::UnknownCommand,
+                    .message = text::concat({"no command line gives this '", parent.name,
+                                             "' record: another program's command ", why}),
+                    .word = std::string(name)};
+    return false;
+  }
+  line.push_back(external.name);
+  line.insert(line.end(), external.words.begin(), external.words.end());
+  return true;
+}
+
+}  // namespace detail
+
 void ArgvLevel::refuse(const Arg& arg, ErrorKind kind, std::string_view why) {
   if (refusal_) return;
   refusal_ = Error{.kind = kind,

@@ -808,35 +808,39 @@ template <const auto& Def>
 bool append_record(std::vector<std::string>& line, const record_of<Def>& record,
                    std::optional<Error>& refusal, bool named = true);
 
+// Another program's command, as it was given: refused when the parser
+// would read its name otherwise (as nothing, an option or a subcommand).
+bool append_external(std::vector<std::string>& line, const Command& parent,
+                     const External& external, std::optional<Error>& refusal);
+
+// The record of subcommand `I` of `List`, chosen at `parent`.
+template <const auto& List, std::size_t I, class Record>
+bool append_alternative(std::vector<std::string>& line, const Command& parent,
+                        const Record& record, std::optional<Error>& refusal) {
+  if constexpr (std::is_same_v<Record, External>) {
+    return append_external(line, parent, record, refusal);
+  } else {
+    return append_record<*std::get<I>(List.defs)>(line, record, refusal);
+  }
+}
+
 template <const auto& List, class Chosen>
-bool append_choice(std::vector<std::string>& line, const Chosen& chosen,
+bool append_choice(std::vector<std::string>& line, const Command& parent, const Chosen& chosen,
                    std::optional<Error>& refusal) {
   using Records = typename choice_of<Chosen>::type;
   if constexpr (!std::is_same_v<Records, Chosen>) {
-    return !chosen || append_choice<List>(line, *chosen, refusal);
+    return !chosen || append_choice<List>(line, parent, *chosen, refusal);
   } else {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
       bool written = true;
-      (void)((chosen.index() == I &&
-              (
-                  written =
-                      [&] {
-                        const auto& record = std::get<I>(chosen);
-                        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(record)>,
-                                                     External>) {
-                          // Another program's command, as it was given.
-                          line.push_back(record.name);
-                          line.insert(line.end(), record.words.begin(), record.words.end());
-                          return true;
-                        } else {
-                          return append_record<*std::get<I>(List.defs)>(line, record, refusal);
-                        }
-                      }(),
-                  true)) ||
-             ...);
+      const auto one = [&](auto at) {
+        constexpr std::size_t i = decltype(at)::value;
+        written = append_alternative<List, i>(line, parent, std::get<i>(chosen), refusal);
+        return true;
+      };
+      (void)((chosen.index() == I && one(std::integral_constant<std::size_t, I>{})) || ...);
       return written;
-    }
-    (std::make_index_sequence<std::variant_size_v<Records>>{});
+    }(std::make_index_sequence<std::variant_size_v<Records>>{});
   }
 }
 
@@ -857,7 +861,7 @@ bool append_record(std::vector<std::string>& line, const record_of<Def>& record,
   // The chosen subcommand, after this level's words.
   if constexpr (has_choice<Def>) {
     constexpr const auto& declared = item<Def, choice_index<Def>>;
-    return append_choice<*declared.list>(line, record.*(declared.member), refusal);
+    return append_choice<*declared.list>(line, Def.node, record.*(declared.member), refusal);
   } else {
     return true;
   }
@@ -884,7 +888,8 @@ std::variant<std::vector<std::string>, Error> to_argv(std::string_view program, 
   if constexpr (std::is_same_v<T, record_of<Root>>) {
     written = detail::append_record<Root>(line, value, refusal, false);
   } else {
-    written = detail::append_choice<*item<Root, choice_index<Root>>.list>(line, value, refusal);
+    written = detail::append_choice<*item<Root, choice_index<Root>>.list>(line, Root.node, value,
+                                                                          refusal);
   }
   if (!written) return *std::move(refusal);
   return line;

@@ -1,0 +1,125 @@
+// vc's records as a program that starts vc meets them: a record made with
+// its members' own initialisers is the record of the shortest command line
+// of its command, and gives that line back; and a command line that fails
+// at two levels at once fails as it always has.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cmdline.hpp"
+#include "vc.hpp"
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+Words line_of(const vc::Vc& record) {
+  const auto line = cmdline::to_argv<vc::root>(vc::program, record);
+  if (const auto* refusal = std::get_if<cmdline::Error>(&line)) {
+    ADD_FAILURE() << "no line: " << refusal->message;
+    return {};
+  }
+  return std::get<Words>(line);
+}
+
+TEST(VcRecords, MadeByHandTheyAreTheShortestLines) {
+  struct Row {
+    vc::Commands command;
+    Words line;    // to_argv of vc::Vc{command}
+    Words parsed;  // the line whose record it is; none when it has none
+  };
+  const Row rows[] = {
+      {vc::Init{},
+       {"vc", "--color=auto", "init", "--initial-branch=main"},
+       {"vc", "init"}},
+      {vc::Clone{}, {"vc", "--color=auto", "clone", ""}, {"vc", "clone", ""}},
+      {vc::Commit{}, {}, {}},
+      {vc::Log{}, {"vc", "--color=auto", "log", "--format=short"}, {"vc", "log"}},
+      {vc::Remote{}, {"vc", "--color=auto", "remote", "add", "", ""}, {"vc", "remote", "add", "", ""}},
+      {vc::Remote{vc::remotes::List{}}, {"vc", "--color=auto", "remote", "list"}, {"vc", "remote"}},
+      {vc::Push{}, {"vc", "--color=auto", "push"}, {"vc", "push"}},
+      {vc::Config{}, {}, {}},
+      {vc::DebugDump{}, {"vc", "--color=auto", "debug-dump"}, {"vc", "debug-dump"}},
+      {cmdline::External{.name = "frob", .words = {}}, {"vc", "--color=auto", "frob"}, {}},
+  };
+  for (const Row& row : rows) {
+    vc::Vc record;
+    record.command = row.command;
+    SCOPED_TRACE(cmdline::diagnostic_form<vc::root>(record));
+    const auto line = cmdline::to_argv<vc::root>(vc::program, record);
+    if (row.line.empty()) {
+      // A commit needs a message, and a setting an action: no line gives
+      // one made bare.
+      EXPECT_TRUE(std::holds_alternative<cmdline::Error>(line));
+    } else {
+      EXPECT_EQ(line_of(record), row.line);
+    }
+    if (!row.parsed.empty()) {
+      const auto parsed = cmdline::parse_record<vc::root>(row.parsed);
+      ASSERT_TRUE(std::holds_alternative<vc::Vc>(parsed));
+      EXPECT_EQ(std::get<vc::Vc>(parsed), record);
+    }
+  }
+}
+
+// Another program's command named as the parser would not read it has no
+// line.
+TEST(VcRecords, AnotherProgramsCommandHasANameOfItsOwn) {
+  for (const std::string name : {"", "-x", "--all", "init", "help"}) {
+    vc::Vc record;
+    record.command = cmdline::External{.name = name, .words = {"a"}};
+    const auto line = cmdline::to_argv<vc::root>(vc::program, record);
+    ASSERT_TRUE(std::holds_alternative<cmdline::Error>(line)) << name;
+    EXPECT_EQ(std::get<cmdline::Error>(line).kind, cmdline::ErrorKind::UnknownCommand);
+  }
+  vc::Vc record;
+  record.command = cmdline::External{.name = "-", .words = {"--all"}};
+  EXPECT_EQ(line_of(record), (Words{"vc", "--color=auto", "-", "--all"}));
+}
+
+// A command line that goes wrong at the root and below it at once: which
+// failure it meets, by kind and message.
+TEST(VcRecords, AFailureAtTwoLevelsIsTheSameOneAlways) {
+  struct Row {
+    Words words;
+    std::vector<std::string> environment;
+    cmdline::ErrorKind kind;
+    std::string message;
+  };
+  const Row rows[] = {
+      {{"vc", "-v", "-q", "push", "--force", "--force-with-lease"},
+       {},
+       cmdline::ErrorKind::ConflictingArguments,
+       "the argument '--force' cannot be used with '--force-with-lease'"},
+      {{"vc", "-v", "-q", "init"},
+       {"VC_COLOR=bogus"},
+       cmdline::ErrorKind::BadValue,
+       "invalid value 'bogus' in VC_COLOR for '--color[=<WHEN>]'\n"
+       "  [possible values: auto, always, never]"},
+      {{"vc", "-v", "-q", "clone"},
+       {},
+       cmdline::ErrorKind::ConflictingArguments,
+       "the argument '--verbose' cannot be used with '--quiet'"},
+      {{"vc", "-v", "-q", "config"},
+       {},
+       cmdline::ErrorKind::ConflictingArguments,
+       "the argument '--verbose' cannot be used with '--quiet'"},
+      {{"vc", "-q", "commit", "--amend", "--author", "\xff"},
+       {},
+       cmdline::ErrorKind::InvalidText,
+       "invalid UTF-8 was detected in the value '\\xff' for '--author <AUTHOR>'"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.words));
+    const cmdline::Environment environment(row.environment);
+    const auto parsed = cmdline::parse<vc::root>(row.words, environment);
+    ASSERT_TRUE(std::holds_alternative<cmdline::Error>(parsed));
+    const auto& error = std::get<cmdline::Error>(parsed);
+    EXPECT_EQ(cmdline::kind_name(error.kind), cmdline::kind_name(row.kind));
+    EXPECT_EQ(error.message, row.message);
+  }
+}
+
+}  // namespace
