@@ -31,13 +31,13 @@ TEST(VcRecords, MadeByHandTheyAreTheShortestLines) {
     Words parsed;  // the line whose record it is; none when it has none
   };
   const Row rows[] = {
-      {vc::Init{},
-       {"vc", "--color=auto", "init", "--initial-branch=main"},
-       {"vc", "init"}},
+      {vc::Init{}, {"vc", "--color=auto", "init", "--initial-branch=main"}, {"vc", "init"}},
       {vc::Clone{}, {"vc", "--color=auto", "clone", ""}, {"vc", "clone", ""}},
       {vc::Commit{}, {}, {}},
       {vc::Log{}, {"vc", "--color=auto", "log", "--format=short"}, {"vc", "log"}},
-      {vc::Remote{}, {"vc", "--color=auto", "remote", "add", "", ""}, {"vc", "remote", "add", "", ""}},
+      {vc::Remote{},
+       {"vc", "--color=auto", "remote", "add", "", ""},
+       {"vc", "remote", "add", "", ""}},
       {vc::Remote{vc::remotes::List{}}, {"vc", "--color=auto", "remote", "list"}, {"vc", "remote"}},
       {vc::Push{}, {"vc", "--color=auto", "push"}, {"vc", "push"}},
       {vc::Config{}, {}, {}},
@@ -120,6 +120,27 @@ TEST(VcRecords, AFailureAtTwoLevelsIsTheSameOneAlways) {
     EXPECT_EQ(cmdline::kind_name(error.kind), cmdline::kind_name(row.kind));
     EXPECT_EQ(error.message, row.message);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A repeated option keeps every value in order, also beyond the few kept
+// inline, and its counted and global neighbours too.
+TEST(VcRecords, ARepeatedOptionKeepsEveryValueInOrder) {
+  Words line{"vc", "-C", "a", "commit"};
+  std::vector<std::string> messages;
+  for (int i = 0; i < 20; ++i) {
+    messages.push_back("m" + std::to_string(i));
+    line.insert(line.end(), {"-m", messages.back()});
+    if (i % 5 == 0) line.insert(line.end(), {"-C", "d" + std::to_string(i)});
+  }
+  const auto parsed = cmdline::parse_record<vc::root>(line);
+  ASSERT_TRUE(std::holds_alternative<vc::Vc>(parsed));
+  const vc::Vc& record = std::get<vc::Vc>(parsed);
+  EXPECT_EQ(std::get<vc::Commit>(record.command).message, messages);
+  EXPECT_EQ(record.directory, (std::vector<std::filesystem::path>{"a", "d0", "d5", "d10", "d15"}));
 }
 
 }  // namespace

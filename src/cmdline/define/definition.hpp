@@ -493,6 +493,10 @@ struct ArgMasks {
   // The declared conflicts, both bits of each, when there are few.
   static constexpr std::size_t quick_pairs = 4;
   std::array<std::uint64_t, quick_pairs> pairs{};
+  // The positions of each pair: the argument that declares the conflict,
+  // and the one it names (when both are among the first 64).
+  std::array<std::uint8_t, quick_pairs> declarer{};
+  std::array<std::uint8_t, quick_pairs> named{};
   std::size_t pair_count = 0;
   std::uint64_t conditional = 0;   // required unless another is given
   std::uint64_t excuses = 0;       // the argument whose presence excuses the one conditional
@@ -535,7 +539,13 @@ struct ArgMasks {
       for (std::size_t c = 0; c < max_conflicts && !arg.conflicts[c].empty(); ++c) {
         const std::uint64_t partner = bit_of(args, arg.conflicts[c]);
         masks.partners |= partner;
-        if (masks.pair_count < quick_pairs) masks.pairs[masks.pair_count] = bit | partner;
+        if (masks.pair_count < quick_pairs) {
+          masks.pairs[masks.pair_count] = bit | partner;
+          masks.declarer[masks.pair_count] = static_cast<std::uint8_t>(i);
+          masks.named[masks.pair_count] =
+              static_cast<std::uint8_t>(partner == 0 ? 0 : std::countr_zero(partner));
+          if (partner == 0) masks.slow = true;
+        }
         ++masks.pair_count;
       }
       if (!arg.required_unless.empty()) {

@@ -324,7 +324,7 @@ struct value_traits<std::filesystem::path> {
     return check(word);
   }
   static void read(std::string_view word, std::filesystem::path& out) {
-    out = std::filesystem::path(std::string(word));
+    out.assign(word.begin(), word.end());
   }
   static void format(std::string& out, const std::filesystem::path& value) {
     out += value.native();

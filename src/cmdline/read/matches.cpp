@@ -25,6 +25,9 @@ MatchSet& MatchSet::operator=(MatchSet&& other) noexcept {
   level_ = other.level_;
   count_ = other.count_;
   used_ = other.used_;
+  repeat_count_ = other.repeat_count_;
+  std::copy_n(other.repeat_room_.begin(), std::min<std::size_t>(repeat_count_, inline_repeats),
+              repeat_room_.begin());
   spill_ = std::move(other.spill_);
   more_ = std::move(other.more_);
   if (!spill_) {
@@ -69,6 +72,8 @@ MatchSet MatchSet::copy_from(std::uint8_t level) const {
   copy.level_ = level;
   copy.count_ = count_;
   copy.used_ = used_;
+  copy.repeat_count_ = repeat_count_;
+  copy.repeat_room_ = repeat_room_;
   if (more_) copy.more_ = std::make_unique<More>(*more_);
   if (spill_) {
     copy.spill_ = std::make_unique<Spill>(*spill_);
@@ -140,24 +145,14 @@ std::string_view MatchSet::other_word(const Arg& arg, const Value& value) const 
 
 std::vector<std::string_view> MatchView::values(std::size_t index) const {
   std::vector<std::string_view> out;
-  const MatchSet::Value& first = value(index);
-  if (first.source == MatchSet::Source::absent) return out;
-  const Arg& arg = command().args[index];
-  out.push_back(set_->word_of(arg, first));
-  if (first.source == MatchSet::Source::given) {
-    // The further words of an option of several values.
-    for (std::size_t more = 1; more < arg.value_count(); ++more) {
-      out.emplace_back(set_->words_[first.word + more]);
-    }
-  }
-  if (set_->more_) {
-    for (const MatchSet::Repeat& repeat : set_->more_->repeats) {
-      if (repeat.level == at_ && repeat.index == index) {
-        out.push_back(set_->word_of(arg, repeat.value));
-      }
-    }
-  }
+  each_value(index, [&out](std::string_view word) { out.push_back(word); });
   return out;
+}
+
+std::size_t MatchView::value_count(std::size_t index) const {
+  std::size_t count = 0;
+  each_value(index, [&count](std::string_view /*word*/) { ++count; });
+  return count;
 }
 
 std::vector<std::string> MatchSet::warnings() const {

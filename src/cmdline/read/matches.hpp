@@ -71,6 +71,7 @@ class MatchSet {
 
   static constexpr std::size_t inline_levels = 6;
   static constexpr std::size_t inline_values = 32;
+  static constexpr std::size_t inline_repeats = 8;
   static constexpr std::uint16_t none = 0xFFFF;
   static constexpr std::uint16_t external = 0xFFFE;  // chosen: another program's command
 
@@ -128,6 +129,7 @@ class MatchSet {
     level_ = 0;
     count_ = 0;
     used_ = 0;
+    repeat_count_ = 0;
     if (spill_ || more_) [[unlikely]] {
       spill_.reset();
       more_.reset();
@@ -157,10 +159,17 @@ class MatchSet {
   }
   [[nodiscard]] std::uint64_t given_at(std::size_t level) const { return levels()[level].given; }
   [[nodiscard]] bool any_given_at(std::size_t level) const { return levels()[level].any_given; }
-  // A further value of a repeatable argument, after the one in its Value.
+  // A further value of a repeatable argument, after the one in its Value:
+  // in inline room for the first few, then on the heap.
   void add_repeat(std::size_t level, std::size_t index, Value value) {
-    more().repeats.push_back(
-        Repeat{static_cast<std::uint16_t>(level), static_cast<std::uint16_t>(index), value});
+    const Repeat repeat{static_cast<std::uint16_t>(level), static_cast<std::uint16_t>(index),
+                        value};
+    if (repeat_count_ < inline_repeats) {
+      repeat_room_[repeat_count_] = repeat;
+    } else {
+      more().repeats.push_back(repeat);
+    }
+    ++repeat_count_;
   }
   // Records a value from the environment; gives its Value.
   Value add_environment(std::string_view text) {
@@ -204,7 +213,7 @@ class MatchSet {
   };
   // What only some grammars' parses have: made when first needed.
   struct More {
-    std::vector<Repeat> repeats;                // in the order given
+    std::vector<Repeat> repeats;                // beyond the inline room, in the order given
     std::vector<std::string_view> environment;  // values read there
     std::vector<Warning> warnings;
     std::uint32_t external_word = 0;
@@ -260,9 +269,11 @@ class MatchSet {
   [[nodiscard]] MatchSet copy_from(std::uint8_t level) const;
 
   std::span<const std::string> words_{};
-  std::uint8_t level_ = 0;  // the level this MatchSet presents
-  std::uint8_t count_ = 0;  // levels recorded
-  std::uint16_t used_ = 0;  // values recorded
+  std::uint8_t level_ = 0;          // the level this MatchSet presents
+  std::uint8_t count_ = 0;          // levels recorded
+  std::uint16_t used_ = 0;          // values recorded
+  std::uint32_t repeat_count_ = 0;  // further values of repeatable arguments, in order
+  std::array<Repeat, inline_repeats> repeat_room_;  // the first of them
   // Only the first count_ levels and used_ values hold anything.
   std::array<Level, inline_levels> levels_;
   std::array<Value, inline_values + 3> values_;
@@ -303,6 +314,11 @@ class MatchView {
   // Every value of argument `index`, in the order given: one, or those of
   // a repeatable argument, or the words of an option of several values.
   [[nodiscard]] std::vector<std::string_view> values(std::size_t index) const;
+  // The same, each given to `take(std::string_view)`, without a list.
+  template <class Take>
+  void each_value(std::size_t index, Take&& take) const;
+  // How many values `values(index)` gives.
+  [[nodiscard]] std::size_t value_count(std::size_t index) const;
   // How often a counting flag was given.
   [[nodiscard]] std::size_t count(std::size_t index) const {
     const MatchSet::Value& found = value(index);
@@ -345,6 +361,27 @@ class MatchView {
 };
 
 inline MatchView MatchSet::view() const { return {*this, level_}; }
+
+template <class Take>
+void MatchView::each_value(std::size_t index, Take&& take) const {
+  const MatchSet::Value& first = value(index);
+  if (first.source == MatchSet::Source::absent) return;
+  const Arg& arg = command().args[index];
+  take(set_->word_of(arg, first));
+  if (first.source == MatchSet::Source::given) {
+    // The further words of an option of several values.
+    for (std::size_t more = 1; more < arg.value_count(); ++more) {
+      take(std::string_view(set_->words_[first.word + more]));
+    }
+  }
+  const std::uint32_t repeats = set_->repeat_count_;
+  for (std::uint32_t i = 0; i < repeats; ++i) {
+    const MatchSet::Repeat& repeat = i < MatchSet::inline_repeats
+                                         ? set_->repeat_room_[i]
+                                         : set_->more_->repeats[i - MatchSet::inline_repeats];
+    if (repeat.level == at_ && repeat.index == index) take(set_->word_of(arg, repeat.value));
+  }
+}
 
 template <class T>
 std::optional<T> MatchSet::view_get(std::size_t position) const {

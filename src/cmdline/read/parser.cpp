@@ -934,17 +934,16 @@ bool Reader<completing>::fail_not_possible(const Frame& frame, const Arg& arg,
 
 template <bool completing>
 bool Reader<completing>::fail_twice(const Frame& frame, const Arg& arg, std::string_view spelled,
-                                   std::size_t at) {
+                                    std::size_t at) {
   // Named as typed: an old spelling by itself, and said to be old.
   const bool old = !arg.deprecated.empty() && spelled == arg.deprecated;
   std::string label = argument_label(arg);
   if (old && label.starts_with(arg.long_name)) {
     label.replace(0, arg.long_name.size(), arg.deprecated);
   }
-  Error& failure = error(
-      frame, ErrorKind::ConflictingArguments,
-      text::concat({"the argument '", label, "' cannot be used multiple times"}), words_[at],
-      arg.id);
+  Error& failure = error(frame, ErrorKind::ConflictingArguments,
+                         text::concat({"the argument '", label, "' cannot be used multiple times"}),
+                         words_[at], arg.id);
   if (old) {
     failure.tip = text::concat({"'", arg.deprecated, "' is deprecated; use '", arg.long_name, "'"});
     failure.suggestion = arg.long_name;
@@ -954,7 +953,7 @@ bool Reader<completing>::fail_twice(const Frame& frame, const Arg& arg, std::str
 
 template <bool completing>
 bool Reader<completing>::fail_counted_too_often(const Frame& frame, const Arg& arg,
-                                               std::uint64_t most) {
+                                                std::uint64_t most) {
   return fail(frame, ErrorKind::ValueCountMismatch,
               text::concat({"the argument '", argument_label(arg), "' cannot be given more than ",
                             std::to_string(most), " times"}),
@@ -1151,18 +1150,30 @@ bool Reader<completing>::help_subcommand(const Frame& frame) {
 template <bool completing>
 bool Reader<completing>::conflict(const Frame& frame) {
   const auto& args = frame.command->args;
+  const ArgMasks& masks = args.masks();
+  const auto report = [&](std::size_t i, std::size_t j) {
+    error(frame, ErrorKind::ConflictingArguments,
+          text::concat({"the argument '", argument_label(args[i]), "' cannot be used with '",
+                        argument_label(args[j]), "'"}),
+          {}, args[i].id);
+    return true;
+  };
+  // A few declared conflicts among the first 64: by their bits, in the
+  // order they are declared.
+  if (!masks.slow && masks.pair_count <= ArgMasks::quick_pairs) {
+    for (std::size_t p = 0; p < masks.pair_count; ++p) {
+      if ((frame.given & masks.pairs[p]) == masks.pairs[p]) {
+        return report(masks.declarer[p], masks.named[p]);
+      }
+    }
+    return false;
+  }
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i].conflicts[0].empty() || !given(frame, i)) continue;
     for (const std::string_view other : args[i].conflicts) {
       if (other.empty()) break;
       for (std::size_t j = 0; j < args.size(); ++j) {
-        if (args[j].id == other && given(frame, j)) {
-          error(frame, ErrorKind::ConflictingArguments,
-                text::concat({"the argument '", argument_label(args[i]), "' cannot be used with '",
-                              argument_label(args[j]), "'"}),
-                {}, args[i].id);
-          return true;
-        }
+        if (args[j].id == other && given(frame, j)) return report(i, j);
       }
     }
   }
@@ -1259,6 +1270,7 @@ Environment::Environment(std::span<const std::string> entries)
     : entries_(entries.begin(), entries.end()) {}
 
 std::string_view Environment::find(std::string_view name) const {
+  if (entries_.empty()) return {};
   for (const std::string_view entry : entries_) {
     if (entry.size() > name.size() && entry.starts_with(name) && entry[name.size()] == '=') {
       return entry.substr(name.size() + 1);

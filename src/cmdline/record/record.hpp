@@ -440,9 +440,9 @@ struct field_shape<std::vector<T>> {
       }
       return {};
     }
-    for (const std::string_view word : source.view.values(index)) {
-      read_into(target.emplace_back(), word);
-    }
+    target.reserve(target.size() + source.view.value_count(index));
+    source.view.each_value(
+        index, [&target](std::string_view word) { read_into(target.emplace_back(), word); });
     return {};
   }
   static void write(ArgvLevel& level, const Arg& arg, const std::vector<T>& value) {
@@ -815,8 +815,8 @@ bool append_external(std::vector<std::string>& line, const Command& parent,
 
 // The record of subcommand `I` of `List`, chosen at `parent`.
 template <const auto& List, std::size_t I, class Record>
-bool append_alternative(std::vector<std::string>& line, const Command& parent,
-                        const Record& record, std::optional<Error>& refusal) {
+bool append_alternative(std::vector<std::string>& line, const Command& parent, const Record& record,
+                        std::optional<Error>& refusal) {
   if constexpr (std::is_same_v<Record, External>) {
     return append_external(line, parent, record, refusal);
   } else {
@@ -840,7 +840,8 @@ bool append_choice(std::vector<std::string>& line, const Command& parent, const 
       };
       (void)((chosen.index() == I && one(std::integral_constant<std::size_t, I>{})) || ...);
       return written;
-    }(std::make_index_sequence<std::variant_size_v<Records>>{});
+    }
+    (std::make_index_sequence<std::variant_size_v<Records>>{});
   }
 }
 
