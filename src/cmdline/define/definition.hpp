@@ -19,6 +19,7 @@
 #include <span>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "values.hpp"
 
@@ -39,6 +40,12 @@ constexpr bool looks_like_option(std::string_view word) {
 }
 
 inline constexpr std::size_t max_conflicts = 4;
+
+struct Candidate;         // complete.hpp
+class CompletionRequest;  // complete.hpp
+// A function of the program's that finds the values completion offers for
+// an argument: see complete.hpp.
+using Completer = std::vector<Candidate> (*)(const CompletionRequest& request);
 
 struct Arg;
 
@@ -213,6 +220,63 @@ struct ArgBuilder {
     copy.heading = title;
     return out;
   }
+  // A longer text than `with_help`'s, for `--help`, the man page and the
+  // Markdown; `-h` and completion show the short one.
+  [[nodiscard]] constexpr Self with_long_help(std::string_view text) const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.long_help = text;
+    return out;
+  }
+  // Given, it needs the argument `other` too (given, or from the
+  // environment or a configuration file).
+  [[nodiscard]] constexpr Self requires_given(std::string_view other) const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.requires_arg = other;
+    return out;
+  }
+  // Required when the argument `other` has the value `value`, from
+  // wherever it came.
+  [[nodiscard]] constexpr Self required_if_equals(std::string_view other,
+                                                  std::string_view value) const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.required_if_arg = other;
+    copy.required_if_value = value;
+    return out;
+  }
+  // Its default is `value` instead when the argument `other` is given.
+  [[nodiscard]] constexpr Self with_default_if_given(std::string_view other,
+                                                     std::string_view value) const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.default_if_arg = other;
+    copy.default_if_value = value;
+    return out;
+  }
+  // Each value given is a list split at `delimiter`: `--author ann,bob`.
+  [[nodiscard]] constexpr Self with_value_delimiter(char delimiter) const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.delimiter = delimiter;
+    return out;
+  }
+  // A word after it that begins with '-' is its value, not an option.
+  [[nodiscard]] constexpr Self allow_hyphen_values() const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.hyphen_values = true;
+    return out;
+  }
+  // Completion offers what the program's `completer` finds (complete.hpp);
+  // it is called only while a completion request is answered.
+  [[nodiscard]] constexpr Self with_completer(Completer function) const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.completer = function;
+    return out;
+  }
 
  private:
   [[nodiscard]] constexpr Self self() const { return static_cast<const Self&>(*this); }
@@ -231,10 +295,17 @@ struct Arg : ArgBuilder<Arg> {
   std::span<const std::string_view> value_names{};  // an option of several values, e.g. KEY VALUE
   std::string_view env{};                           // the environment variable it falls back on
   std::string_view implicit_value{};                // the value of the option given bare: `--color`
-  std::string_view negation{};         // the spelling that sets a flag false: "--no-verify"
-  std::string_view deprecated{};       // an old spelling still read, with a warning
-  std::string_view required_unless{};  // the id of an argument that makes it not required
-  std::string_view heading{};          // the help section it is listed under
+  std::string_view negation{};           // the spelling that sets a flag false: "--no-verify"
+  std::string_view deprecated{};         // an old spelling still read, with a warning
+  std::string_view required_unless{};    // the id of an argument that makes it not required
+  std::string_view heading{};            // the help section it is listed under
+  std::string_view long_help{};          // the longer help text, for --help and the documents
+  std::string_view requires_arg{};       // the id of an argument it needs, given
+  std::string_view required_if_arg{};    // required when the argument of this id...
+  std::string_view required_if_value{};  // ...has this value
+  std::string_view default_if_arg{};     // its default is another when the argument of this id...
+  std::string_view default_if_value{};   // ...is given: this one
+  Completer completer = nullptr;         // the program's completer of its values, if any
   ArgKind kind = ArgKind::positional;
   const ValueType* type = cmdline::type<std::string>;  // see values.hpp
   char short_name = '\0';                              // e.g. 'm' for "-m"; '\0' when none
@@ -248,6 +319,8 @@ struct Arg : ArgBuilder<Arg> {
   bool global = false;           // declared on the root, read at every level below it too
   bool hidden = false;           // read, but in no help, man page or completion
   bool special_value = false;    // its value is read the long way: `=` needed, or several words
+  bool hyphen_values = false;    // a word after it beginning with '-' is its value
+  char delimiter = '\0';         // each value given splits at it; '\0': none
 
   // How many words its value takes (an option's): 1 unless named otherwise.
   [[nodiscard]] constexpr std::size_t value_count() const {
@@ -738,6 +811,7 @@ struct Command {
   // What growing grammars declare; empty for a command that uses none.
   std::span<const std::string_view> visible_aliases{};  // accepted, and listed in help
   std::span<const Example> examples{};                  // shown in help and the man page
+  std::string_view long_about{};  // a longer text than `about`, for --help and the documents
   // Chosen when none is given ("list" for `remote`); only with
   // `subcommand_required`, which it then always meets.
   std::string_view default_subcommand{};
