@@ -582,7 +582,17 @@ struct ArgMasks {
   std::uint64_t conditional = 0;           // required unless another is given
   std::uint64_t rules = 0;                 // requires another, or required when another has a value
   std::uint64_t conditional_defaults = 0;  // defaults to another value when another is given
-  std::uint64_t excuses = 0;       // the argument whose presence excuses the one conditional
+  std::uint64_t excuses = 0;  // the argument whose presence excuses the one conditional
+  // The argument each rule of the first few arguments with rules names,
+  // by position: the reading finds it without a search by id.
+  enum class Rule : std::uint8_t { requires_arg, required_if, default_if };
+  static constexpr std::size_t quick_links = 4;
+  static constexpr std::uint8_t unlinked = 0xFF;
+  struct Link {
+    std::uint8_t arg = unlinked;
+    std::array<std::uint8_t, 3> other{unlinked, unlinked, unlinked};
+  };
+  std::array<Link, quick_links> links{};
   std::uint64_t environment = 0;   // falls back on the environment
   std::uint64_t grouped = 0;       // member of a group
   std::uint64_t group_needed = 0;  // members of the one group that is required
@@ -602,6 +612,17 @@ struct ArgMasks {
       if ((given & pairs[i]) == pairs[i]) return true;
     }
     return false;
+  }
+  // The position of the argument that rule `rule` of argument `index`
+  // names, or -1 when the list does not say (then it is found by id).
+  [[nodiscard]] constexpr int linked(std::size_t index, Rule rule) const {
+    for (const Link& link : links) {
+      if (link.arg == index) {
+        const std::uint8_t other = link.other[static_cast<std::size_t>(rule)];
+        return other == unlinked ? -1 : other;
+      }
+    }
+    return -1;
   }
   // Whether an argument required unless another is given may be missing.
   [[nodiscard]] constexpr bool may_miss(std::uint64_t given) const {
@@ -640,6 +661,19 @@ struct ArgMasks {
       if (!arg.env.empty()) masks.environment |= bit;
       if (!arg.requires_arg.empty() || !arg.required_if_arg.empty()) masks.rules |= bit;
       if (!arg.default_if_arg.empty()) masks.conditional_defaults |= bit;
+      if ((masks.rules | masks.conditional_defaults) & bit) {
+        const auto link = static_cast<std::size_t>(
+            std::popcount((masks.rules | masks.conditional_defaults) & (bit - 1)));
+        if (link < quick_links) {
+          const auto position = [&](std::string_view id) {
+            const std::uint64_t other = id.empty() ? 0 : bit_of(args, id);
+            return other == 0 ? unlinked : static_cast<std::uint8_t>(std::countr_zero(other));
+          };
+          masks.links[link] = Link{static_cast<std::uint8_t>(i),
+                                   {position(arg.requires_arg), position(arg.required_if_arg),
+                                    position(arg.default_if_arg)}};
+        }
+      }
     }
     std::size_t required_groups = 0;
     for (const ArgGroup& group : groups) {

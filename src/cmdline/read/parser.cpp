@@ -296,6 +296,9 @@ class Reader {
   // The source of the default argument `index` takes when not given: its
   // conditional default when the argument that names is held.
   [[nodiscard]] MatchSet::Source default_source(const Frame& frame, std::size_t index) const;
+  // The argument that a rule of argument `index` names.
+  [[nodiscard]] const Arg* other_of(const Frame& frame, std::size_t index,
+                                    ArgMasks::Rule rule) const;
   // Whether an argument's requirement of another, or a requirement when
   // another has a value, is not met.
   [[nodiscard]] bool rules_broken(const Frame& frame) const;
@@ -1232,6 +1235,19 @@ bool Reader<completing>::conflict(const Frame& frame) {
 }
 
 template <bool completing>
+const Arg* Reader<completing>::other_of(const Frame& frame, std::size_t index,
+                                        ArgMasks::Rule rule) const {
+  const ArgList& args = frame.command->args;
+  const int linked = args.masks().linked(index, rule);
+  if (linked >= 0) return &args[static_cast<std::size_t>(linked)];
+  const Arg& arg = args[index];
+  using enum ArgMasks::Rule;
+  return frame.command->find_arg(rule == requires_arg  ? arg.requires_arg
+                                 : rule == required_if ? arg.required_if_arg
+                                                       : arg.default_if_arg);
+}
+
+template <bool completing>
 bool Reader<completing>::holds(const Frame& frame, std::size_t index) const {
   using enum MatchSet::Source;
   const MatchSet::Source source = matches_.value(frame.level, index).source;
@@ -1246,7 +1262,7 @@ template <bool completing>
 MatchSet::Source Reader<completing>::default_source(const Frame& frame, std::size_t index) const {
   const Arg& arg = frame.command->args[index];
   if (!arg.default_if_arg.empty()) {
-    const Arg* other = frame.command->find_arg(arg.default_if_arg);
+    const Arg* other = other_of(frame, index, ArgMasks::Rule::default_if);
     if (other != nullptr &&
         holds(frame, static_cast<std::size_t>(other - frame.command->args.data()))) {
       return MatchSet::Source::conditional_default;
@@ -1278,9 +1294,10 @@ template <bool completing>
 bool Reader<completing>::rules_broken(const Frame& frame) const {
   const auto& args = frame.command->args;
   for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i < 64 && (args.masks().rules & (std::uint64_t{1} << i)) == 0) continue;
     const Arg& arg = args[i];
     if (!arg.requires_arg.empty() && holds(frame, i)) {
-      const Arg* other = frame.command->find_arg(arg.requires_arg);
+      const Arg* other = other_of(frame, i, ArgMasks::Rule::requires_arg);
       if (other != nullptr &&
           !effective_word(frame, static_cast<std::size_t>(other - args.data()))) {
         return true;
@@ -1288,7 +1305,7 @@ bool Reader<completing>::rules_broken(const Frame& frame) const {
     }
     if (!arg.required_if_arg.empty() &&
         matches_.value(frame.level, i).source == MatchSet::Source::absent) {
-      const Arg* other = frame.command->find_arg(arg.required_if_arg);
+      const Arg* other = other_of(frame, i, ArgMasks::Rule::required_if);
       if (other != nullptr &&
           effective_word(frame, static_cast<std::size_t>(other - args.data())) ==
               arg.required_if_value) {
@@ -1314,7 +1331,7 @@ bool Reader<completing>::missing(const Frame& frame) {
       wanted = other == nullptr || !given(frame, static_cast<std::size_t>(other - args.data()));
     }
     if (!arg.required_if_arg.empty() && !has_value) {
-      const Arg* other = frame.command->find_arg(arg.required_if_arg);
+      const Arg* other = other_of(frame, i, ArgMasks::Rule::required_if);
       wanted = wanted || (other != nullptr &&
                           effective_word(frame, static_cast<std::size_t>(other - args.data())) ==
                               arg.required_if_value);
