@@ -53,7 +53,9 @@ cases=(
   'vc clone --recursive --re|'
   'vc remote |add remove list help'
   'vc remote r|remove'
-  'vc remote rm |<NAME>'
+  # A remote's name comes from the repository, and this directory is none:
+  # nothing, not a hint nor a file name.
+  'vc remote rm |'
   'vc config --get k -|--help -C -v --verbose -q --quiet --color'
   'vc config --set k |<VALUE>'
   'vc push -f --force|'
