@@ -109,6 +109,8 @@ const std::vector<std::vector<std::string>>& vc_seeds() {
       {"vc", "remote", "add", "-f", "origin", "https://example.org/r"},
       {"vc", "remote", "rm", "origin", "-v"},
       {"vc", "push", "--all", "--tags", "--force-with-lease", "origin"},
+      {"vc", "-C", "r", "push", "origin", ""},
+      {"vc", "clone", "u", "--branch=m"},
       {"vc", "config", "--set", "user.name", "Ann"},
       {"vc", "config", "--get", "user.name", "--trace"},
       {"vc", "config", "-l", "--unset", "k"},
