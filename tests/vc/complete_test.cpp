@@ -201,6 +201,21 @@ TEST(VcComplete, RemotesAndBranchesOfTheRepository) {
             "origin (https://example.org/origin.vc)\n");
 }
 
+// clone's branches come from the repository in the current directory,
+// whatever -C says; elsewhere, nothing.
+TEST(VcComplete, CloneBranchesOfTheCurrentDirectory) {
+  const Repository repository;
+  const fs::path started = fs::current_path();
+  const std::vector<std::string> words{"vc", "-C", "/nonexistent", "clone", "u", "--branch", ""};
+  const std::vector<std::string> joined{"vc", "clone", "u", "--branch=s"};
+  EXPECT_EQ(offered(cmdline::complete(vc::root, words, 6)), "");
+  fs::current_path(repository.path());
+  EXPECT_EQ(offered(cmdline::complete(vc::root, words, 6)), kBranches);
+  EXPECT_EQ(completion_property::refused_candidate(vc::root, words, 6), std::nullopt);
+  EXPECT_EQ(offered(cmdline::complete(vc::root, joined, 3)), "value:--branch=sp ace");
+  fs::current_path(started);
+}
+
 // The program's own name is never a response file, and the candidate for
 // one says what it is.
 TEST(VcComplete, ResponseFiles) {
