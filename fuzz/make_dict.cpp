@@ -41,6 +41,11 @@ void collect_words(const cmdline::Command& command, std::set<std::string>& words
     if (!arg.negation.empty()) words.emplace(arg.negation);
     if (!arg.deprecated.empty()) words.emplace(arg.deprecated);
     words.insert(arg.possible_values.begin(), arg.possible_values.end());
+    // What the rules that depend on another argument's value name, and a
+    // value delimiter.
+    if (!arg.required_if_value.empty()) words.emplace(arg.required_if_value);
+    if (!arg.default_if_value.empty()) words.emplace(arg.default_if_value);
+    if (arg.delimiter != '\0') words.emplace(1, arg.delimiter);
   }
   for (const cmdline::Command& sub : command.subcommands) {
     words.emplace(sub.name);
@@ -109,6 +114,8 @@ const std::vector<std::vector<std::string>>& vc_seeds() {
       {"vc", "remote", "add", "-f", "origin", "https://example.org/r"},
       {"vc", "remote", "rm", "origin", "-v"},
       {"vc", "push", "--all", "--tags", "--force-with-lease", "origin"},
+      {"vc", "-C", "r", "push", "origin", ""},
+      {"vc", "clone", "u", "--branch=m"},
       {"vc", "config", "--set", "user.name", "Ann"},
       {"vc", "config", "--get", "user.name", "--trace"},
       {"vc", "config", "-l", "--unset", "k"},
@@ -116,6 +123,18 @@ const std::vector<std::vector<std::string>>& vc_seeds() {
       {"vc", "frob", "--all", "x"},
       {"vc", "help", "remote", "add"},
       {"vc", "-qv", "commit", "-m", "x"},
+      // Rules that depend on another argument: a remote required, a
+      // template required by a format, a format's default after --graph.
+      {"vc", "push", "--force-with-lease"},
+      {"vc", "log", "--format", "custom", "--template", "%h %s"},
+      {"vc", "log", "--format=custom", "--graph"},
+      {"vc", "log", "--graph"},
+      {"vc", "log", "--graph", "--format", "full"},
+      // Values split at a delimiter, and values that begin with '-'.
+      {"vc", "log", "--author", "ann,bob", "--author=,cy,", "-n", "3"},
+      {"vc", "config", "--set", "core.n", "-1"},
+      {"vc", "config", "--get", "-x"},
+      {"vc", "config", "--unset", "--", "--set", "k", "-"},
   };
   return seeds;
 }

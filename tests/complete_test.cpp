@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -217,6 +219,153 @@ constexpr cmdline::Command kOddTool{.name = "tool", .args = kOddArgs};
 TEST(Complete, TextsHoldNoControlCharacters) {
   const std::vector<std::string> words = {"tool", "a"};
   EXPECT_EQ(offered(cmdline::complete(kOddTool, words, 1)), "value:ab");
+}
+
+// Completers of the program's: what each is given, and what of what it
+// finds is offered.
+std::string joined(const std::vector<std::string_view>& values) {
+  std::string out;
+  for (const std::string_view value : values) out.append(out.empty() ? "" : ",").append(value);
+  return out;
+}
+
+// Offers one value, the typed part and "!", described by what it was given.
+std::vector<cmdline::Candidate> echo_request(const cmdline::CompletionRequest& request) {
+  std::string seen =
+      "dir=" + joined(request.values("dir")) + " tag=" + joined(request.values("tag")) +
+      " name=" + joined(request.values("name")) +
+      " quiet=" + (request.given("quiet") ? "given" : "not") +
+      " quiet-values=" + joined(request.values("quiet")) +
+      " nosuch=" + joined(request.values("nosuch")) +
+      " colour=" + std::string(request.environment().find("COLOUR")) +
+      " typed=" + std::string(request.typed()) + " argument=" + std::string(request.argument().id) +
+      " position=" + std::to_string(request.position()) +
+      " command=" + std::string(request.command().name) +
+      " root=" + std::string(request.root().name) +
+      " words=" + std::to_string(request.words().size());
+  return {{.text = std::string(request.typed()) + "!",
+           .description = std::move(seen),
+           .kind = cmdline::CandidateKind::hint}};
+}
+
+// Finds what no shell, or no parse, takes where it is offered, among
+// plain ones.
+std::vector<cmdline::Candidate> hostile_names(const cmdline::CompletionRequest& /*request*/) {
+  using cmdline::CandidateKind;
+  const auto value = [](std::string text, std::string description) {
+    return cmdline::Candidate{.text = std::move(text),
+                              .description = std::move(description),
+                              .kind = CandidateKind::file};
+  };
+  return {value("plain", "A plain one"),
+          value("sp ace", "line\nbreak\ttab \x1b[31mred\u0085"),
+          value("q'u\"o$(x)=:\\", "hostile"),
+          value("-dash", ""),
+          value("--", ""),
+          value("-", "a lone dash is a word"),
+          value("@at", ""),
+          value("ctl\x01", ""),
+          value("del\x7f", ""),
+          value("c1\xc2\x85", ""),
+          value("bad\xff", ""),
+          value("", ""),
+          value("plain", "again")};
+}
+
+std::vector<cmdline::Candidate> numbers(const cmdline::CompletionRequest& /*request*/) {
+  return {{"5", "", {}}, {"x", "", {}}, {"-1", "", {}}, {"4294967296", "", {}}, {"12", "", {}}};
+}
+
+std::vector<cmdline::Candidate> modes(const cmdline::CompletionRequest& /*request*/) {
+  return {{"fast", "Quick", {}}, {"other", "", {}}};
+}
+
+std::vector<cmdline::Candidate> throws(const cmdline::CompletionRequest& /*request*/) {
+  throw std::runtime_error("no repository");
+}
+
+constexpr auto kFindArgs = cmdline::arguments({
+    cmdline::positional("name", "NAME").with_completer(hostile_names),
+    cmdline::positional("broken", "BROKEN").with_completer(throws),
+    cmdline::option("tag", "--tag", "TAG").make_repeatable().with_completer(echo_request),
+    cmdline::option("count", "--count", "COUNT", cmdline::type<std::uint32_t>)
+        .with_completer(numbers),
+    cmdline::option("mode", "--mode", "MODE").with_possible_values(kModes).with_completer(modes),
+    cmdline::flag("quiet", "--quiet"),
+});
+constexpr cmdline::Command kFind[] = {cmdline::Command{.name = "find", .args = kFindArgs}};
+constexpr auto kFinderArgs = cmdline::arguments({
+    cmdline::option("dir", "", "DIR").with_short('C').make_repeatable().make_global(),
+});
+constexpr cmdline::Command kFinder{.name = "finder", .args = kFinderArgs, .subcommands = kFind};
+constexpr cmdline::Command kReadsResponseFiles{
+    .name = "finder", .args = kFinderArgs, .subcommands = kFind, .response_files = true};
+
+std::vector<cmdline::Candidate> complete_finder(std::vector<std::string> words,
+                                                const cmdline::Command& root = kFinder) {
+  words.insert(words.begin(), "finder");
+  const std::vector<std::string> environment = {"COLOUR=red", "OTHER=1"};
+  const std::size_t index = words.size() - 1;
+  EXPECT_EQ(completion_property::refused_candidate(root, words, index), std::nullopt);
+  return cmdline::complete(root, words, index, cmdline::Environment(environment));
+}
+
+TEST(Completer, IsGivenTheWordsAsReadTheEnvironmentAndTheTypedPart) {
+  const auto seen = [](std::vector<std::string> words) {
+    const std::vector<cmdline::Candidate> found = complete_finder(std::move(words));
+    EXPECT_EQ(found.size(), 1U);
+    return found.empty() ? std::string() : found[0].text + " " + found[0].description;
+  };
+  // A global option's values wherever they were given, in order; the
+  // command's own; nothing of a flag's but that it was given.
+  EXPECT_EQ(
+      seen({"-C", "a", "find", "n", "--tag", "t1", "-Cb", "--quiet", "--tag", "t2", "--tag", ""}),
+      "! dir=a,b tag=t1,t2 name=n quiet=given quiet-values= nosuch= colour=red typed= "
+      "argument=tag position=0 command=find root=finder words=11");
+  // After `--name=`, the typed part is what follows it, and the candidate
+  // comes after it.
+  EXPECT_EQ(seen({"find", "--tag=ab"}),
+            "--tag=ab! dir= tag= name= quiet=not quiet-values= nosuch= colour=red typed=ab "
+            "argument=tag position=0 command=find root=finder words=1");
+  EXPECT_EQ(seen({"find", "--tag", "x"}),
+            "x! dir= tag= name= quiet=not quiet-values= nosuch= colour=red typed=x "
+            "argument=tag position=0 command=find root=finder words=2");
+  // Without an environment, an empty one.
+  const std::vector<std::string> words = {"finder", "find", "--tag", ""};
+  const auto found = cmdline::complete(kFinder, words, 3);
+  ASSERT_EQ(found.size(), 1U);
+  EXPECT_NE(found[0].description.find(" colour= "), std::string::npos) << found[0].description;
+}
+
+TEST(Completer, OffersWhatTheParserReadsThereAsValuesWithTheirDescriptions) {
+  // Once each, as values; never a word that holds a control character or is
+  // not UTF-8, one read as an option, nor an empty one; descriptions safe
+  // on a terminal, on one line.
+  const auto found = complete_finder({"find", ""});
+  EXPECT_EQ(offered(found), "value:plain value:sp ace value:q'u\"o$(x)=:\\ value:- value:@at");
+  ASSERT_EQ(found.size(), 5U);
+  EXPECT_EQ(found[0].description, "A plain one");
+  EXPECT_EQ(found[1].description, "line\\u{a}break\\u{9}tab \\u{1b}[31mred\\u{85}");
+  EXPECT_EQ(found[3].description, "a lone dash is a word");
+  // Where the program reads response files, a word of its own that begins
+  // with '@' is one.
+  EXPECT_EQ(offered(complete_finder({"find", ""}, kReadsResponseFiles)),
+            "value:plain value:sp ace value:q'u\"o$(x)=:\\ value:-");
+  // Those that begin with the typed part.
+  EXPECT_EQ(offered(complete_finder({"find", "p"})), "value:plain");
+  EXPECT_EQ(offered(complete_finder({"find", "--q"})), "option:--quiet");
+  // What the argument's type refuses, or is not a possible value, is not
+  // offered.
+  EXPECT_EQ(offered(complete_finder({"find", "n", "b", "--count", ""})), "value:5 value:12");
+  EXPECT_EQ(offered(complete_finder({"find", "--count=1"})), "value:--count=12");
+  EXPECT_EQ(offered(complete_finder({"find", "--mode", ""})), "value:fast");
+  EXPECT_EQ(complete_finder({"find", "--mode", ""}).at(0).description, "Quick");
+}
+
+TEST(Completer, ThatFailsGivesNothing) {
+  // Nor a hint, nor file names.
+  EXPECT_EQ(offered(complete_finder({"find", "n", ""})), "");
+  EXPECT_EQ(offered(complete_finder({"find", "n", "b"})), "");
 }
 
 TEST(Complete, AnyWordsGiveAnswersNotFailures) {

@@ -86,6 +86,50 @@ bind \cx\cb start-answer
 bind \cx\ce end-answer
 EOF
 }
+# elvish binds single keys: Ctrl-X does nothing, Ctrl-B and Ctrl-E mark
+# the start and the end, in completion mode too, where Ctrl-E first takes
+# the candidate chosen: elvish lists a candidate it must quote, alone or
+# not, and the user takes it. What they print goes to the terminal itself,
+# past elvish's drawing. Ctrl-L lists what elvish's own completion offers for the line,
+# as elvish writes each in place, one a line: each candidate in turn
+# chosen in completion mode and accepted, what is typed before it taken off.
+elvish_rc() {
+  cat <<'EOF'
+use re
+set edit:prompt = { put '<elvish> ' }
+set edit:rprompt = { put '' }
+fn start-answer { print "\n[[[\n" > /dev/tty }
+fn end-answer {
+  print "\n>>>"$edit:current-command"<<<\n" > /dev/tty
+  set edit:current-command = ''
+}
+fn offers {
+  var line = $edit:current-command
+  var typed = (re:find '[^ ]*$' $line)[text]
+  var before = $line[..(- (count $line) (count $typed))]
+  var found = []
+  while $true {
+    set edit:current-command = $line
+    try { edit:completion:start } catch { break }
+    for _ [(range (count $found))] { edit:completion:down }
+    edit:completion:accept
+    var got = $edit:current-command[(count $before)..]
+    if (or (eq $got $typed) (has-value $found $got)) { break }
+    set found = [$@found $got]
+  }
+  set edit:current-command = ''
+  print "\n[[[\n" > /dev/tty
+  for word $found { print $word"\n" > /dev/tty }
+  print "\n>>><<<\n" > /dev/tty
+}
+set edit:insert:binding[Ctrl-X] = { }
+set edit:insert:binding[Ctrl-B] = { start-answer }
+set edit:insert:binding[Ctrl-E] = { end-answer }
+set edit:insert:binding[Ctrl-L] = { offers }
+set edit:completion:binding[Ctrl-X] = { }
+set edit:completion:binding[Ctrl-E] = { edit:completion:accept; end-answer }
+EOF
+}
 
 # A line typed and a Tab: what the shell showed, a line ">>>" and the line
 # then.
@@ -97,6 +141,9 @@ tab_zsh() {
 }
 tab_fish() {
   typed_to "fish -i -C 'source $tmp/rc.fish'" '<fish> ' "$1"$'\t'
+}
+tab_elvish() {
+  typed_to "elvish -rc $tmp/rc.elv" '<elvish> ' "$1"$'\t'
 }
 
 # What a shell offers for the last word of a line, one a line.
@@ -146,6 +193,27 @@ offers_fish() {
     done
 }
 
+# elvish lists them (offers, on Ctrl-L) as it writes each in place: a
+# word alone, quoted or not, then the space after it; after "--name=", the
+# value alone.
+offers_elvish() {
+  local typed=${1##* } out word
+  out=$(typed_to "elvish -rc $tmp/rc.elv" '<elvish> ' "$1"$'\cl') || return
+  out=${out#*$'\n[[[\n'}
+  while IFS= read -r word; do
+    [[ -n $word ]] || continue
+    word=${word% }
+    if [[ $word == \'*\' ]]; then
+      word=${word:1:${#word}-2}
+      word=${word//\'\'/\'}
+    elif [[ $word == \"*\" ]]; then
+      printf -v word '%b' "${word:1:${#word}-2}"
+    fi
+    [[ $typed == -*=* ]] && word=${word#-*=}
+    echo "$word"
+  done <<<"${out%%$'\n>>>'*}"
+}
+
 # The shell a failure names: for bash, with bash-completion or without.
 label=''
 
@@ -155,7 +223,7 @@ check_cases() {
     line=${entry%|*}
     expected=${entry#*|}
     case $shell in
-      bash | fish) expected=$(tr ' ' '\n' <<<"$expected" | grep -v '^<') ;;
+      bash | fish | elvish) expected=$(tr ' ' '\n' <<<"$expected" | grep -v '^<') ;;
     esac
     expected=$(tr ' ' '\n' <<<"$expected" | sorted)
     actual=$("offers_$shell" "$line" 2>"$tmp/errors")
@@ -170,12 +238,14 @@ check_cases() {
 }
 
 # tabbed LINE EXPECTED: LINE and a Tab give the line EXPECTED, and the shell
-# ($shell) shows nothing else than the line.
+# ($shell) shows nothing else than the line. elvish draws the line in
+# place, and lists what it offers: it is not read.
 tabbed() {
   local out shown noise
   out=$("tab_$shell" "$1" 2>"$tmp/errors")
   shown=${out%%$'\n>>>'*}
   noise=$(grep -v -e '^$' -e "^<$shell> " <<<"$shown")
+  [[ $shell == elvish ]] && noise=
   if [[ $out != *$'\n>>>'* || -s $tmp/errors ]]; then
     fail "$label: '$1' got no answer $(head -c 200 "$tmp/errors" | tr '\n' ' ')"
   elif [[ ${out#*$'\n>>>'} != "$2" || -n $noise ]]; then
@@ -186,12 +256,12 @@ tabbed() {
 
 # check_tabs COLUMN [TABLE]: each line of the test's array TABLE (`tabs`),
 # typed in the current directory, then a Tab, gives the line in column
-# COLUMN: 1 bash, 2 bash without bash-completion, 3 zsh, 4 fish ("-": the
-# line as it is).
+# COLUMN: 1 bash, 2 bash without bash-completion, 3 zsh, 4 fish, 5 elvish
+# ("-": the line as it is).
 check_tabs() {
   local column=$1 i expected
   local -n table=${2:-tabs}
-  for ((i = 0; i < ${#table[@]}; i += 5)); do
+  for ((i = 0; i < ${#table[@]}; i += 6)); do
     expected=${table[i + column]}
     [[ $expected == - ]] && expected=${table[i]}
     tabbed "${table[i]}" "$expected"
@@ -220,6 +290,7 @@ ready() {
       zsh_rc >"$tmp/zdot/.zshrc"
       ;;
     fish) fish_rc >"$tmp/rc.fish" ;;
+    elvish) elvish_rc >"$tmp/rc.elv" ;;
   esac
   pty_driver >"$tmp/driver.zsh"
 }

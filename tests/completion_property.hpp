@@ -1,8 +1,10 @@
 // The promise completion keeps: any candidate it offers for a word, put at
 // that word, is a word the parser reads there. The parser may still want
 // more (a value, a required argument, a subcommand) but never refuses the
-// candidate itself as unknown, unexpected, conflicting or given twice.
-// Shared by the completion tests and the fuzz target.
+// candidate itself as unknown, unexpected, conflicting or given twice, nor
+// as a value its argument does not take: what a program's completer finds
+// (a value, with its description) is held to it as much as the grammar's
+// own names. Shared by the completion tests and the fuzz target.
 #pragma once
 
 #include <optional>
@@ -36,7 +38,8 @@ inline bool refuses_a_word(const cmdline::Command& root, std::span<const std::st
   const auto* error = std::get_if<cmdline::Error>(&parsed);
   if (error == nullptr) return false;
   return error->kind == ErrorKind::UnexpectedArgument || error->kind == ErrorKind::UnknownCommand ||
-         error->kind == ErrorKind::ConflictingArguments;
+         error->kind == ErrorKind::ConflictingArguments ||
+         error->kind == ErrorKind::ValueRejected || error->kind == ErrorKind::InvalidText;
 }
 
 // The first candidate for word `index` of `words` (the program first) that

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The generated completion scripts in the shells that read them, quorl's
 # answers to completion requests, and the generator's usage errors:
-#   completion_test.sh bash|zsh|fish QUORL_GEN|installed QUORL
+#   completion_test.sh bash|zsh|fish|elvish QUORL_GEN|installed QUORL
 #   completion_test.sh usage QUORL_GEN
 # Each shell is the real one with its own completion machinery, typed to in
 # a pseudo-terminal that zsh (zsh/zpty) drives: bash with bash-completion and
-# bash without it, zsh with compinit, fish; fish also answers `complete -C`.
+# bash without it, zsh with compinit, fish, elvish; fish also answers
+# `complete -C`. elvish has no installed script: with `installed`, its
+# test fails.
 # The scripts ask QUORL for the candidates; it is found first on PATH. With
 # `installed` in place of QUORL_GEN, the scripts are the ones installed where
 # each shell looks for them, not ones QUORL_GEN writes. The bash mode also
@@ -21,7 +23,7 @@ source "${BASH_SOURCE%/*}/completion_lib.sh"
 mode=${1:-}
 gen=${2:-}
 [[ $gen == installed ]] || gen=$(realpath "$gen")
-if [[ $mode == @(bash|zsh|fish) ]]; then
+if [[ $mode == @(bash|zsh|fish|elvish) ]]; then
   quorl=$(realpath "${3:-}")
   [[ -x $quorl ]] || {
     echo "usage: completion_test.sh $mode QUORL_GEN QUORL" >&2
@@ -83,35 +85,37 @@ cases=(
 : >"$HOME/notes.txt"
 # What follows "quorl new-alarm me 5m " as typed, then Tab, in that
 # directory, and the line each shell makes of it: bash (with and without
-# bash-completion), zsh and fish, each in its own quoting. fish cannot offer
+# bash-completion), zsh, fish and elvish, each in its own quoting (elvish
+# writes the whole word, "--name=" included, and a ~ expanded). fish cannot offer
 # a name that holds a tab, and leaves the word as it is. A name that begins
 # with a dash, as a word of its own, would be read as an option: it is
 # ./-dash, and in fish, which offers nothing beginning with "." for a word
-# that does not, the directory's path and /-dash.
+# that does not, the directory's path and /-dash; elvish, which keeps what
+# begins with the word typed, offers it once ./ is typed.
 names=(
-  # typed                      bash                  zsh                   fish
-  '--message-file a='          'a=b '                'a=b '                'a=b '
-  '--message-file=a='          '=a=b '               '=a=b '               '=a=b '
-  '--message-file=c:'          '=c:d '               '=c:d '               '=c:d '
-  '--message-file nl'          $'\'nl\nname\' '      "nl\$'\\n'name"       'nl\nname '
-  '--message-file "nl'         $'"nl\nname" '        $'"nl\nname" '        '"nl"\n"name" '
-  '--message-file ta'          $'tab\\\tname '       "tab\$'\\t'name"      'ta'
-  '--message-file sp'          'sp\ ace '            'sp\ ace '            'sp\ ace '
-  "--message-file 'sp"         "'sp ace' "           "'sp ace' "           "'sp ace' "
-  '--message-file q'           "q\\'uote "           "q\\'uote "           "q\\'uote "
-  '--message-file d'           'd\"quote '           'd\"quote '           'd\"quote '
-  '--message-file x'           'x\$\(touch\ pwned\) ' 'x\$\(touch\ pwned\) ' 'x\$\(touch\ pwned\) '
-  '--message-file y'           'y\`touch\ pwned\` '  'y\`touch\ pwned\` '  'y`touch\ pwned` '
-  '--message-file g'           'g\*\?\[lob\] '       'g\*\?\[lob\] '       'g\*\?\[lob\] '
-  '--message-file=-'           '=-dash '             '=-dash '             '=-dash '
-  '--message-file -'           './-dash '            './-dash '            "$tmp/names/-dash "
-  '--message-file i:'          'i:j/'                'i:j/'                'i:j/'
-  '--message-file=k='          '=k=l/'               '=k=l/'               '=k=l/'
-  '--message-file e'           'e-dir/'              'e-dir/'              'e-dir/'
-  '--message-file e-dir/'      'e-dir/.hidden '      'e-dir/'              'e-dir/'
-  '--message-file zz'          'zz'                  'zz'                  'zz'
-  "--message-file s'p"         "s'p ace' "           'sp\ ace '            "s'p ace' "
-  '--message-file ~/no'        '~/notes.txt '        '~/notes.txt '        '~/notes.txt '
+  # typed                      bash                  zsh                   fish                   elvish
+  '--message-file a='          'a=b '                'a=b '                'a=b ' "'a=b' "
+  '--message-file=a='          '=a=b '               '=a=b '               '=a=b ' "'--message-file=a=b' "
+  '--message-file=c:'          '=c:d '               '=c:d '               '=c:d ' "'--message-file=c:d' "
+  '--message-file nl'          $'\'nl\nname\' '      "nl\$'\\n'name"       'nl\nname ' '"nl\nname" '
+  '--message-file "nl'         $'"nl\nname" '        $'"nl\nname" '        '"nl"\n"name" ' '"nl\nname" '
+  '--message-file ta'          $'tab\\\tname '       "tab\$'\\t'name"      'ta' '"tab\tname" '
+  '--message-file sp'          'sp\ ace '            'sp\ ace '            'sp\ ace ' "'sp ace' "
+  "--message-file 'sp"         "'sp ace' "           "'sp ace' "           "'sp ace' " "'sp ace' "
+  '--message-file q'           "q\\'uote "           "q\\'uote "           "q\\'uote " "'q''uote' "
+  '--message-file d'           'd\"quote '           'd\"quote '           'd\"quote ' "'d\"quote' "
+  '--message-file x'           'x\$\(touch\ pwned\) ' 'x\$\(touch\ pwned\) ' 'x\$\(touch\ pwned\) ' "'x\$(touch pwned)' "
+  '--message-file y'           'y\`touch\ pwned\` '  'y\`touch\ pwned\` '  'y`touch\ pwned` ' "'y\`touch pwned\`' "
+  '--message-file g'           'g\*\?\[lob\] '       'g\*\?\[lob\] '       'g\*\?\[lob\] ' "'g*?[lob]' "
+  '--message-file=-'           '=-dash '             '=-dash '             '=-dash ' "'--message-file=-dash' "
+  '--message-file -'           './-dash '            './-dash '            "$tmp/names/-dash " '-'
+  '--message-file i:'          'i:j/'                'i:j/'                'i:j/' 'i:j/'
+  '--message-file=k='          '=k=l/'               '=k=l/'               '=k=l/' "'--message-file=k=l/'"
+  '--message-file e'           'e-dir/'              'e-dir/'              'e-dir/' 'e-dir/'
+  '--message-file e-dir/'      'e-dir/.hidden '      'e-dir/'              'e-dir/' 'e-dir/'
+  '--message-file zz'          'zz'                  'zz'                  'zz' 'zz'
+  "--message-file s'p"         "s'p ace' "           'sp\ ace '            "s'p ace' " "'sp ace' "
+  '--message-file ~/no'        '~/notes.txt '        '~/notes.txt '        '~/notes.txt ' "$HOME/notes.txt "
 )
 
 # Lines typed in that directory, then Tab, and the line each shell makes of
@@ -121,32 +125,33 @@ names=(
 m='quorl new-alarm me 5m --message-file'
 # shellcheck disable=SC2034 # check_tabs reads it
 tabs=(
-  # line    bash         without bash-completion  zsh          fish
-  "$m @"    "$m @at "    "$m \\@at "              "$m @at "    "$m @at "
+  # line    bash         without bash-completion  zsh          fish         elvish
+  "$m @"    "$m @at "    "$m \\@at "              "$m @at "    "$m @at "    "$m @at "
 )
 
 # The command as typed, then " liv" and Tab: how each shell (bash, zsh,
-# fish) completes it. "-" leaves the line as it is; nothing on it is run (no
+# fish, elvish) completes it; elvish finds a command's completion by its
+# name alone, and reads a backtick otherwise ("x": not typed there). "-" leaves the line as it is; nothing on it is run (no
 # file "pwned" appears), and no shell prints a word about a command it
 # cannot run. Only the quorl the command names as the shell would expand it
 # may answer: the one on PATH answers nothing, and so does
 # "$HOME/bin/quorl" in the directory the line is typed in, while there
 # "$(>pwned)", "`>pwned`" and "(echo>pwned)" hold the real one.
 commands=(
-  # command                 bash  zsh   fish
-  '~/bin/quorl'             live  live  live
-  '$HOME/bin/quorl'         live  live  live
-  '${HOME}/bin/quorl'       live  live  -
-  '"$HOME"/bin/quorl'       live  live  -
-  "'\$HOME'/bin/quorl"      -     -     -
-  '~/b\in/quorl'            live  live  -
-  '~/nowhere/quorl'         -     -     -
-  'quorl'                   -     -     -
-  '$(>pwned)/quorl'         -     -     -
-  '`>pwned`/quorl'          -     -     -
-  '(echo>pwned)/quorl'      -     -     -
+  # command                 bash  zsh   fish  elvish
+  '~/bin/quorl'             live  live  live     -
+  '$HOME/bin/quorl'         live  live  live     -
+  '${HOME}/bin/quorl'       live  live  -     -
+  '"$HOME"/bin/quorl'       live  live  -     -
+  "'\$HOME'/bin/quorl"      -     -     -     -
+  '~/b\in/quorl'            live  live  -     -
+  '~/nowhere/quorl'         -     -     -     -
+  'quorl'                   -     -     -     -
+  '$(>pwned)/quorl'         -     -     -     -
+  '`>pwned`/quorl'          -     -     -     x
+  '(echo>pwned)/quorl'      -     -     -     -
 )
-if [[ $mode == @(bash|zsh|fish) ]]; then
+if [[ $mode == @(bash|zsh|fish|elvish) ]]; then
   mkdir -p "$HOME/bin" "$tmp/decoy" "$tmp/commands/\$HOME/bin"
   ln -s "$quorl" "$HOME/bin/quorl"
   printf '#!/bin/sh\nexit 0\n' >"$tmp/decoy/quorl"
@@ -163,12 +168,13 @@ check_typing() {
   local column=$1 i expected
   cd "$tmp/names" || exit 1
   check_tabs "$2"
-  for ((i = 0; i < ${#names[@]}; i += 4)); do
+  for ((i = 0; i < ${#names[@]}; i += 5)); do
     expected=${names[i + column]}
-    # The typed word up to what the shell puts in its place, "--name" aside.
+    # The typed word up to what the shell puts in its place, "--name" aside
+    # (elvish puts the whole word in place).
     if [[ $expected == =* ]]; then
       expected=${names[i]%%=*}$expected
-    else
+    elif [[ ${names[i]} == *' '* ]]; then
       expected=${names[i]% *}' '$expected
     fi
     tabbed "quorl new-alarm me 5m ${names[i]}" "quorl new-alarm me 5m $expected"
@@ -176,8 +182,9 @@ check_typing() {
   [[ ! -e pwned ]] || fail "$label: a command on the line was run"
   cd "$tmp/commands" || exit 1
   PATH=$tmp/decoy:$PATH
-  for ((i = 0; i < ${#commands[@]}; i += 4)); do
+  for ((i = 0; i < ${#commands[@]}; i += 5)); do
     expected=${commands[i + column]}
+    [[ $expected == x ]] && continue
     [[ $expected == - ]] && expected=liv || expected+=' '
     tabbed "${commands[i]} liv" "${commands[i]} $expected"
   done
@@ -270,6 +277,19 @@ case $mode in
       "$script" 2>&1)
     [[ -z $out ]] || fail "fish: 'quorl s' with no quorl on PATH gives '$out'"
     ;;
+  elvish)
+    ready elvish
+    [[ $gen != installed ]] || fail "elvish: no script is installed"
+    script=$XDG_CONFIG_HOME/elvish/lib/quorl.elv
+    mkdir -p "${script%/*}"
+    "$gen" elvish >"$script" || fail "quorl-gen elvish"
+    printf 'use quorl\n' >>"$tmp/rc.elv"
+    shell=elvish label=elvish
+    # A backslash is no escape in elvish: l\ive is no command.
+    cases=("${cases[@]/#'quorl l\ive st|start stop'/'quorl l\ive st|'}")
+    check_cases elvish
+    check_typing 4 5
+    ;;
   usage)
     for args in '' 'csh' 'bash zsh'; do
       # shellcheck disable=SC2086
@@ -279,7 +299,7 @@ case $mode in
     done
     ;;
   *)
-    echo "usage: completion_test.sh bash|zsh|fish QUORL_GEN|installed QUORL" >&2
+    echo "usage: completion_test.sh bash|zsh|fish|elvish QUORL_GEN|installed QUORL" >&2
     echo "       completion_test.sh usage QUORL_GEN" >&2
     exit 2
     ;;

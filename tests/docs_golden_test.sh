@@ -2,7 +2,8 @@
 # What quorl-gen writes, byte for byte against files under GOLDEN_DIR/docs/:
 #
 #   quorl.1                           quorl-gen man
-#   quorl.bash, quorl.zsh, quorl.fish quorl-gen bash|zsh|fish
+#   quorl.bash, quorl.zsh, quorl.fish, quorl.elv
+#                                     quorl-gen bash|zsh|fish|elvish
 #   quorl.json                        quorl-gen json (the description)
 #   quorl.md                          quorl-gen markdown (the reference)
 #   quorl-gen.txt                     its help and its usage errors: each
@@ -40,6 +41,7 @@ document quorl.1 man
 document quorl.bash bash
 document quorl.zsh zsh
 document quorl.fish fish
+document quorl.elv elvish
 document quorl.json json
 document quorl.md markdown
 

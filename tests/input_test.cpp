@@ -1,7 +1,8 @@
 // What the engine reads besides the command line, on real files in a
 // scratch directory: regular files only, within a bound, never blocking
 // (read_regular_file); response files on top of it (expand_response_files);
-// another program's command found on PATH (find_external_program). And the
+// another program's command found on PATH (find_external_program); what vc's
+// completers read of the repository a command line would run in. And the
 // parse where those inputs meet it: an empty word is never another
 // program's command, and text from the environment that is not UTF-8 fails
 // as the same text on the command line does, naming the variable.
@@ -22,6 +23,7 @@
 #include <variant>
 #include <vector>
 
+#include "cmdline/complete/complete.hpp"
 #include "cmdline/define/definition.hpp"
 #include "cmdline/fail/error.hpp"
 #include "cmdline/read/parser.hpp"
@@ -489,6 +491,66 @@ TEST(Environment, TextThatIsNotUtf8FailsAsOnTheCommandLineNamingTheVariable) {
   // A path keeps its bytes, from either.
   EXPECT_TRUE(std::holds_alternative<cmdline::MatchSet>(parse({"--file", "\xff", "run"})));
   EXPECT_TRUE(std::holds_alternative<cmdline::MatchSet>(parse({"run"}, {"TEST_FILE=\xff"})));
+}
+
+// ---- vc's completers ------------------------------------------------------------
+
+using VcCompleters = Scratch;
+
+// What completion offers for the last of `words` (after "vc"): each value
+// and its description.
+std::string vc_offers(std::vector<std::string> words) {
+  words.insert(words.begin(), "vc");
+  std::string out;
+  for (const cmdline::Candidate& candidate : cmdline::complete(vc::root, words, words.size() - 1)) {
+    out += std::string(cmdline::kind_name(candidate.kind)) + ":" + candidate.text + " (" +
+           candidate.description + ") ";
+  }
+  return out;
+}
+
+TEST_F(VcCompleters, ReadTheRepositoryTheCommandWouldRunIn) {
+  fs::create_directories(".vc");
+  fs::create_directories("a/.vc");
+  fs::create_directories("a/b/.vc");
+  fs::create_directories("elsewhere/.vc");
+  write(".vc/remotes", "here\thttps://example.org/here\n");
+  write(".vc/branches", "main\n");
+  write("a/.vc/remotes", "in-a\thttps://example.org/a\n");
+  write("a/b/.vc/remotes", "in-b\thttps://example.org/b\n");
+  write("a/b/.vc/branches", "topic\n");
+  write("elsewhere/.vc/branches", "far\n");
+  EXPECT_EQ(vc_offers({"push", ""}), "value:here (https://example.org/here) ");
+  EXPECT_EQ(vc_offers({"remote", "remove", ""}), "value:here (https://example.org/here) ");
+  EXPECT_EQ(vc_offers({"push", "here", ""}), "value:main () ");
+  // Each -C relative to the one before, wherever it is given before the
+  // cursor; an absolute one starts again.
+  EXPECT_EQ(vc_offers({"-C", "a", "push", ""}), "value:in-a (https://example.org/a) ");
+  EXPECT_EQ(vc_offers({"-C", "a", "push", "-C", "b", ""}), "value:in-b (https://example.org/b) ");
+  EXPECT_EQ(vc_offers({"-Ca", "-C", "b", "push", "x", ""}), "value:topic () ");
+  EXPECT_EQ(vc_offers({"-C", "elsewhere", "-C", root() + "/a", "push", ""}),
+            "value:in-a (https://example.org/a) ");
+  // clone's branches come from the current directory, whatever -C says.
+  EXPECT_EQ(vc_offers({"clone", "u", "--branch", ""}), "value:main () ");
+  EXPECT_EQ(vc_offers({"-C", "elsewhere", "clone", "u", "-b", ""}), "value:main () ");
+  EXPECT_EQ(vc_offers({"-C", "elsewhere", "clone", "u", "--branch=m"}), "value:--branch=main () ");
+}
+
+// A repository's file that cannot be read gives nothing, not even a hint,
+// and nothing waits on it.
+TEST_F(VcCompleters, AFileThatCannotBeReadGivesNothing) {
+  EXPECT_EQ(vc_offers({"push", ""}), "");
+  EXPECT_EQ(vc_offers({"clone", "u", "--branch", ""}), "");
+  fs::create_directories(".vc/remotes");
+  fifo(".vc/branches");
+  EXPECT_EQ(vc_offers({"push", ""}), "");
+  EXPECT_EQ(vc_offers({"push", "o", ""}), "");
+  EXPECT_EQ(vc_offers({"clone", "u", "--branch", ""}), "");
+  fs::create_directories("big/.vc");
+  write("big/.vc/remotes", "big\tx\n" + std::string(kMiB, 'x'));
+  EXPECT_EQ(vc_offers({"-C", "big", "push", ""}), "");
+  write("big/.vc/branches", "fits\n" + std::string(kMiB - 5, 'x'));
+  EXPECT_EQ(vc_offers({"-C", "big", "push", "o", "f"}), "value:fits () ");
 }
 
 }  // namespace

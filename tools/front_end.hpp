@@ -22,6 +22,8 @@
 #include "cmdline/output/text.hpp"
 #include "cmdline/read/parser.hpp"
 
+extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX
+
 namespace front_end {
 
 // Writes all of `text` to `fd`; false with errno set when that fails.
@@ -98,7 +100,8 @@ class Output {
 // A completion request, `<VARIABLE>=<shell> PROGRAM INDEX WORD...`: the
 // candidates for word INDEX of WORD... (the program first), one a line,
 // kind, text and description separated by tabs. INDEX is decimal digits
-// alone, naming one of the words or the one after the last.
+// alone, naming one of the words or the one after the last. The program's
+// completers are given the process's environment.
 inline int answer_completion(const Output& out, const cmdline::Command& root,
                              std::string_view variable, int argc, char** argv) {
   const std::size_t count = argc > 2 ? static_cast<std::size_t>(argc) - 2 : 0;
@@ -118,7 +121,8 @@ inline int answer_completion(const Output& out, const cmdline::Command& root,
   }
   const std::vector<std::string> words(argv + 2, argv + argc);
   std::string lines;
-  for (const cmdline::Candidate& candidate : cmdline::complete(root, words, index)) {
+  for (const cmdline::Candidate& candidate :
+       cmdline::complete(root, words, index, cmdline::Environment(environ))) {
     lines += cmdline::kind_name(candidate.kind);
     lines += '\t';
     lines += candidate.text;

@@ -1,7 +1,7 @@
 // Writes a shell completion script of quorl, its manual page, the
 // description of its command line as JSON (for programs) or its reference in
 // Markdown (for a documentation site) to stdout:
-//   quorl-gen bash|zsh|fish|man|json|markdown
+//   quorl-gen bash|zsh|fish|elvish|man|json|markdown
 // Exit status: 0 when written; 1 when writing fails (a full disk, a reader
 // that went away), after one line on standard error that says why; 2 for a
 // bad command line. The man page's date is the release date kept beside the
@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr std::string_view usage = "usage: quorl-gen bash|zsh|fish|man|json|markdown\n";
+constexpr std::string_view usage = "usage: quorl-gen bash|zsh|fish|elvish|man|json|markdown\n";
 
 using front_end::write_all;
 
@@ -127,7 +127,7 @@ docs::ManPage quorl_page(std::string_view date, std::string_view version_line) {
 int refuse(std::string_view problem) {
   std::string line = "quorl-gen: ";
   line += problem;
-  line += "; usage: quorl-gen bash|zsh|fish|man|json|markdown\n";
+  line += "; usage: quorl-gen bash|zsh|fish|elvish|man|json|markdown\n";
   (void)write_all(STDERR_FILENO, line);
   return 2;
 }
@@ -153,6 +153,8 @@ int main(int argc, char** argv) {
     text = docs::zsh_completion(tree.name);
   } else if (what == "fish") {
     text = docs::fish_completion(tree.name);
+  } else if (what == "elvish") {
+    text = docs::elvish_completion(tree.name);
   } else if (what == "man") {
     const std::string epoch_date = source_date();
     const std::string version_line = cmdline::text::concat({quorl::program, " ", quorl::version});

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "cmdline.hpp"
+#include "completers.hpp"
 
 namespace vc {
 
@@ -173,8 +174,11 @@ inline constexpr CommandOf clone{
     positional<&Clone::path>().with_help("Where to put the copy"),
     option<&Clone::depth, cmdline::bounded<std::uint32_t, 1, 1000000>>().with_help(
         "Copy only this many recent commits"),
-    option<&Clone::branch>().with_value_name("NAME").with_short('b').with_help(
-        "The branch to check out"),
+    option<&Clone::branch>()
+        .with_value_name("NAME")
+        .with_short('b')
+        .with_help("The branch to check out")
+        .with_completer(branch_names_here),
     flag<&Clone::recurse_submodules>()
         .with_deprecated_spelling("--recursive")
         .with_help("Copy the submodules too"),
@@ -235,7 +239,10 @@ inline constexpr std::string_view remove_aliases[] = {"rm"};
 inline constexpr CommandOf remote_remove{
     record<remotes::Remove>,
     {.name = "remove", .about = "Remove a remote", .visible_aliases = remove_aliases},
-    positional<&remotes::Remove::name>().make_required().with_help("The remote's name"),
+    positional<&remotes::Remove::name>()
+        .make_required()
+        .with_help("The remote's name")
+        .with_completer(remote_names),
 };
 inline constexpr CommandOf remote_list{record<remotes::List>,
                                        {.name = "list", .about = "List the remotes"}};
@@ -251,8 +258,8 @@ inline constexpr CommandOf remote{record<Remote>,
 inline constexpr CommandOf push{
     record<Push>,
     {.name = "push", .about = "Send commits to a remote"},
-    positional<&Push::remote>().with_help("Where to push"),
-    positional<&Push::branch>().with_help("What to push"),
+    positional<&Push::remote>().with_help("Where to push").with_completer(remote_names),
+    positional<&Push::branch>().with_help("What to push").with_completer(branch_names),
     flag<&Push::all>().conflicts_with("branch").with_help("Push every branch"),
     flag<&Push::force>()
         .with_short('f')

@@ -1,6 +1,6 @@
 // Writes a shell completion script of vc, its manual page or the
 // description of its command line as JSON to standard output:
-//   vc-gen bash|zsh|fish|man|json
+//   vc-gen bash|zsh|fish|elvish|man|json
 // Exit status: 0 when written, 1 when writing fails, 2 for a bad command line.
 #include <unistd.h>
 
@@ -53,17 +53,19 @@ int main(int argc, char** argv) {
   const bool directories = docs::offers_directories(vc::root);
   std::string text;
   if (what == "bash") {
-    text = docs::bash_completion(vc::program, directories);
+    text = docs::bash_completion(vc::program, directories, docs::offers_program_values(vc::root));
   } else if (what == "zsh") {
     text = docs::zsh_completion(vc::program, directories);
   } else if (what == "fish") {
     text = docs::fish_completion(vc::program, directories);
+  } else if (what == "elvish") {
+    text = docs::elvish_completion(vc::program, directories);
   } else if (what == "man") {
     text = docs::man_page(vc::root, vc_page());
   } else if (what == "json") {
     text = docs::description(vc::root) + "\n";
   } else {
-    return out.show(STDERR_FILENO, "usage: vc-gen bash|zsh|fish|man|json", 2);
+    return out.show(STDERR_FILENO, "usage: vc-gen bash|zsh|fish|elvish|man|json", 2);
   }
   if (!text.empty() && text.back() == '\n') text.pop_back();
   return out.show(STDOUT_FILENO, std::move(text), 0);

@@ -22,12 +22,18 @@ namespace docs {
 // names: the scripts of its program then offer them (`directories`).
 bool offers_directories(const cmdline::Command& root);
 
+// Whether an argument of the tree under `root` has a completer of the
+// program's (`.with_completer`): its values may hold any character, and
+// bash's script then quotes them (`program_values`).
+bool offers_program_values(const cmdline::Command& root);
+
 // Defines `_NAME` and registers it with `complete -F _NAME NAME`. Takes
 // bash-completion's words when it is loaded (`_comp_initialize` from 2.12,
 // `_init_completion` before), else reads the line itself; either way
 // `--name=value` is one word, and each reply is what readline replaces,
 // from the word's last break (`=` or `:`) on.
-std::string bash_completion(std::string_view program, bool directories = false);
+std::string bash_completion(std::string_view program, bool directories = false,
+                            bool program_values = false);
 
 // A `#compdef NAME` file: autoloaded as `_NAME` from a directory on $fpath.
 std::string zsh_completion(std::string_view program, bool directories = false);
@@ -36,5 +42,12 @@ std::string zsh_completion(std::string_view program, bool directories = false);
 // NUL-separated; a file name that holds a tab is not offered, as fish would
 // cut it there.
 std::string fish_completion(std::string_view program, bool directories = false);
+
+// For elvish, as `NAME.elv` in a module directory (`use NAME` in rc.elv),
+// or read with `eval (slurp < NAME.elv)`: sets
+// `edit:completion:arg-completer[NAME]`. elvish quotes each candidate
+// itself; the words it gives leave out one it could only read by running
+// a command.
+std::string elvish_completion(std::string_view program, bool directories = false);
 
 }  // namespace docs

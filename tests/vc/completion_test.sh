@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # vc's completion scripts in the shells that read them, with vc answering
 # the requests (VC_COMPLETE):
-#   completion_test.sh bash|zsh|fish VC_GEN VC
+#   completion_test.sh bash|zsh|fish|elvish VC_GEN VC
 # Each shell is the real one with its own completion machinery, typed to in
 # a pseudo-terminal that zsh (zsh/zpty) drives: bash with bash-completion and
-# bash without it, zsh with compinit; fish answers `complete -C`. The
+# bash without it, zsh with compinit, elvish; fish answers `complete -C`. The
 # scripts ask VC for the candidates; it is found first on PATH.
 # Exit status: 0 when every check passes, 1 when one fails or a shell (zsh
 # included, which drives them) is missing.
@@ -17,8 +17,8 @@ source "${BASH_SOURCE%/*}/../completion_lib.sh"
 mode=${1:-}
 gen=$(realpath "${2:-}")
 vc=$(realpath "${3:-}")
-[[ $mode == @(bash|zsh|fish) && -x $gen && -x $vc ]] || {
-  echo "usage: completion_test.sh bash|zsh|fish VC_GEN VC" >&2
+[[ $mode == @(bash|zsh|fish|elvish) && -x $gen && -x $vc ]] || {
+  echo "usage: completion_test.sh bash|zsh|fish|elvish VC_GEN VC" >&2
   exit 2
 }
 export PATH=${vc%/*}:$PATH
@@ -29,6 +29,16 @@ export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data \
 mkdir -p "$HOME" "$tmp/work/sub"
 : >"$tmp/work/notes.txt"
 cd "$tmp/work" || exit 1
+# A repository: its remotes (a name, a tab, a URL) and branches, names that
+# hold a blank, = and :, quotes, a command to run; names that begin with a
+# dash or an @, which vc reads as an option or a response file there, and
+# are not offered. In its directory `other`, another repository. In
+# `broken`, remotes that cannot be read (a directory).
+mkdir -p "$tmp/repo/.vc" "$tmp/repo/other/.vc" "$tmp/broken/.vc/remotes"
+printf '%s\t%s\n' origin https://example.org/origin 'up stream' 'ssh://host/up stream' \
+  'k=v:w' x "q'uo\"te" x 'x$(touch pwned)' x -dash x @at x >"$tmp/repo/.vc/remotes"
+printf '%s\n' main 'sp ace' 'e=f:g' '-b' 'y`touch pwned`' >"$tmp/repo/.vc/branches"
+printf 'inner\thttps://example.org/inner\n' >"$tmp/repo/other/.vc/remotes"
 
 # A command line, "|", and what must be offered for its last word (a line
 # ending in a space completes an empty word): exactly these words, in any
@@ -53,7 +63,21 @@ cases=(
   'vc clone --recursive --re|'
   'vc remote |add remove list help'
   'vc remote r|remove'
-  'vc remote rm |<NAME>'
+  # A remote's name, or a branch's, comes from the repository, and this
+  # directory is none: nothing, not a hint nor a file name. Nor where the
+  # remotes cannot be read.
+  'vc remote rm |'
+  'vc push |'
+  'vc push origin |'
+  'vc clone u --branch |'
+  'vc -C ../broken push |'
+  # From the repository -C names; never one read as an option there.
+  'vc -C ../repo push o|origin'
+  'vc -C ../repo push -d|'
+  'vc -C ../repo/other push |inner'
+  'vc -C ../repo -C other remote remove |inner'
+  'vc -C ../repo push origin m|main'
+  'vc -C ../repo push origin -|-f --force --force-with-lease --tags --all --help -C -v --verbose -q --quiet --color'
   'vc config --get k -|--help -C -v --verbose -q --quiet --color'
   'vc config --set k |<VALUE>'
   'vc push -f --force|'
@@ -67,7 +91,8 @@ cases=(
 # with a dash, as a word of its own, would be read as an option: it is
 # ./-ddir, and in fish, which offers nothing beginning with "." for a word
 # that does not, the directory's path and /-ddir; not after "--name=" nor
-# after "@". After "@", a response file: vc reads one before "--" only, and
+# after "@". elvish, which keeps what begins with the word typed, offers it
+# once ./ is typed, and quotes a name that holds = or a quote. After "@", a response file: vc reads one before "--" only, and
 # a ~ there is no home directory. Nothing on a line is run (no file "pwned"
 # appears).
 mkdir -p "$tmp/names" "$tmp/dash"
@@ -76,29 +101,49 @@ mkdir -p "$tmp/names" "$tmp/dash"
   'y`touch pwned`' $'nl\nname')
 # shellcheck disable=SC2034 # check_tabs reads it
 tabs=(
-  # line               bash                  without bash-completion  zsh                   fish
-  'vc -C -'            'vc -C ./-ddir/'      'vc -C ./-ddir/'         'vc -C ./-ddir/'      "vc -C $tmp/names/-ddir/"
-  'vc -C ./-'          'vc -C ./-ddir/'      'vc -C ./-ddir/'         'vc -C ./-ddir/'      'vc -C ./-ddir/'
-  'vc -C g:'           'vc -C g:h/'          'vc -C g:h/'             'vc -C g:h/'          'vc -C g:h/'
-  'vc -C k='           'vc -C k=l/'          'vc -C k=l/'             'vc -C k=l/'          'vc -C k=l/'
-  'vc @no'             'vc @notes.txt '      'vc @notes.txt '         'vc @notes.txt '      'vc @notes.txt '
-  'vc @-'              'vc @-ddir/'          'vc @-ddir/'             'vc @-ddir/'          'vc @-ddir/'
-  'vc @k'              'vc @k=l/'            'vc @k=l/'               'vc @k=l/'            'vc @k=l/'
-  'vc @x'              'vc @x\$\(touch\ pwned\) ' 'vc @x\$\(touch\ pwned\) ' 'vc @x\$\(touch\ pwned\) ' 'vc @x\$\(touch\ pwned\) '
-  'vc @y'              'vc @y\`touch\ pwned\` ' 'vc @y\`touch\ pwned\` ' 'vc @y\`touch\ pwned\` ' 'vc @y`touch\ pwned` '
-  'vc @nl'             $'vc $\'@nl\\nname\' ' $'vc $\'@nl\\nname\' '    "vc @nl\$'\\n'name"   'vc @nl\nname '
-  'vc commit -m @no'   'vc commit -m @notes.txt ' 'vc commit -m @notes.txt ' 'vc commit -m @notes.txt ' 'vc commit -m @notes.txt '
-  'vc log -- @no'      -                     -                        -                     -
-  'vc @~/no'           -                     -                        -                     -
-  'vc init -- no'      -                     -                        -                     -
+  # line               bash                  without bash-completion  zsh                   fish                  elvish
+  'vc -C -'            'vc -C ./-ddir/'      'vc -C ./-ddir/'         'vc -C ./-ddir/'      "vc -C $tmp/names/-ddir/" -
+  'vc -C ./-'          'vc -C ./-ddir/'      'vc -C ./-ddir/'         'vc -C ./-ddir/'      'vc -C ./-ddir/'      'vc -C ./-ddir/'
+  'vc -C g:'           'vc -C g:h/'          'vc -C g:h/'             'vc -C g:h/'          'vc -C g:h/'          'vc -C g:h/'
+  'vc -C k='           'vc -C k=l/'          'vc -C k=l/'             'vc -C k=l/'          'vc -C k=l/'          "vc -C 'k=l/'"
+  'vc @no'             'vc @notes.txt '      'vc @notes.txt '         'vc @notes.txt '      'vc @notes.txt '      'vc @notes.txt '
+  'vc @-'              'vc @-ddir/'          'vc @-ddir/'             'vc @-ddir/'          'vc @-ddir/'          'vc @-ddir/'
+  'vc @k'              'vc @k=l/'            'vc @k=l/'               'vc @k=l/'            'vc @k=l/'            "vc '@k=l/'"
+  'vc @x'              'vc @x\$\(touch\ pwned\) ' 'vc @x\$\(touch\ pwned\) ' 'vc @x\$\(touch\ pwned\) ' 'vc @x\$\(touch\ pwned\) ' "vc '@x\$(touch pwned)' "
+  'vc @y'              'vc @y\`touch\ pwned\` ' 'vc @y\`touch\ pwned\` ' 'vc @y\`touch\ pwned\` ' 'vc @y`touch\ pwned` ' "vc '@y\`touch pwned\`' "
+  'vc @nl'             $'vc $\'@nl\\nname\' ' $'vc $\'@nl\\nname\' '    "vc @nl\$'\\n'name"   'vc @nl\nname '       'vc "@nl\nname" '
+  'vc commit -m @no'   'vc commit -m @notes.txt ' 'vc commit -m @notes.txt ' 'vc commit -m @notes.txt ' 'vc commit -m @notes.txt ' 'vc commit -m @notes.txt '
+  'vc log -- @no'      -                     -                        -                     -                     -
+  'vc @~/no'           -                     -                        -                     -                     -
+  'vc init -- no'      -                     -                        -                     -                     -
 )
 # In a directory that holds one file, named with a leading dash: a path
 # offers it as a word of its own.
 : >"$tmp/dash/-f"
 # shellcheck disable=SC2034 # check_tabs reads it
 dash_tabs=(
-  'vc init '           'vc init ./-f '       'vc init ./-f '          'vc init ./-f '       "vc init $tmp/dash/-f "
-  'vc clone u '        'vc clone u ./-f '    'vc clone u ./-f '       'vc clone u ./-f '    "vc clone u $tmp/dash/-f "
+  'vc init '           'vc init ./-f '       'vc init ./-f '          'vc init ./-f '       "vc init $tmp/dash/-f " 'vc init ./-f '
+  'vc clone u '        'vc clone u ./-f '    'vc clone u ./-f '       'vc clone u ./-f '    "vc clone u $tmp/dash/-f " 'vc clone u ./-f '
+)
+# In the repository: remotes and branches the completers find, each the
+# only one that begins with its first letter, written as each shell quotes
+# it; those of `other` after -C other, but clone's branches always from
+# the current directory. Nothing on a line is run.
+p='vc push'
+# shellcheck disable=SC2034 # check_tabs reads it
+repo_tabs=(
+  "$p u"               "$p up\\ stream "      "$p up\\ stream "         "$p up\\ stream "      "$p up\\ stream "      "$p 'up stream' "
+  "$p k"               "$p k=v:w "           "$p k=v:w "              "$p k=v:w "           "$p k=v:w "           "$p 'k=v:w' "
+  "$p q"               "$p q\\'uo\\\"te "      "$p q\\'uo\\\"te "         "$p q\\'uo\\\"te "      "$p q\\'uo\\\"te "      "$p 'q''uo\"te' "
+  "$p x"               "$p x\\\$\\(touch\\ pwned\\) " "$p x\\\$\\(touch\\ pwned\\) " "$p x\\\$\\(touch\\ pwned\\) " "$p x\\\$\\(touch\\ pwned\\) " "$p 'x\$(touch pwned)' "
+  "$p -da"             -                     -                        -                     -                     -
+  "$p @a"              -                     -                        -                     -                     -
+  "$p origin s"        "$p origin sp\\ ace "  "$p origin sp\\ ace "     "$p origin sp\\ ace "  "$p origin sp\\ ace "  "$p origin 'sp ace' "
+  "$p origin e"        "$p origin e=f:g "    "$p origin e=f:g "       "$p origin e=f:g "    "$p origin e=f:g "    "$p origin 'e=f:g' "
+  "$p origin y"        "$p origin y\\\`touch\\ pwned\\\` " "$p origin y\\\`touch\\ pwned\\\` " "$p origin y\\\`touch\\ pwned\\\` " "$p origin y\`touch\\ pwned\` " "$p origin 'y\`touch pwned\`' "
+  'vc remote rm u'     'vc remote rm up\ stream ' 'vc remote rm up\ stream ' 'vc remote rm up\ stream ' 'vc remote rm up\ stream ' "vc remote rm 'up stream' "
+  'vc -C other push i' 'vc -C other push inner ' 'vc -C other push inner ' 'vc -C other push inner ' 'vc -C other push inner ' 'vc -C other push inner '
+  'vc -C other clone u --branch s' 'vc -C other clone u --branch sp\ ace ' 'vc -C other clone u --branch sp\ ace ' 'vc -C other clone u --branch sp\ ace ' 'vc -C other clone u --branch sp\ ace ' "vc -C other clone u --branch 'sp ace' "
 )
 # check_typing COLUMN: the lines of both tables, each in its directory.
 check_typing() {
@@ -107,6 +152,9 @@ check_typing() {
   cd "$tmp/dash" || exit 1
   check_tabs "$1" dash_tabs
   [[ ! -e $tmp/names/pwned ]] || fail "$label: a command on the line was run"
+  cd "$tmp/repo" || exit 1
+  check_tabs "$1" repo_tabs
+  [[ ! -e $tmp/repo/pwned ]] || fail "$label: a command on the line was run"
   cd "$tmp/work" || exit 1
 }
 
@@ -141,6 +189,16 @@ case $mode in
     shell=fish label=fish
     check_cases fish
     check_typing 4
+    ;;
+  elvish)
+    ready elvish
+    script=$XDG_CONFIG_HOME/elvish/lib/vc.elv
+    mkdir -p "${script%/*}"
+    "$gen" elvish >"$script" || fail "vc-gen elvish"
+    printf 'use vc\n' >>"$tmp/rc.elv"
+    shell=elvish label=elvish
+    check_cases elvish
+    check_typing 5
     ;;
 esac
 

@@ -2,7 +2,7 @@
 
 # Completion through VC_COMPLETE in the real shells; a missing shell fails
 # its test.
-foreach(shell bash zsh fish)
+foreach(shell bash zsh fish elvish)
   add_test(NAME vc_completion_${shell}
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/completion_test.sh ${shell} $<TARGET_FILE:vc-gen>
                    $<TARGET_FILE:vc>)

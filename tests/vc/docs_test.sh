@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What vc-gen writes, byte for byte against GOLDEN_DIR/vc/docs/ (vc.1 from
-# `vc-gen man`, vc.bash, vc.zsh and vc.fish from `vc-gen bash|zsh|fish`,
+# `vc-gen man`, vc.bash, vc.zsh, vc.fish and vc.elv from
+# `vc-gen bash|zsh|fish|elvish`,
 # vc.json from `vc-gen json`), and vc's man page as mandoc, groff and man
 # read it: no warning from any of them, the sections a reader looks for,
 # the environment variables of the grammar, and the deprecated spelling of
@@ -20,7 +21,7 @@ dir=${2:-}/vc/docs
 require mandoc groff man col
 mkdir -p "$tmp/new"
 
-for entry in vc.1:man vc.bash:bash vc.zsh:zsh vc.fish:fish vc.json:json; do
+for entry in vc.1:man vc.bash:bash vc.zsh:zsh vc.fish:fish vc.elv:elvish vc.json:json; do
   file=${entry%%:*} what=${entry#*:}
   env -i "$gen" "$what" >"$tmp/new/$file" 2>"$tmp/errors"
   status=$?

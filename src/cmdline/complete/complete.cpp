@@ -8,6 +8,7 @@
 
 #include "cmdline/detail/reading.hpp"
 #include "cmdline/output/doc.hpp"
+#include "cmdline/output/text.hpp"
 #include "cmdline/read/matches.hpp"
 
 namespace cmdline {
@@ -38,12 +39,34 @@ std::string description_of(const ArgumentDoc& doc) {
   return summary(doc.description.empty() ? doc.nature : doc.description);
 }
 
+// Whether `text` holds a control character (C0, DEL or C1) or a byte that
+// is not UTF-8: no word a shell is offered, nor one line of an answer.
+bool unsafe_word(std::string_view text) {
+  if (!is_valid_utf8(text)) return true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7f) return true;
+    // U+0080 to U+009F are C2 80 to C2 9F.
+    if (byte == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xa0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // What may stand at the cursor, from where the reading of the words before
 // it stands.
 class Candidates {
  public:
-  Candidates(const Command& root, const Stand& stand, const MatchSet& matches)
-      : root_(root), stand_(stand), root_level_(matches.view()), level_(matches.view()) {
+  Candidates(const Command& root, const Stand& stand, const MatchSet& matches,
+             std::span<const std::string> before, const Environment& environment)
+      : root_(root),
+        stand_(stand),
+        matches_(matches),
+        before_(before),
+        environment_(environment),
+        root_level_(matches.view()),
+        level_(matches.view()) {
     for (std::size_t i = 0; i < stand.level; ++i) level_ = level_.child();
   }
 
@@ -190,6 +213,10 @@ class Candidates {
   // it takes several: after `before` ("--name="), those that begin with `typed`.
   void add_values(std::vector<Candidate>& out, const Arg& arg, std::string_view before,
                   std::string_view typed, std::size_t position = 0) const {
+    if (arg.completer != nullptr) {
+      add_found(out, arg, before, typed, position);
+      return;
+    }
     const ArgumentDoc doc = describe_argument(*stand_.command, arg);
     if (!arg.possible_values.empty()) {
       for (const std::string_view value : arg.possible_values) {
@@ -210,16 +237,99 @@ class Candidates {
     }
   }
 
+  // What the completer of `arg` finds for its value number `position`,
+  // after `before`: those the parser reads there as that value.
+  void add_found(std::vector<Candidate>& out, const Arg& arg, std::string_view before,
+                 std::string_view typed, std::size_t position) const {
+    std::vector<Candidate> found;
+    try {
+      const CompletionRequest request(matches_, stand_.level, before_, environment_, arg, position,
+                                      typed);
+      found = arg.completer(request);
+    } catch (...) {
+      return;  // a completer that fails finds nothing
+    }
+    // A word of its own beginning with '-' is read as an option; one
+    // beginning with '@' is a response file where the program reads them.
+    const bool own_word = before.empty();
+    for (Candidate& candidate : found) {
+      const std::string_view value = candidate.text;
+      if (value.empty() || !value.starts_with(typed) || unsafe_word(value)) continue;
+      if (own_word &&
+          (looks_like_option(value) || (root_.response_files && value.starts_with('@')))) {
+        continue;
+      }
+      if (arg.type->check != nullptr && arg.type->check(value) != ValueCheck::ok) continue;
+      if (!arg.possible_values.empty() &&
+          std::ranges::find(arg.possible_values, value) == arg.possible_values.end()) {
+        continue;
+      }
+      std::string word = std::string(before).append(value);
+      if (std::ranges::any_of(out, [&](const Candidate& had) { return had.text == word; })) {
+        continue;
+      }
+      out.push_back(Candidate{std::move(word),
+                              text::escaped(candidate.description, text::Escapes::message),
+                              CandidateKind::value});
+    }
+  }
+
   const Command& root_;
   const Stand& stand_;
+  const MatchSet& matches_;
+  std::span<const std::string> before_;
+  const Environment& environment_;
   MatchView root_level_;
   MatchView level_;
 };
 
 }  // namespace
 
+bool CompletionRequest::find(std::string_view id, MatchView& level, std::size_t& index) const {
+  for (std::size_t at = level_ + 1; at-- > 0;) {
+    MatchView view = matches_->view();
+    for (std::size_t i = 0; i < at; ++i) view = view.child();
+    const Command& command = view.command();
+    if (const Arg* arg = command.find_arg(id); arg != nullptr) {
+      level = view;
+      index = static_cast<std::size_t>(arg - command.args.data());
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<std::string_view> CompletionRequest::values(std::string_view id) const {
+  MatchView level = matches_->view();
+  std::size_t index = 0;
+  if (!find(id, level, index)) return {};
+  const Arg& arg = level.command().args[index];
+  using enum MatchSet::Source;
+  const MatchSet::Source source = level.source(index);
+  if (arg.kind == ArgKind::flag || (source != given && source != implicit)) return {};
+  if (arg.kind == ArgKind::trailing) {
+    const auto words = level.words(index);
+    return {words.begin(), words.end()};
+  }
+  return level.values(index);
+}
+
+bool CompletionRequest::given(std::string_view id) const {
+  MatchView level = matches_->view();
+  std::size_t index = 0;
+  if (!find(id, level, index)) return false;
+  using enum MatchSet::Source;
+  const MatchSet::Source source = level.source(index);
+  return source == given || source == counted || source == negated || source == implicit;
+}
+
 std::vector<Candidate> complete(const Command& root, std::span<const std::string> words,
                                 std::size_t index) {
+  return complete(root, words, index, Environment());
+}
+
+std::vector<Candidate> complete(const Command& root, std::span<const std::string> words,
+                                std::size_t index, const Environment& environment) {
   // The program's own name is the shell's to complete.
   if (index == 0 || words.empty()) return {};
   const std::size_t last = std::min(index, words.size());
@@ -233,7 +343,7 @@ std::vector<Candidate> complete(const Command& root, std::span<const std::string
   }
   MatchSet matches;
   const Stand stand = read_to_cursor(root, before, matches);
-  std::vector<Candidate> out = Candidates(root, stand, matches).at(typed);
+  std::vector<Candidate> out = Candidates(root, stand, matches, before, environment).at(typed);
   // A text with a tab, a line break or another control character is no
   // word a shell can take, nor one line of an answer.
   std::erase_if(out, [](const Candidate& candidate) {

@@ -376,8 +376,10 @@ CMDLINE_HOT bool Reader<completing>::read_option(Frame& frame, std::size_t index
                                                  std::string_view spelled, std::size_t attached) {
   const Arg& arg = frame.command->args[index];
   const std::size_t at = pos_ - 1;  // the word that spelled the option
-  // Completing: an option given again is read again.
-  if (!completing && matches_.value(frame.level, index).source == MatchSet::Source::given) {
+  // Completing: an option given again is read again, and a repeatable one
+  // keeps each value, as a parse does.
+  if ((!completing || arg.repeatable) &&
+      matches_.value(frame.level, index).source == MatchSet::Source::given) {
     return again(frame, index, spelled, attached);
   }
   if (arg.kind == ArgKind::flag) {
@@ -454,7 +456,10 @@ bool Reader<completing>::again(Frame& frame, std::size_t index, std::string_view
     const bool read = read_option(frame, index, spelled, attached);
     const MatchSet::Value added = matches_.value(frame.level, index);
     matches_.value(frame.level, index) = first;
-    if (read) matches_.add_repeat(frame.level, index, added);
+    // Completing, an option whose value is still to come has none yet.
+    if (read && added.source != MatchSet::Source::absent) {
+      matches_.add_repeat(frame.level, index, added);
+    }
     return read;
   }
   if (arg.kind == ArgKind::flag && !arg.negation.empty()) {

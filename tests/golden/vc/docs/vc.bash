@@ -120,6 +120,13 @@ _vc() {
         case $kind in
             file) _vc_offer "$text" ;;
             directory) _vc_offer "$text" -d ;;
+            value)
+                # A value the program found may hold what bash reads otherwise
+                # (a blank, a quote, a $): outside quotes, quoted here after what
+                # readline keeps in place.
+                [[ -n $QUOTE ]] || printf -v text '%s%q' "${text:0:KEEP}" "${text:KEEP}"
+                COMPREPLY+=("$text")
+                ;;
             hint) ;;
             *) COMPREPLY+=("$text") ;;
         esac
