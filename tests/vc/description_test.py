@@ -74,18 +74,26 @@ ARGUMENT_EXTRAS = {
     ((), "verbose"): {"counted": True, "global": True},
     ((), "quiet"): {"global": True},
     ((), "color"): {"implicit_value": "always", "env": "VC_COLOR", "global": True},
+    ((), "config"): {"global": True},
     ((), "trace"): {"global": True, "hidden": True},
     (("init",), "initial_branch"): {"env": "VC_DEFAULT_BRANCH"},
     (("clone",), "recurse_submodules"): {"deprecated_spelling": "--recursive"},
     (("commit",), "message"): {"repeatable": True, "required_unless": "amend"},
+    (("log",), "author"): {"repeatable": True, "value_delimiter": ","},
+    (("log",), "format"): {"default_if": {"id": "graph", "value": "oneline"}},
+    (("log",), "template"): {"required_if": {"id": "format", "value": "custom"}},
+    (("push",), "force_with_lease"): {"requires": "remote"},
+    (("config",), "get"): {"hyphen_values": True},
+    (("config",), "unset"): {"hyphen_values": True},
     (("commit",), "verify"): {"negation": "--no-verify"},
     (("commit",), "author"): {"env": "VC_AUTHOR"},
-    (("config",), "set"): {"value_names": ["KEY", "VALUE"]},
+    (("config",), "set"): {"value_names": ["KEY", "VALUE"], "hyphen_values": True},
 }
 
 # path -> the members beyond COMMAND_MEMBERS; a command not listed has none.
 COMMAND_EXTRAS = {
-    (): {"response_files": True, "external_subcommands": True},
+    (): {"response_files": True, "external_subcommands": True,
+         "config_file": "${XDG_CONFIG_HOME:-~/.config}/vc/config.toml", "config_option": "config"},
     ("commit",): {"examples": [
         {"line": 'commit -am "Fix the parser"', "about": "Commit every changed file, with a message"},
         {"line": "commit --amend --no-verify",

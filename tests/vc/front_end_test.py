@@ -13,7 +13,8 @@ sockets: the caller's VC_* never reach it.
             JSON compared after parsing with the whole record the case
             expects (the defaults of cases.json with the case's values over
             them), exits 0 and prints on stderr exactly what the case says
-            (nothing, or a warning).
+            (nothing, or a warning). Its "sources" are the defaults' of
+            its command with the case's over them, null removing one.
   failures  Each failure of cases.json exits 2, prints nothing on stdout and
             on stderr what failures/NAME.txt holds after its first line (the
             command line, as a shell reads it back); a failure `same_as`
@@ -117,6 +118,20 @@ def run(vc, case, **streams):
         return subprocess.run(argv, env=environment, cwd=scratch, check=False, **options)
 
 
+def expected_sources(defaults, case):
+    """Where the values not given came from: the defaults' sources of the
+    case's command, the case's over them (null: given on the command line)."""
+    sources = dict(defaults["global"])
+    if not case.get("external", False):
+        sources.update(defaults["args"][" ".join(case["command"])])
+    for name, origin in case.get("sources", {}).items():
+        if origin is None:
+            sources.pop(name, None)
+        else:
+            sources[name] = origin
+    return sources
+
+
 def check_records(args, cases):
     defaults = cases["defaults"]
     for case in cases["records"]:
@@ -129,6 +144,7 @@ def check_records(args, cases):
             "external": external,
             "global": dict(defaults["global"], **case.get("global", {})),
             "args": expected_args,
+            "sources": expected_sources(defaults["sources"], case),
         }
         result = run(args.vc, case)
         stdout = result.stdout.decode(errors="replace")

@@ -136,6 +136,8 @@ std::string_view MatchSet::other_word(const Arg& arg, const Value& value) const 
       return arg.default_value;
     case Source::negated:
       return "false";
+    case Source::conditional_default:
+      return arg.default_if_value;
     case Source::absent:
     case Source::given:
     case Source::counted:
@@ -207,6 +209,7 @@ std::vector<ValueSource> value_sources(const MatchSet& matches) {
           origin = Origin::default_value;
           break;
         case Source::on:
+        case Source::conditional_default:
           origin = Origin::default_value;
           break;
         case Source::environment:
