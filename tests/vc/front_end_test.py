@@ -84,6 +84,7 @@ def shown_command(case):
 def prepare(case, scratch):
     """The scratch directory with the case's files and programs; the environment."""
     for name, content in case.get("files", {}).items():
+        (scratch / name).parent.mkdir(parents=True, exist_ok=True)
         (scratch / name).write_bytes(os.fsencode(content))
     for name, (pattern, size) in case.get("sized_files", {}).items():
         content = os.fsencode(pattern) * (size // len(pattern) + 1)
