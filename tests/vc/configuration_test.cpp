@@ -625,3 +625,36 @@ TEST(ConfigurationFile, TheUsualFileIsUnderXdgConfigHomeOrHome) {
 }
 
 }  // namespace
+
+namespace {
+
+// An option with a value delimiter: each piece of a value from the file is
+// judged as each piece of the same word on the command line.
+constexpr std::string_view kModes[] = {"fast", "slow"};
+constexpr auto kPiecesArgs = cmdline::arguments({
+    cmdline::option("mode", "--mode", "MODE")
+        .with_possible_values(kModes)
+        .make_repeatable()
+        .with_value_delimiter(','),
+});
+constexpr cmdline::Command kPieces{.name = "tool", .args = kPiecesArgs};
+
+TEST(ConfigurationFile, EachPieceOfADelimitedValueIsJudged) {
+  const auto taken =
+      cmdline::configuration_from_text(kPieces, "t.toml", "mode = [\"fast,slow\"]\n");
+  ASSERT_TRUE(std::holds_alternative<Configuration>(taken));
+  const auto parsed = cmdline::parse(kPieces, Words{"tool"}, cmdline::Environment{},
+                                     std::get<Configuration>(taken));
+  ASSERT_TRUE(std::holds_alternative<cmdline::MatchSet>(parsed));
+  EXPECT_EQ(std::get<cmdline::MatchSet>(parsed).view().values(0),
+            (std::vector<std::string_view>{"fast", "slow"}));
+  const auto refused =
+      cmdline::configuration_from_text(kPieces, "t.toml", "mode = [\"fast,slwo\"]\n");
+  ASSERT_TRUE(std::holds_alternative<Error>(refused));
+  EXPECT_EQ(std::get<Error>(refused).message,
+            "invalid value 'slwo' in 't.toml', key 'mode' (line 1, column 9) for '--mode "
+            "<MODE>'\n  [possible values: fast, slow]");
+  EXPECT_EQ(std::get<Error>(refused).tip, "a similar value exists: 'slow'");
+}
+
+}  // namespace

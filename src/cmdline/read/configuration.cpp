@@ -98,6 +98,18 @@ std::optional<Error> refuse_file_word(const Arg& arg, std::string_view word,
                  .word = std::string(word),
                  .arg = std::string(arg.id)};
   };
+  if (arg.delimiter != '\0' && word.find(arg.delimiter) != std::string_view::npos) {
+    // Each piece between delimiters is a value of its own, as on the
+    // command line.
+    Arg each = arg;
+    each.delimiter = '\0';
+    while (true) {
+      const std::size_t end = word.find(arg.delimiter);
+      if (auto refused = refuse_file_word(each, word.substr(0, end), place)) return refused;
+      if (end == std::string_view::npos) return std::nullopt;
+      word.remove_prefix(end + 1);
+    }
+  }
   const std::string label = argument_label(arg);
   const std::string invalid =
       text::concat({"invalid value ", in_quotes(word), " in ", place, " for '", label, "'"});
