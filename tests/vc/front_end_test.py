@@ -233,13 +233,16 @@ def check_output(args, _cases):
     environment = {"PATH": "/nonexistent"}
 
     # The version and help asked for are printed whatever the environment
-    # holds; in a pipe the help is its golden text, byte for byte.
+    # and the configuration file hold; in a pipe the help is its golden text, byte for byte.
     bad = {"VC_COLOR": "bad", "VC_AUTHOR": "\udcff"}
     for case, want in [
         ({"line": ["--version"]}, b"vc 0.1.0\n"),
         ({"line": ["--version"], "env": bad}, b"vc 0.1.0\n"),
         ({"line": ["--help"]}, "vc.txt"),
         ({"line": ["--help"], "env": bad}, "vc.txt"),
+        ({"line": ["--config", "nope.toml", "--help"]}, "vc.txt"),
+        ({"line": ["--version"], "env": {"XDG_CONFIG_HOME": "."}, "files": {"vc/config.toml": "["}},
+         b"vc 0.1.0\n"),
         ({"line": ["commit", "-h"], "env": bad}, "vc.commit.txt"),
         ({"line": ["help", "remote", "rm"]}, "vc.remote.remove.txt"),
         ({"line": ["remote", "help", "add"]}, "vc.remote.add.txt"),

@@ -153,6 +153,7 @@ namespace {
 struct Place {
   std::uint32_t line = 0;
   std::uint32_t column = 0;
+  // NOLINTNEXTLINE(modernize-use-nullptr): the 0 a defaulted <=> compares with
   friend auto operator<=>(const Place&, const Place&) = default;
 };
 
@@ -383,7 +384,7 @@ class FileReader {
   }
 
   // The command `path` names under the root.
-  const Command* command_at(const std::vector<std::string>& path) const {
+  [[nodiscard]] const Command* command_at(const std::vector<std::string>& path) const {
     const Command* command = &root_;
     for (const std::string& name : path) {
       for (const Command& sub : command->subcommands) {
