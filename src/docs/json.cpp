@@ -225,6 +225,7 @@ Json record_schema_of(const Reached& reached, bool external = false) {
         {"type", "object"},
         {"propertyNames", {{"enum", std::move(ids)}}},
         {"additionalProperties", {{"enum", Json::array({"environment", "config", "default"})}}}};
+    required.push_back("sources");
   }
   Json fields = fields_schema(args);
   if (external) {
