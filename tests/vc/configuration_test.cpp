@@ -1,8 +1,9 @@
 // Configuration files, on vc's grammar: what a file's text sets, every way
 // it fails and what the failure says, the precedence of the command line,
 // the environment, the file and the defaults, where each value came from,
-// and where the parser finds the option that names the file. Reading real
-// files is input_test.cpp's.
+// and where the parser finds the option that names the file. Real files
+// (missing, too large, not regular) are read through vc's front end
+// (cases.json), and the bounded reading itself in input_test.cpp.
 #include <gtest/gtest.h>
 
 #include <cstdint>
