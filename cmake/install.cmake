@@ -107,6 +107,7 @@ set(QUORL_INSTALLED_HEADERS
     cmdline/define/definition.hpp
     cmdline/define/validate.hpp
     cmdline/define/values.hpp
+    cmdline/read/configuration.hpp
     cmdline/read/matches.hpp
     cmdline/read/parser.hpp
     cmdline/read/regular_file.hpp

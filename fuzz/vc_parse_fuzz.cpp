@@ -1,6 +1,6 @@
 // Fuzz target for the command line of the example grammar vc
 // (examples/vc/vc.hpp), as the vc front end reads it after its response
-// files, with no environment.
+// files, with no environment, and then with a configuration file.
 //
 // An input is a list of words separated by NUL bytes, the program name
 // (element 0 of the vector) first. Every input must give a record or a
@@ -10,7 +10,9 @@
 // those vc's completers find included: at start-up it makes a repository in
 // a scratch directory (its remotes and branches hostile names: a leading '-'
 // or '@', blanks, controls, bytes that are not UTF-8), with another in its
-// subdirectory `r`, and completes there. A violation prints what broke and
+// subdirectory `r`, and completes there. The last word is also read as the
+// text of a configuration file: it gives settings or a typed failure, and
+// the words parsed with those settings hold to the same promises. A violation prints what broke and
 // traps; what libFuzzer writes of it (-artifact_prefix, by default the
 // current directory) lands where it was started.
 #include <unistd.h>
@@ -135,5 +137,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (::chdir(scratch.c_str()) != 0) violated("cannot enter the scratch repository", args);
   fuzz_checks::check_completions(vc::root, args, size % (args.size() + 1));
   if (::chdir(started_in.c_str()) != 0) violated("cannot leave the scratch repository", args);
+
+  // The last word as a configuration file's text.
+  auto read = cmdline::configuration_from_text(vc::root, "fuzz.toml", args.back());
+  if (const auto* error = std::get_if<cmdline::Error>(&read)) {
+    fuzz_checks::check_error(*error, args);
+    return 0;
+  }
+  const auto& configuration = std::get<cmdline::Configuration>(read);
+  const Result configured = cmdline::parse_record<vc::root>(args, none, configuration);
+  if (const auto* error = std::get_if<cmdline::Error>(&configured)) {
+    fuzz_checks::check_error(*error, args);
+  } else if (const auto problem = vc_round_trip::problem(std::get<vc::Vc>(configured))) {
+    violated("with the configuration file: " + *problem, args);
+  }
+  if (!same(configured, cmdline::parse_record<vc::root>(args, none, configuration))) {
+    violated("parsing the same words with the same file twice gives different results", args);
+  }
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "cmdline/output/doc.hpp"
 #include "cmdline/output/help.hpp"
 #include "cmdline/output/text.hpp"
+#include "cmdline/read/configuration.hpp"
 #include "cmdline/read/matches.hpp"
 #include "cmdline/read/parser.hpp"
 #include "cmdline/read/regular_file.hpp"

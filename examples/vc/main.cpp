@@ -1,12 +1,16 @@
 // vc: reads its command line and prints what it got as one line of JSON on
-// standard output; warnings go to standard error. It runs nothing. Words
-// `@FILE` stand for the lines of FILE; VC_COLOR, VC_DEFAULT_BRANCH and
-// VC_AUTHOR stand for arguments not given. A word naming no command is
-// another program's, `vc-WORD`, when an executable file of that name is on
-// PATH (cmdline::find_external_program).
+// standard output, with where each value not given came from (`sources`);
+// warnings go to standard error. It runs nothing. Words `@FILE` stand for
+// the lines of FILE; VC_COLOR, VC_DEFAULT_BRANCH and VC_AUTHOR stand for
+// arguments not given, and then the configuration file: the one --config
+// names, else $XDG_CONFIG_HOME/vc/config.toml (or $HOME/.config/vc/config.toml
+// when XDG_CONFIG_HOME is unset or empty), which need not exist. A word
+// naming no command is another program's, `vc-WORD`, when an executable
+// file of that name is on PATH (cmdline::find_external_program).
 //
 // Exit status: 0 for a record, or help or the version asked for; 2 for a
-// command line that does not parse; 1 when writing the output fails.
+// command line that does not parse, or a file that cannot be read; 1 when
+// writing the output fails.
 //
 // With VC_COMPLETE set and not empty it answers a completion request, as
 // quorl does: VC_COMPLETE=<shell> vc INDEX WORD...
@@ -14,6 +18,7 @@
 
 #include <csignal>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -43,7 +48,28 @@ int run(int argc, char** argv) {
   }
   const auto& args = std::get<std::vector<std::string>>(expanded);
   const cmdline::Environment environment(environ);
-  auto parsed = cmdline::parse<vc::root>(args, environment);
+  // The configuration file: the one --config names (as the parse will read
+  // the words), else the usual one, which need not exist.
+  const std::optional<std::string> named = cmdline::configuration_path(vc::root, args);
+  const std::string file =
+      named ? *named : cmdline::default_configuration_path(environment, vc::config_file);
+  cmdline::Configuration configuration;
+  if (!file.empty()) {
+    auto read = cmdline::read_configuration(vc::root, file, !named);
+    if (auto* failure = std::get_if<cmdline::Error>(&read)) {
+      // What is wrong with the words, and help or the version asked for,
+      // come first; a required argument missing may be the file's to set.
+      const auto plain = cmdline::parse<vc::root>(args, environment);
+      if (const auto* error = std::get_if<cmdline::Error>(&plain);
+          error != nullptr && error->kind != cmdline::ErrorKind::RequiredArgumentMissing) {
+        return out.show(*error);
+      }
+      cmdline::complete(*failure, vc::root, name, &vc::root.node);
+      return out.show(*failure);
+    }
+    configuration = std::get<cmdline::Configuration>(std::move(read));
+  }
+  auto parsed = cmdline::parse<vc::root>(args, environment, configuration);
   if (const auto* error = std::get_if<cmdline::Error>(&parsed)) return out.show(*error);
   const cmdline::MatchSet& matches = std::get<cmdline::MatchSet>(parsed);
   auto converted = cmdline::to_record<vc::root>(matches);
@@ -62,7 +88,7 @@ int run(int argc, char** argv) {
       return status;
     }
   }
-  auto line = docs::record_json<vc::root>(record, name);
+  auto line = docs::record_json<vc::root>(record, name, cmdline::value_sources(matches));
   if (const auto* failure = std::get_if<cmdline::Error>(&line)) return out.show(*failure);
   return out.show(STDOUT_FILENO, std::get<std::string>(std::move(line)), 0);
 }

@@ -2,7 +2,8 @@
 // second, complete grammar on the engine, showing what a growing command
 // line needs. Global options are read at every level; `remote` alone means
 // `remote list`; an unknown word at the top names another program's command
-// (`vc foo` for a `vc-foo`).
+// (`vc foo` for a `vc-foo`); a configuration file sets what the command line
+// and the environment leave out.
 #pragma once
 
 #include <chrono>
@@ -43,6 +44,8 @@ namespace vc {
 
 inline constexpr std::string_view program = "vc";
 inline constexpr std::string_view version = "0.1.0";
+// The configuration file, below the user's configuration directory.
+inline constexpr std::string_view config_file = "vc/config.toml";
 
 // ---- the records ---------------------------------------------------------------------
 
@@ -140,6 +143,7 @@ struct Vc {
   std::uint32_t verbose = 0;
   bool quiet = false;
   Color color = Color::automatic;
+  std::optional<std::filesystem::path> config;
   bool trace = false;
   Commands command;
   bool operator==(const Vc&) const = default;
@@ -303,7 +307,9 @@ inline constexpr CommandOf root{
      .help_when_empty = true,
      .subcommand_required = true,
      .external_subcommands = true,
-     .response_files = true},
+     .response_files = true,
+     .config_file = "${XDG_CONFIG_HOME:-~/.config}/vc/config.toml",
+     .config_option = "config"},
     option<&Vc::directory, cmdline::directory>("", "DIR")
         .with_short('C')
         .make_repeatable()
@@ -323,6 +329,8 @@ inline constexpr CommandOf root{
         .with_env("VC_COLOR")
         .make_global()
         .with_help("When to colour the output"),
+    option<&Vc::config>().with_value_name("FILE").make_global().with_help(
+        "Read the settings from this configuration file instead"),
     flag<&Vc::trace>().make_global().make_hidden(),
     cmdline::choice(&Vc::command, commands),
 };

@@ -26,14 +26,28 @@ docs::ManPage vc_page() {
                "version, asked for."},
               {"1", "The output could not be written; standard error says why."},
               {"2",
-               "A command line that does not parse, or a response file that cannot be "
-               "read, with the reason on standard error."},
+               "A command line that does not parse, or a response file or configuration "
+               "file that cannot be read, with the reason on standard error."},
           },
       .environment =
           {
               {"VC_COMPLETE",
                "When set and not empty, vc answers a completion request from the "
                "shell scripts instead of parsing its command line."},
+              {"XDG_CONFIG_HOME",
+               "The directory of the configuration file, vc/config.toml below it; "
+               "$HOME/.config when unset or empty."},
+          },
+      .files =
+          {
+              {"${XDG_CONFIG_HOME:-~/.config}/vc/config.toml",
+               "The configuration file, in TOML, unless --config names another; vc runs "
+               "without it. Its keys are the ids of the arguments: the global options at "
+               "the top, and a table for each command, [init], [log] or [remote.add], with "
+               "that command's options and flags. A value is a string, a whole number for "
+               "a number or a count, true or false for a flag, and an array for a repeated "
+               "option or one of several values. The command line comes first, then the "
+               "environment, then this file, then the defaults."},
           },
       .examples =
           {

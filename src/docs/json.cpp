@@ -215,6 +215,18 @@ Json record_schema_of(const Reached& reached, bool external = false) {
     properties["global"] = fields_schema(global);
     required.push_back("global");
   }
+  if (!root.config_file.empty()) {
+    // Where the values of the arguments not given came from, by id: those
+    // of the command's chain, and of another program's command none.
+    Json ids = Json::array();
+    for (const Arg* arg : global) ids.push_back(std::string(arg->id));
+    for (const Arg* arg : args) ids.push_back(std::string(arg->id));
+    properties["sources"] = {
+        {"type", "object"},
+        {"propertyNames", {{"enum", std::move(ids)}}},
+        {"additionalProperties", {{"enum", Json::array({"environment", "config", "default"})}}}};
+    required.push_back("sources");
+  }
   Json fields = fields_schema(args);
   if (external) {
     // The words after the other program's command name.
@@ -348,6 +360,8 @@ Json command_json(const Reached& reached) {
     out["examples"] = std::move(examples);
   }
   if (command.response_files) out["response_files"] = true;
+  if (!command.config_file.empty()) out["config_file"] = std::string(command.config_file);
+  if (!command.config_option.empty()) out["config_option"] = std::string(command.config_option);
   if (command.external_subcommands) {
     out["external_subcommands"] = true;
     out["external_record_schema"] = record_schema_of(reached, true);

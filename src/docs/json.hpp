@@ -14,7 +14,10 @@
 // present only when the root's record has such fields). A flag is true or
 // false; a value whose type's traits have `number(value)` is a JSON number;
 // any other value is its word as a string (`cmdline::append_word`); a trailing
-// list is an array; an absent optional value is null.
+// list is an array; an absent optional value is null. A program that reads
+// a configuration file adds `sources` (given `cmdline::value_sources`):
+// where each argument's value came from, by id, unless from the command
+// line, `{"initial_branch":"config","color":"default"}`.
 //
 // A failure as JSON:
 //
@@ -39,6 +42,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -49,6 +53,7 @@
 #include "../cmdline/define/definition.hpp"
 #include "../cmdline/define/values.hpp"
 #include "../cmdline/fail/error.hpp"
+#include "../cmdline/read/matches.hpp"
 #include "../cmdline/record/record.hpp"
 
 namespace docs {
@@ -228,9 +233,14 @@ class RecordWriter {
   std::string path_text_;                       // how the deepest one is reached
 };
 
-// `external` is null for a grammar in which no command is another program's.
+// `external` is null for a grammar in which no command is another program's;
+// `sources` null for a record without them.
 std::string envelope(const std::vector<std::string_view>& path, const std::string* global,
-                     const std::string& args, const bool* external);
+                     const std::string& args, const bool* external,
+                     const std::string* sources = nullptr);
+
+// `"id":"origin",...` for the sources not on the command line.
+std::string sources_members(std::span<const cmdline::ValueSource> sources);
 
 // Whether the command `Def`, or one below it, may hold another program's
 // command.
@@ -251,6 +261,26 @@ constexpr bool may_be_external() {
 
 }  // namespace json_detail
 
+namespace json_detail {
+
+template <const auto& Root, class T>
+std::variant<std::string, cmdline::Error> record_line(const T& value, std::string_view program,
+                                                      const std::string* sources) {
+  RecordWriter writer(Root.node, program);
+  constexpr bool external = may_be_external<Root>();
+  const std::string* global = nullptr;
+  if constexpr (std::is_same_v<T, cmdline::record_of<Root>>) {
+    writer.root<Root>(value);
+    if constexpr (std::remove_cvref_t<decltype(Root)>::argument_count > 0) global = &writer.global;
+  } else {
+    writer.choice<*cmdline::item<Root, cmdline::choice_index<Root>>.list>(value);
+  }
+  if (writer.failure) return *std::move(writer.failure);
+  return envelope(writer.path, global, writer.args, external ? &writer.external : nullptr, sources);
+}
+
+}  // namespace json_detail
+
 // The record JSON of `value`, the record of the grammar `Root` (such as
 // `quorl::Cli`) or the choice of subcommand it holds (such as
 // `quorl::Commands`), on one line; see the top of this file. A value no JSON
@@ -261,18 +291,17 @@ constexpr bool may_be_external() {
 template <const auto& Root, class T, bool = cmdline::checked<Root>>
 std::variant<std::string, cmdline::Error> record_json(const T& value,
                                                       std::string_view program = Root.node.name) {
-  json_detail::RecordWriter writer(Root.node, program);
-  constexpr bool external = json_detail::may_be_external<Root>();
-  const std::string* global = nullptr;
-  if constexpr (std::is_same_v<T, cmdline::record_of<Root>>) {
-    writer.root<Root>(value);
-    if constexpr (std::remove_cvref_t<decltype(Root)>::argument_count > 0) global = &writer.global;
-  } else {
-    writer.choice<*cmdline::item<Root, cmdline::choice_index<Root>>.list>(value);
-  }
-  if (writer.failure) return *std::move(writer.failure);
-  return json_detail::envelope(writer.path, global, writer.args,
-                               external ? &writer.external : nullptr);
+  return json_detail::record_line<Root>(value, program, nullptr);
+}
+
+// The same with `sources`, `cmdline::value_sources` of the parse the record
+// was made from: the record ends with where each value not given on the
+// command line came from.
+template <const auto& Root, class T, bool = cmdline::checked<Root>>
+std::variant<std::string, cmdline::Error> record_json(
+    const T& value, std::string_view program, std::span<const cmdline::ValueSource> sources) {
+  const std::string members = json_detail::sources_members(sources);
+  return json_detail::record_line<Root>(value, program, &members);
 }
 
 }  // namespace docs

@@ -131,7 +131,7 @@ const cmdline::Arg& RecordWriter::external_words() {
 }
 
 std::string envelope(const std::vector<std::string_view>& path, const std::string* global,
-                     const std::string& args, const bool* external) {
+                     const std::string& args, const bool* external, const std::string* sources) {
   std::string out = "{\"command\":[";
   for (std::size_t i = 0; i < path.size(); ++i) {
     if (i != 0) out += ',';
@@ -146,7 +146,25 @@ std::string envelope(const std::vector<std::string_view>& path, const std::strin
   }
   out += ",\"args\":{";
   out += args;
-  out += "}}";
+  out += '}';
+  if (sources != nullptr) {
+    out += ",\"sources\":{";
+    out += *sources;
+    out += '}';
+  }
+  out += '}';
+  return out;
+}
+
+std::string sources_members(std::span<const cmdline::ValueSource> sources) {
+  std::string out;
+  for (const cmdline::ValueSource& source : sources) {
+    if (source.origin == cmdline::Origin::command_line) continue;
+    if (!out.empty()) out += ',';
+    append_string(out, source.arg->id);
+    out += ':';
+    append_string(out, cmdline::origin_name(source.origin));
+  }
   return out;
 }
 

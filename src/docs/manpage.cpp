@@ -366,6 +366,7 @@ std::string man_page(const Command& root, const ManPage& page) {
     }
     out += items(page.environment);
   }
+  if (!page.files.empty()) out += ".SH FILES\n" + items(page.files);
   if (!page.examples.empty()) {
     out += ".SH EXAMPLES\n";
     for (const ManPage::Example& example : page.examples) {

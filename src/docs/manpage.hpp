@@ -18,7 +18,7 @@ struct ManPage {
   std::string_view manual = "User Commands";
 
   struct Item {
-    std::string_view term;  // typed as it stands: "0", "NO_COLOR"
+    std::string_view term;  // typed as it stands: "0", "NO_COLOR", "~/.config/vc/config.toml"
     std::string_view text;
   };
   struct Example {
@@ -31,6 +31,7 @@ struct ManPage {
   };
   std::vector<Item> exit_status{};
   std::vector<Item> environment{};
+  std::vector<Item> files{};  // the files the program reads, such as its configuration file
   std::vector<Example> examples{};
   std::vector<Reference> see_also{};
 };
@@ -38,8 +39,8 @@ struct ManPage {
 // The page of the program `root.name`: NAME, SYNOPSIS (the usage line of
 // every visible command), DESCRIPTION, OPTIONS, COMMANDS with each visible
 // subcommand, a section for the subcommands of each visible group ("LIVE
-// COMMANDS"), then EXIT STATUS, ENVIRONMENT, EXAMPLES and SEE ALSO as
-// `page` gives them. Hidden commands and aliases are left out; every
+// COMMANDS"), then EXIT STATUS, ENVIRONMENT, FILES, EXAMPLES and SEE ALSO
+// as `page` gives them. Hidden commands and aliases are left out; every
 // argument is described, by its help text or by what it is. A usage line
 // too long for the page continues indented under its first argument. Words
 // are never hyphenated. The source field is "NAME VERSION".

@@ -90,15 +90,17 @@ TEST(VcComplete, OffersWhatTheParserWouldRead) {
       // conflicts with it.
       {{"-"},
        "option:--help option:--version option:-C option:-v option:--verbose option:-q "
-       "option:--quiet option:--color"},
+       "option:--quiet option:--color option:--config"},
       {{"-v", "-"},
-       "option:--help option:--version option:-C option:-v option:--verbose option:--color"},
-      {{"-q", "--"}, "option:--help option:--version option:--color"},
+       "option:--help option:--version option:-C option:-v option:--verbose option:--color "
+       "option:--config"},
+      {{"-q", "--"}, "option:--help option:--version option:--color option:--config"},
       {{"--t"}, ""},
       {{"commit", "--"},
        "option:--message option:--all option:--amend option:--verify option:--no-verify "
-       "option:--author option:--help option:--verbose option:--quiet option:--color"},
-      {{"-C", "/tmp", "commit", "--c"}, "option:--color"},
+       "option:--author option:--help option:--verbose option:--quiet option:--color "
+       "option:--config"},
+      {{"-C", "/tmp", "commit", "--c"}, "option:--color option:--config"},
       {{"remote", "add", "--tr"}, ""},
       // A negatable flag by both spellings, again after either.
       {{"commit", "--no-"}, "option:--no-verify"},
@@ -113,6 +115,7 @@ TEST(VcComplete, OffersWhatTheParserWouldRead) {
       {{"--color=n"}, "value:--color=never"},
       {{"--color", "cl"}, "subcommand:clone"},
       {{"-C", ""}, "directory:"},
+      {{"log", "--config", ""}, "file:"},
       {{"log", "--since", ""}, "hint:WHEN"},
       // A remote's name, and a branch's, from the repository -C names:
       // those the parser reads there (not -dash, nor @at, a response file).
@@ -137,8 +140,9 @@ TEST(VcComplete, OffersWhatTheParserWouldRead) {
       // One member of a group; nothing that conflicts.
       {{"config", "--get", "k", "-"},
        "option:--help option:-C option:-v option:--verbose option:-q option:--quiet "
-       "option:--color"},
-      {{"config", "-l", "--"}, "option:--help option:--verbose option:--quiet option:--color"},
+       "option:--color option:--config"},
+      {{"config", "-l", "--"},
+       "option:--help option:--verbose option:--quiet option:--color option:--config"},
       {{"push", "-f", "--force"}, ""},
       {{"push", "origin", "--all", "--a"}, ""},
       {{"push", "origin", "main", "--a"}, ""},

@@ -50,12 +50,12 @@ printf 'inner\thttps://example.org/inner\n' >"$tmp/repo/other/.vc/remotes"
 cases=(
   'vc |init clone commit log remote push config help'
   'vc d|'
-  'vc -|--help --version -C -v --verbose -q --quiet --color'
+  'vc -|--help --version -C -v --verbose -q --quiet --color --config'
   'vc --t|'
   'vc -C |sub/'
   'vc -C s|sub/'
   'vc --color=|auto always never'
-  'vc commit --|--message --all --amend --verify --no-verify --author --help --verbose --quiet --color'
+  'vc commit --|--message --all --amend --verify --no-verify --author --help --verbose --quiet --color --config'
   'vc commit --no-|--no-verify'
   'vc log --format |oneline short full custom'
   'vc log --format=f|full'
@@ -77,11 +77,11 @@ cases=(
   'vc -C ../repo/other push |inner'
   'vc -C ../repo -C other remote remove |inner'
   'vc -C ../repo push origin m|main'
-  'vc -C ../repo push origin -|-f --force --force-with-lease --tags --all --help -C -v --verbose -q --quiet --color'
-  'vc config --get k -|--help -C -v --verbose -q --quiet --color'
+  'vc -C ../repo push origin -|-f --force --force-with-lease --tags --all --help -C -v --verbose -q --quiet --color --config'
+  'vc config --get k -|--help -C -v --verbose -q --quiet --color --config'
   'vc config --set k |<VALUE>'
   'vc push -f --force|'
-  'vc push origin main --|--force --force-with-lease --tags --help --verbose --quiet --color'
+  'vc push origin main --|--force --force-with-lease --tags --help --verbose --quiet --color --config'
 )
 
 # Lines typed, then Tab, and the line each shell makes of each (see

@@ -74,6 +74,7 @@ ARGUMENT_EXTRAS = {
     ((), "verbose"): {"counted": True, "global": True},
     ((), "quiet"): {"global": True},
     ((), "color"): {"implicit_value": "always", "env": "VC_COLOR", "global": True},
+    ((), "config"): {"global": True},
     ((), "trace"): {"global": True, "hidden": True},
     (("init",), "initial_branch"): {"env": "VC_DEFAULT_BRANCH"},
     (("clone",), "recurse_submodules"): {"deprecated_spelling": "--recursive"},
@@ -91,7 +92,8 @@ ARGUMENT_EXTRAS = {
 
 # path -> the members beyond COMMAND_MEMBERS; a command not listed has none.
 COMMAND_EXTRAS = {
-    (): {"response_files": True, "external_subcommands": True},
+    (): {"response_files": True, "external_subcommands": True,
+         "config_file": "${XDG_CONFIG_HOME:-~/.config}/vc/config.toml", "config_option": "config"},
     ("commit",): {"examples": [
         {"line": 'commit -am "Fix the parser"', "about": "Commit every changed file, with a message"},
         {"line": "commit --amend --no-verify",
@@ -165,6 +167,8 @@ def check_description(args):
 
 # One command line of each command, after "vc"; the command whose record it
 # is (None: another program's command below the root).
+CONFIG = 'quiet = true\n[init]\ninitial_branch = "trunk"\n[log]\nformat = "full"\n'
+ENVIRONMENT = {"VC_COLOR": "never"}
 LINES = [
     (["init", "--bare", "repo"], ("init",)),
     (["clone", "--depth", "3", "--recursive", "u"], ("clone",)),
@@ -178,6 +182,9 @@ LINES = [
     (["config", "--set", "k", "v"], ("config",)),
     (["config", "--get", "k"], ("config",)),
     (["--trace", "debug-dump"], ("debug-dump",)),
+    # Values from a configuration file (CONFIG) and the environment (ENVIRONMENT).
+    (["--config", "cfg.toml", "init"], ("init",)),
+    (["--config", "cfg.toml", "log", "--graph"], ("log",)),
     (["-q", "foo", "--bar", "baz"], None),
 ]
 
@@ -196,6 +203,17 @@ def mutations(record):
             changed = json.loads(json.dumps(record))
             changed[level][key] = {"a": "record"} if value is not None else []
             out.append((f"{level} {key} of another type", changed))
+    if "sources" in record:
+        changed = json.loads(json.dumps(record))
+        del changed["sources"]
+        out.append(("no sources", changed))
+        changed = json.loads(json.dumps(record))
+        changed["sources"]["no_such_argument"] = "default"
+        out.append(("the source of an unknown argument", changed))
+        for key in record["sources"]:
+            changed = json.loads(json.dumps(record))
+            changed["sources"][key] = "command line"
+            out.append((f"the source of {key} the command line", changed))
     changed = json.loads(json.dumps(record))
     changed["command"] = changed["command"] + ["more"]
     out.append(("another command", changed))
@@ -215,10 +233,11 @@ def check_records(args):
         other = Path(bin_dir) / "vc-foo"
         other.write_text("#!/bin/sh\nexit 0\n", encoding="utf-8")
         other.chmod(0o755)
+        (Path(bin_dir) / "cfg.toml").write_text(CONFIG, encoding="utf-8")
         for words, path in LINES:
             shown = "vc " + " ".join(words)
-            result = subprocess.run([args.vc] + words, env={"PATH": bin_dir},
-                                    capture_output=True, check=False)
+            result = subprocess.run([args.vc] + words, env=dict(ENVIRONMENT, PATH=bin_dir),
+                                    cwd=bin_dir, capture_output=True, check=False)
             text = result.stdout.decode("utf-8")
             if result.returncode != 0 or not text.endswith("\n") or "\n" in text[:-1]:
                 fail(f"{shown}: exit status {result.returncode}, output {text!r}")

@@ -24,8 +24,10 @@ foreach(check description records)
 endforeach()
 
 # The candidates completion offers, the round trip of vc's records
-# (vc_round_trip.hpp), records made by hand and failures at two levels.
+# (vc_round_trip.hpp), records made by hand and failures at two levels, and
+# configuration files (configuration_test.cpp).
 add_executable(vc_docs_tests ${CMAKE_CURRENT_SOURCE_DIR}/complete_test.cpp
+                             ${CMAKE_CURRENT_SOURCE_DIR}/configuration_test.cpp
                              ${CMAKE_CURRENT_SOURCE_DIR}/records_test.cpp
                              ${CMAKE_CURRENT_SOURCE_DIR}/round_trip_test.cpp)
 target_include_directories(vc_docs_tests PRIVATE ${PROJECT_SOURCE_DIR}/examples/vc

@@ -58,12 +58,12 @@ warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
 [[ -z $warnings ]] || fail "man --warnings: $warnings"
 
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS '"GLOBAL OPTIONS"' COMMANDS '"REMOTE COMMANDS"' \
-  '"EXIT STATUS"' ENVIRONMENT EXAMPLES '"SEE ALSO"'; do
+  '"EXIT STATUS"' ENVIRONMENT FILES EXAMPLES '"SEE ALSO"'; do
   grep -qx "\.SH $section" "$page" || fail "vc.1 has no section $section"
 done
 
-# What a reader of the page meets: the global options, the environment and
-# the deprecated spelling, rendered at 80 columns.
+# What a reader of the page meets: the global options, the environment, the
+# configuration file and the deprecated spelling, rendered at 80 columns.
 MANWIDTH=80 man -l "$page" 2>/dev/null | col -bx >"$tmp/page.txt"
 section() { sed -n "/^$1\$/,/^$2\$/p" "$tmp/page.txt"; }
 cat >"$tmp/want" <<'TEXT'
@@ -83,6 +83,9 @@ GLOBAL OPTIONS
            --color[=<WHEN>]
               When to colour the output [env: VC_COLOR] [default: auto]
               [possible values: auto, always, never]
+
+           --config <FILE>
+              Read the settings from this configuration file instead
 
 COMMANDS
 TEXT
@@ -105,6 +108,21 @@ ENVIRONMENT
        VC_COMPLETE
               When set and not empty, vc answers a completion request from the
               shell scripts instead of parsing its command line.
+
+       XDG_CONFIG_HOME
+              The directory of the configuration file, vc/config.toml below
+              it; $HOME/.config when unset or empty.
+
+FILES
+       ${XDG_CONFIG_HOME:-~/.config}/vc/config.toml
+              The configuration file, in TOML, unless --config names another;
+              vc runs without it. Its keys are the ids of the arguments: the
+              global options at the top, and a table for each command, [init],
+              [log] or [remote.add], with that command's options and flags. A
+              value is a string, a whole number for a number or a count, true
+              or false for a flag, and an array for a repeated option or one
+              of several values. The command line comes first, then the
+              environment, then this file, then the defaults.
 
 EXAMPLES
 TEXT

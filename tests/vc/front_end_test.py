@@ -13,7 +13,8 @@ sockets: the caller's VC_* never reach it.
             JSON compared after parsing with the whole record the case
             expects (the defaults of cases.json with the case's values over
             them), exits 0 and prints on stderr exactly what the case says
-            (nothing, or a warning).
+            (nothing, or a warning). Its "sources" are the defaults' of
+            its command with the case's over them, null removing one.
   failures  Each failure of cases.json exits 2, prints nothing on stdout and
             on stderr what failures/NAME.txt holds after its first line (the
             command line, as a shell reads it back); a failure `same_as`
@@ -83,6 +84,7 @@ def shown_command(case):
 def prepare(case, scratch):
     """The scratch directory with the case's files and programs; the environment."""
     for name, content in case.get("files", {}).items():
+        (scratch / name).parent.mkdir(parents=True, exist_ok=True)
         (scratch / name).write_bytes(os.fsencode(content))
     for name, (pattern, size) in case.get("sized_files", {}).items():
         content = os.fsencode(pattern) * (size // len(pattern) + 1)
@@ -117,6 +119,20 @@ def run(vc, case, **streams):
         return subprocess.run(argv, env=environment, cwd=scratch, check=False, **options)
 
 
+def expected_sources(defaults, case):
+    """Where the values not given came from: the defaults' sources of the
+    case's command, the case's over them (null: given on the command line)."""
+    sources = dict(defaults["global"])
+    if not case.get("external", False):
+        sources.update(defaults["args"][" ".join(case["command"])])
+    for name, origin in case.get("sources", {}).items():
+        if origin is None:
+            sources.pop(name, None)
+        else:
+            sources[name] = origin
+    return sources
+
+
 def check_records(args, cases):
     defaults = cases["defaults"]
     for case in cases["records"]:
@@ -129,6 +145,7 @@ def check_records(args, cases):
             "external": external,
             "global": dict(defaults["global"], **case.get("global", {})),
             "args": expected_args,
+            "sources": expected_sources(defaults["sources"], case),
         }
         result = run(args.vc, case)
         stdout = result.stdout.decode(errors="replace")
@@ -216,13 +233,16 @@ def check_output(args, _cases):
     environment = {"PATH": "/nonexistent"}
 
     # The version and help asked for are printed whatever the environment
-    # holds; in a pipe the help is its golden text, byte for byte.
+    # and the configuration file hold; in a pipe the help is its golden text, byte for byte.
     bad = {"VC_COLOR": "bad", "VC_AUTHOR": "\udcff"}
     for case, want in [
         ({"line": ["--version"]}, b"vc 0.1.0\n"),
         ({"line": ["--version"], "env": bad}, b"vc 0.1.0\n"),
         ({"line": ["--help"]}, "vc.txt"),
         ({"line": ["--help"], "env": bad}, "vc.txt"),
+        ({"line": ["--config", "nope.toml", "--help"]}, "vc.txt"),
+        ({"line": ["--version"], "env": {"XDG_CONFIG_HOME": "."}, "files": {"vc/config.toml": "["}},
+         b"vc 0.1.0\n"),
         ({"line": ["commit", "-h"], "env": bad}, "vc.commit.txt"),
         ({"line": ["help", "remote", "rm"]}, "vc.remote.remove.txt"),
         ({"line": ["remote", "help", "add"]}, "vc.remote.add.txt"),

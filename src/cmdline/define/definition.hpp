@@ -868,6 +868,14 @@ struct Command {
   // calls `expand_response_files` before parsing): help, the man page and
   // completion say so. Of the root only.
   bool response_files = false;
+  // The program reads a configuration file (its front end calls
+  // `read_configuration` and hands the parse what it says): the file as
+  // help and the documents name it, "${XDG_CONFIG_HOME:-~/.config}/vc/config.toml".
+  // Of the root only.
+  std::string_view config_file{};
+  // The id of the root's option that names another configuration file,
+  // which no configuration file may set; empty when none does.
+  std::string_view config_option{};
 
   // The subcommand named or aliased `word`, or nullptr.
   [[nodiscard]] const Command* find_subcommand(std::string_view word) const {

@@ -356,6 +356,21 @@ constexpr Problem check_command(const Command& command, CommandPath path, Conven
   if (command.response_files && path.size != 1) {
     return command_mistake("only the root reads response files");
   }
+  if ((!command.config_file.empty() || !command.config_option.empty()) && path.size != 1) {
+    return command_mistake("only the root reads a configuration file");
+  }
+  if (!command.config_option.empty()) {
+    const Arg* named = nullptr;
+    for (const Arg& arg : command.args) {
+      if (arg.id == command.config_option) named = &arg;
+    }
+    if (named == nullptr || named->kind != ArgKind::option || named->is_list() ||
+        command.config_file.empty()) {
+      return command_mistake(
+          "the option that names the configuration file is one option of a single value, of a "
+          "root that names its usual file");
+    }
+  }
   if (command.external_subcommands && command.subcommands.empty()) {
     return command_mistake("only a command of subcommands takes another program's command");
   }

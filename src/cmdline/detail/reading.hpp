@@ -1,12 +1,17 @@
-// Where a reading of a command line stands: the parser's own reader run
-// over the words before a cursor, for completion. Internal to the engine.
+// The parser's own reader put to other uses: where a reading of the words
+// before a cursor stands, for completion; a reading that goes on past
+// failures; and the checks a value from a configuration file shares with
+// the parse. Internal to the engine.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "../define/definition.hpp"
+#include "../fail/error.hpp"
 #include "../read/matches.hpp"
 
 namespace cmdline {
@@ -28,5 +33,20 @@ struct Stand {
 // the parser does, going on past what it would refuse where the line could
 // still be mended, into `matches`; where it stands then.
 Stand read_to_cursor(const Command& root, std::span<const std::string> words, MatchSet& matches);
+
+// Reads `words` (the words after the program name) as the parser does, to
+// the end, going on past what it would refuse, hidden commands included,
+// into `matches`: the values a parse would find, where it finds them.
+void read_leniently(const Command& root, std::span<const std::string> words, MatchSet& matches);
+
+// The failure of `word`, the value (or one of the values) the configuration
+// file gives `arg` at `place` ("'FILE', key 'KEY' (line L, column C)"), not
+// yet completed against a command; nothing when the argument takes it as it
+// would take the same word on the command line. A flag takes "true" or
+// "false", a counting flag a count it can hold.
+namespace detail {
+std::optional<Error> refuse_file_word(const Arg& arg, std::string_view word,
+                                      std::string_view place);
+}  // namespace detail
 
 }  // namespace cmdline

@@ -303,6 +303,16 @@ CommandDoc describe(const Command& command, std::string_view path, const Command
     doc.notes.emplace_back(
         "A word @FILE stands for the words of FILE, one a line, unless it comes after --.");
   }
+  if (is_root && !command.config_file.empty()) {
+    const Arg* naming =
+        command.config_option.empty() ? nullptr : command.find_arg(command.config_option);
+    doc.notes.push_back(
+        text::concat({"An option or flag not given, nor set in the environment, is read from the "
+                      "configuration file ",
+                      command.config_file, naming == nullptr ? "" : ", or from the one ",
+                      naming == nullptr ? "" : argument_label(*naming),
+                      naming == nullptr ? "" : " names", "."}));
+  }
   if (command.external_subcommands) {
     const std::string_view program = is_root ? command.name : root->name;
     doc.notes.push_back(text::concat({"Another COMMAND runs the program ", program,

@@ -73,7 +73,8 @@ struct CommandDoc {
   std::vector<ArgumentDoc> global_options{};  // the root's global ones, read here too
   std::vector<ExampleDoc> examples{};
   // What the program makes of words beyond its grammar, one sentence each:
-  // a response file `@FILE` (the root's), another program's command.
+  // a response file `@FILE` (the root's), its configuration file (the
+  // root's), another program's command.
   std::vector<std::string> notes{};
 };
 

@@ -126,6 +126,8 @@ int MatchSet::checked(std::string_view id, const void* type, bool list,
 std::string_view MatchSet::other_word(const Arg& arg, const Value& value) const {
   switch (value.source) {
     case Source::environment:
+    case Source::file:
+    case Source::file_on:
       return more_->environment[value.word];
     case Source::implicit:
       return arg.implicit_value;
@@ -174,6 +176,62 @@ std::optional<std::vector<std::string>> MatchSet::get_many(std::string_view id) 
   const int position = checked(id, &detail::type_identity<std::string>, true, list_type_name);
   if (position < 0) return std::nullopt;
   return view().get<std::vector<std::string>>(static_cast<std::size_t>(position));
+}
+
+std::string_view origin_name(Origin origin) {
+  switch (origin) {
+    case Origin::command_line:
+      return "command line";
+    case Origin::environment:
+      return "environment";
+    case Origin::config:
+      return "config";
+    case Origin::default_value:
+      break;
+  }
+  return "default";
+}
+
+std::vector<ValueSource> value_sources(const MatchSet& matches) {
+  std::vector<ValueSource> out;
+  MatchView view = matches.view();
+  for (std::size_t level = 0; view.valid(); ++level) {
+    const auto& args = view.command().args;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      using Source = MatchSet::Source;
+      Origin origin = Origin::command_line;
+      switch (view.source(i)) {
+        case Source::absent:
+          continue;
+        case Source::defaulted:
+          // A flag not given has no value, nor a count never given.
+          if (args[i].kind == ArgKind::flag) continue;
+          origin = Origin::default_value;
+          break;
+        case Source::on:
+        case Source::conditional_default:
+          origin = Origin::default_value;
+          break;
+        case Source::environment:
+          origin = Origin::environment;
+          break;
+        case Source::file:
+        case Source::file_on:
+          origin = Origin::config;
+          break;
+        case Source::given:
+        case Source::negated:
+        case Source::implicit:
+        case Source::counted:
+          break;
+      }
+      out.push_back(ValueSource{.arg = &args[i], .level = level, .origin = origin});
+    }
+    const std::uint16_t chosen = view.chosen();
+    if (chosen == MatchSet::none || chosen == MatchSet::external) break;
+    view = view.child();
+  }
+  return out;
 }
 
 }  // namespace cmdline

@@ -54,6 +54,8 @@ class MatchSet {
     environment = 6,  // its environment variable
     implicit = 8,     // an option given bare: its implicit value
     counted = 10,     // a counting flag given: `offset` holds how often
+    file = 12,        // the configuration file; a flag it sets false
+    file_on = 13,     // a flag the configuration file sets true, or counts above 0
     // The default it takes when another argument is given
     // (`Arg::default_if_value`).
     conditional_default = 14,
@@ -63,7 +65,8 @@ class MatchSet {
   // name), past `offset` bytes of spelling (`--name=`, `-m`), or the
   // definition's default. A trailing list runs from its word to the end; an
   // option of several values takes the words after its first. A value from
-  // the environment is the `word`-th one this parse read there.
+  // the environment or the configuration file is the `word`-th one this
+  // parse read in either.
   // Trivial, so that the inline room costs nothing until used: Value{} is
   // an absent value.
   struct Value {
@@ -178,13 +181,13 @@ class MatchSet {
     }
     ++repeat_count_;
   }
-  // Records a value from the environment; gives its Value.
-  Value add_environment(std::string_view text) {
+  // Records a value from the environment, or (`source` file or file_on)
+  // from the configuration file; gives its Value.
+  Value add_environment(std::string_view text, Source source = Source::environment) {
     auto& values = more().environment;
     values.push_back(text);
-    return Value{.word = static_cast<std::uint32_t>(values.size() - 1),
-                 .offset = 0,
-                 .source = Source::environment};
+    return Value{
+        .word = static_cast<std::uint32_t>(values.size() - 1), .offset = 0, .source = source};
   }
   // Records that word `word` used the deprecated spelling of `arg`.
   void add_warning(const Arg& arg, std::size_t word) {
@@ -221,7 +224,7 @@ class MatchSet {
   // What only some grammars' parses have: made when first needed.
   struct More {
     std::vector<Repeat> repeats;                // beyond the inline room, in the order given
-    std::vector<std::string_view> environment;  // values read there
+    std::vector<std::string_view> environment;  // values read there, or in the configuration file
     std::vector<Warning> warnings;
     std::uint32_t external_word = 0;
   };
@@ -271,7 +274,8 @@ class MatchSet {
     if (value.source == Source::defaulted) return arg.default_value;
     return other_word(arg, value);
   }
-  // The value of an argument from the environment or given bare.
+  // The value of an argument from the environment, the configuration file
+  // or given bare.
   [[nodiscard]] std::string_view other_word(const Arg& arg, const Value& value) const;
   [[nodiscard]] MatchSet copy_from(std::uint8_t level) const;
 
@@ -407,5 +411,29 @@ template <class T>
 std::optional<T> MatchSet::view_get(std::size_t position) const {
   return view().get<T>(position);
 }
+
+// Where the value of an argument came from, as a program reports it.
+enum class Origin : std::uint8_t { command_line, environment, config, default_value };
+
+// How a report names an origin: "command line", "environment", "config" or
+// "default".
+std::string_view origin_name(Origin origin);
+
+// An argument that has a value, and where the value came from.
+struct ValueSource {
+  const Arg* arg = nullptr;
+  std::size_t level = 0;  // in the chain of chosen commands, from the level reported
+  Origin origin = Origin::command_line;
+  friend bool operator==(const ValueSource&, const ValueSource&) = default;
+};
+
+// Each argument of the chain of chosen commands of `matches` (the level it
+// presents, then each chosen subcommand's, down) that has a value, in
+// declaration order, and where the value came from: the command line
+// (given, negated, counted or given bare), the environment, the
+// configuration file, or the default (a declared one, or a flag on by
+// default). A flag not given, a counting flag never given and an argument
+// absent have none.
+std::vector<ValueSource> value_sources(const MatchSet& matches);
 
 }  // namespace cmdline

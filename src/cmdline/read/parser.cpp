@@ -9,6 +9,7 @@
 #include "cmdline/define/values.hpp"
 #include "cmdline/detail/reading.hpp"
 #include "cmdline/output/text.hpp"
+#include "cmdline/read/configuration.hpp"
 
 // Failures are rare: their code is kept out of the way of the reading,
 // and the few steps of reading a word are inlined into the loop.
@@ -156,13 +157,21 @@ template <bool completing>
 class Reader {
  public:
   Reader(std::span<const std::string> words, std::string_view argv0, MatchSet& matches,
-         const Environment* environment)
-      : words_(words), argv0_(argv0), matches_(matches), environment_(environment) {}
+         const Environment* environment, const Configuration* configuration = nullptr)
+      : words_(words),
+        argv0_(argv0),
+        matches_(matches),
+        environment_(environment),
+        configuration_(configuration) {}
 
   // Reads every word against the tree under `root`, and checks each level
   // of the chosen chain, deepest first. False on failure, which `take_error`
-  // then gives.
+  // then gives. `configured`: with the values of the configuration file, a
+  // reading of its own so that a parse without one pays nothing for them.
+  template <bool configured = false>
   bool read(const Command& root);
+  // Completing: follows hidden commands too, as a parse does.
+  void follow_hidden() { into_hidden_ = true; }
   Error take_error() { return *std::move(error_); }
   [[nodiscard]] const Stand& stand() const { return stand_; }
 
@@ -233,11 +242,24 @@ class Reader {
   bool read_trailing(Frame& frame, std::size_t index);
   CMDLINE_HOT bool finish(std::size_t level);
   bool finish_more(const Frame& frame);
+  // The end of a command of a parse with a configuration file: the long way.
+  bool finish_configured(std::size_t level);
   // The subcommand a command chooses when none is given, and its own, down.
   CMDLINE_COLD void choose_default(Frame& frame);
   // Argument `index`, when not given, takes its environment variable when
   // that is set: false when the value does not pass.
   bool from_environment(const Frame& frame, std::size_t index);
+  // Argument `index`, without a value so far, takes the configuration
+  // file's when it has one, unless it cannot be given with an argument
+  // given: false when the value does not pass.
+  bool from_configuration(const Frame& frame, std::size_t index);
+  // Whether argument `index` cannot be given with one given: a declared
+  // conflict, either way, or a group of which one may be given.
+  [[nodiscard]] bool excluded_by_given(const Frame& frame, std::size_t index) const;
+  // Whether argument `index` has a value from the configuration file that
+  // would count as given on the command line: a flag set true, a count
+  // above 0, any other value.
+  [[nodiscard]] bool set_in_file(const Frame& frame, std::size_t index) const;
   // The argument groups of the frame's command: one gives its failure and
   // true when a group's rule is broken.
   bool group_broken(const Frame& frame);
@@ -312,7 +334,9 @@ class Reader {
   std::span<const std::string> words_;
   std::string_view argv0_;
   MatchSet& matches_;
-  const Environment* environment_;  // none: no argument falls back on it
+  const Environment* environment_;      // none: no argument falls back on it
+  const Configuration* configuration_;  // none: no configuration file
+  bool into_hidden_ = false;            // see follow_hidden()
   std::size_t pos_ = 0;
   std::optional<Error> error_;  // made only when the read fails
   Stand stand_;                 // completing: where the reading stopped
@@ -570,6 +594,11 @@ bool Reader<completing>::finish_more(const Frame& frame) {
 }
 
 template <bool completing>
+bool Reader<completing>::finish_configured(std::size_t level) {
+  return fail_checks(Frame{&matches_.command_at(level), level, matches_.given_at(level)});
+}
+
+template <bool completing>
 void Reader<completing>::choose_default(Frame& frame) {
   while (!frame.command->default_subcommand.empty() && !matches_.has_chosen(frame.level)) {
     const int position = frame.command->subcommand_position(frame.command->default_subcommand);
@@ -603,6 +632,79 @@ bool Reader<completing>::from_environment(const Frame& frame, std::size_t index)
 }
 
 template <bool completing>
+bool Reader<completing>::from_configuration(const Frame& frame, std::size_t index) {
+  const Arg& arg = frame.command->args[index];
+  MatchSet::Value& value = matches_.value(frame.level, index);
+  if (value.source != MatchSet::Source::absent || arg.is_positional()) return true;
+  const Configuration::Setting* setting = nullptr;
+  for (const Configuration::Setting& candidate : configuration_->settings()) {
+    if (candidate.id != arg.id || candidate.path.size() != frame.level) continue;
+    bool same = true;
+    for (std::size_t level = 0; same && level < frame.level; ++level) {
+      same = candidate.path[level] == matches_.command_at(level + 1).name;
+    }
+    if (same) setting = &candidate;
+  }
+  if (setting == nullptr || setting->words.empty() || excluded_by_given(frame, index)) return true;
+  const std::size_t count = setting->words.size();
+  if (arg.is_list()
+          ? count % arg.value_count() != 0 || (!arg.repeatable && count > arg.value_count())
+          : count != 1) {
+    return fail(
+        frame, ErrorKind::ValueCountMismatch,
+        text::concat({std::to_string(count), count == 1 ? " value" : " values", " in ",
+                      configuration_->place(*setting), " for '", argument_label(arg),
+                      "', which takes ", arg.is_list() && arg.repeatable ? "a multiple of " : "",
+                      std::to_string(arg.value_count())}),
+        setting->words.front(), arg.id);
+  }
+  for (const std::string& word : setting->words) {
+    if (auto refused = detail::refuse_file_word(arg, word, configuration_->place(*setting))) {
+      Error& made = error_.emplace(*std::move(refused));
+      complete(made, *frame.command, path(frame), &matches_.command_at(0));
+      return false;
+    }
+  }
+  // A flag set true, or counted at least once: odd, as a flag given is.
+  const bool on = arg.kind == ArgKind::flag && setting->words.front() != "false" &&
+                  setting->words.front() != "0";
+  value = matches_.add_environment(setting->words.front(),
+                                   on ? MatchSet::Source::file_on : MatchSet::Source::file);
+  for (std::size_t more = 1; more < count; ++more) {
+    matches_.add_repeat(frame.level, index,
+                        matches_.add_environment(setting->words[more], MatchSet::Source::file));
+  }
+  return true;
+}
+
+template <bool completing>
+bool Reader<completing>::excluded_by_given(const Frame& frame, std::size_t index) const {
+  const auto& args = frame.command->args;
+  const Arg& arg = args[index];
+  for (std::size_t other = 0; other < args.size(); ++other) {
+    if (other == index || !given(frame, other)) continue;
+    const auto names = [](const Arg& one, std::string_view id) {
+      return std::ranges::find(one.conflicts, id) != one.conflicts.end();
+    };
+    if (names(arg, args[other].id) || names(args[other], arg.id)) return true;
+    for (const ArgGroup& group : args.groups()) {
+      if (!group.multiple && std::ranges::find(group.members, arg.id) != group.members.end() &&
+          std::ranges::find(group.members, args[other].id) != group.members.end()) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+template <bool completing>
+bool Reader<completing>::set_in_file(const Frame& frame, std::size_t index) const {
+  const MatchSet::Source source = matches_.value(frame.level, index).source;
+  return source == MatchSet::Source::file_on ||
+         (source == MatchSet::Source::file && frame.command->args[index].kind != ArgKind::flag);
+}
+
+template <bool completing>
 bool Reader<completing>::group_broken(const Frame& frame) {
   const auto& args = frame.command->args;
   for (const ArgGroup& group : frame.command->args.groups()) {
@@ -619,7 +721,13 @@ bool Reader<completing>::group_broken(const Frame& frame) {
       }
       if (first == nullptr) first = arg;
     }
-    if (first == nullptr && group.required) {
+    // A value from the configuration file stands for one given here.
+    const auto from_file = [&](std::string_view member) {
+      const Arg* arg = frame.command->find_arg(member);
+      return configuration_ != nullptr && arg != nullptr &&
+             set_in_file(frame, static_cast<std::size_t>(arg - args.data()));
+    };
+    if (first == nullptr && group.required && !std::ranges::any_of(group.members, from_file)) {
       std::string labels;
       for (const std::string_view member : group.members) {
         if (const Arg* arg = frame.command->find_arg(member)) {
@@ -637,6 +745,7 @@ bool Reader<completing>::group_broken(const Frame& frame) {
 }
 
 template <bool completing>
+template <bool configured>
 bool Reader<completing>::read(const Command& root) {
   Frame frame{&root, 0};
   const ArgList* args = &root.args;
@@ -684,7 +793,7 @@ bool Reader<completing>::read(const Command& root) {
         const Command* sub = &command.subcommands[static_cast<std::size_t>(position)];
         if constexpr (completing) {
           // A hidden command leads nowhere.
-          if (sub->hidden) return dead();
+          if (sub->hidden && !into_hidden_) return dead();
         }
         frame = Frame{sub, matches_.push(*sub, static_cast<std::uint16_t>(position))};
         args = &sub->args;
@@ -745,7 +854,11 @@ bool Reader<completing>::read(const Command& root) {
   }
   // The checks of each level, from the deepest up.
   for (std::size_t level = frame.level + 1; level-- > 0;) {
-    if (!finish(level)) return conflict_above(level);
+    if constexpr (configured) {
+      if (!finish_configured(level)) return conflict_above(level);
+    } else {
+      if (!finish(level)) return conflict_above(level);
+    }
   }
   return true;
 }
@@ -1373,11 +1486,16 @@ bool Reader<completing>::fail_checks(const Frame& frame) {
     Frame chosen = frame;
     choose_default(chosen);
     for (std::size_t level = chosen.level + 1; level-- > frame.level + 1;) {
-      if (!finish(level)) return false;
+      if (!(configuration_ != nullptr ? finish_configured(level) : finish(level))) return false;
     }
   }
   for (std::size_t i = 0; i < command.args.size(); ++i) {
     if (!from_environment(frame, i)) return false;
+  }
+  if (configuration_ != nullptr) {
+    for (std::size_t i = 0; i < command.args.size(); ++i) {
+      if (!from_configuration(frame, i)) return false;
+    }
   }
   // What was given wrongly first, then what is lacking.
   if (conflict(frame) || group_broken(frame)) return false;
@@ -1437,19 +1555,27 @@ Stand read_to_cursor(const Command& root, std::span<const std::string> words, Ma
   return reader.stand();
 }
 
+void read_leniently(const Command& root, std::span<const std::string> words, MatchSet& matches) {
+  matches.start(root, words);
+  Reader<true> reader(words, {}, matches, nullptr);
+  reader.follow_hidden();
+  (void)reader.read(root);
+}
+
 namespace {
 
-// The one reading of a command line; both `parse` call it.
-[[gnu::noinline]] std::variant<MatchSet, Error> read_all(const Command& root,
-                                                         std::span<const std::string> args,
-                                                         const Environment* environment) {
+// The one reading of a command line; every `parse` calls it.
+template <bool configured>
+[[gnu::noinline]] std::variant<MatchSet, Error> read_all(
+    const Command& root, std::span<const std::string> args, const Environment* environment,
+    const Configuration* configuration = nullptr) {
   std::variant<MatchSet, Error> result(std::in_place_index<0>);
   const std::string_view argv0 = args.empty() ? std::string_view{} : std::string_view(args.front());
   const auto words = args.empty() ? args : args.subspan(1);
   MatchSet& matches = std::get<0>(result);
   matches.start(root, words);
-  Reader<false> reader(words, argv0, matches, environment);
-  if (!reader.read(root)) result.emplace<1>(reader.take_error());
+  Reader<false> reader(words, argv0, matches, environment, configuration);
+  if (!reader.template read<configured>(root)) result.emplace<1>(reader.take_error());
   return result;
 }
 
@@ -1457,11 +1583,18 @@ namespace {
 
 std::variant<MatchSet, Error> parse(const Command& root, std::span<const std::string> args,
                                     const Environment& environment) {
-  return read_all(root, args, &environment);
+  return read_all<false>(root, args, &environment);
 }
 
 std::variant<MatchSet, Error> parse(const Command& root, std::span<const std::string> args) {
-  return read_all(root, args, nullptr);
+  return read_all<false>(root, args, nullptr);
+}
+
+std::variant<MatchSet, Error> parse(const Command& root, std::span<const std::string> args,
+                                    const Environment& environment,
+                                    const Configuration& configuration) {
+  if (configuration.empty()) return read_all<false>(root, args, &environment);
+  return read_all<true>(root, args, &environment, &configuration);
 }
 
 }  // namespace cmdline

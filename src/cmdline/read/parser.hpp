@@ -15,6 +15,8 @@
 
 namespace cmdline {
 
+class Configuration;  // configuration.hpp
+
 // The environment a parse may read, handed to it: NAME=VALUE entries, as a
 // program's `environ` holds them. A parse never reads the process's own.
 class Environment {
@@ -38,6 +40,17 @@ class Environment {
 // definitions' static data.
 std::variant<MatchSet, Error> parse(const Command& root, std::span<const std::string> args,
                                     const Environment& environment);
+// The same, with what a configuration file says (configuration.hpp) for
+// the options and flags neither the words nor the environment give: after
+// the environment, before the defaults. A value from the file is checked as
+// a word of the command line is, and its failure names the file and the
+// key; it is not taken for an argument that cannot be given with one the
+// words give (a conflict, or a group of which one may be given), and it
+// counts as given where a value from the environment does (a required
+// argument, a required group). The MatchSet refers to its words too.
+std::variant<MatchSet, Error> parse(const Command& root, std::span<const std::string> args,
+                                    const Environment& environment,
+                                    const Configuration& configuration);
 // The same without an environment.
 std::variant<MatchSet, Error> parse(const Command& root, std::span<const std::string> args);
 

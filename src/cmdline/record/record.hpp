@@ -52,6 +52,7 @@
 #include "../define/validate.hpp"
 #include "../define/values.hpp"
 #include "../fail/error.hpp"
+#include "../read/configuration.hpp"
 #include "../read/matches.hpp"
 #include "../read/parser.hpp"
 
@@ -752,6 +753,12 @@ template <const auto& Root, bool = checked<Root>>
 std::variant<MatchSet, Error> parse(std::span<const std::string> args) {
   return parse(Root.node, args);
 }
+template <const auto& Root, bool = checked<Root>>
+std::variant<MatchSet, Error> parse(std::span<const std::string> args,
+                                    const Environment& environment,
+                                    const Configuration& configuration) {
+  return parse(Root.node, args, environment, configuration);
+}
 
 // A grammar declared with its records is parsed as `parse<root>(...)`, which
 // checks it.
@@ -761,6 +768,13 @@ void parse(const CommandOf<Record, Items...>& /*root*/, std::span<const std::str
   static_assert(sizeof(Record) == 0,
                 "a grammar declared with its records is parsed as cmdline::parse<root>(args, "
                 "environment), which checks it at compile time");
+}
+template <class Record, class... Items>
+void parse(const CommandOf<Record, Items...>& /*root*/, std::span<const std::string> /*args*/,
+           const Environment& /*environment*/, const Configuration& /*configuration*/) {
+  static_assert(sizeof(Record) == 0,
+                "a grammar declared with its records is parsed as cmdline::parse<root>(args, "
+                "environment, configuration), which checks it at compile time");
 }
 
 // The record of the command line `matches` holds, a parse of the grammar
@@ -779,6 +793,15 @@ template <const auto& Root, bool = checked<Root>>
 std::variant<record_of<Root>, Error> parse_record(std::span<const std::string> args,
                                                   const Environment& environment = {}) {
   auto parsed = parse(Root.node, args, environment);
+  if (auto* error = std::get_if<Error>(&parsed)) return std::move(*error);
+  return to_record<Root>(std::get<MatchSet>(parsed));
+}
+// The same, with what a configuration file says (configuration.hpp).
+template <const auto& Root, bool = checked<Root>>
+std::variant<record_of<Root>, Error> parse_record(std::span<const std::string> args,
+                                                  const Environment& environment,
+                                                  const Configuration& configuration) {
+  auto parsed = parse(Root.node, args, environment, configuration);
   if (auto* error = std::get_if<Error>(&parsed)) return std::move(*error);
   return to_record<Root>(std::get<MatchSet>(parsed));
 }
