@@ -193,7 +193,10 @@ inline constexpr CommandOf commit{
     flag<&Commit::verify>()
         .with_negation("--no-verify")
         .with_default("true")
-        .with_help("Run the hooks first (on unless --no-verify)"),
+        .with_help("Run the hooks first (on unless --no-verify)")
+        .with_long_help(
+            "Run the pre-commit and commit-msg hooks before recording the commit. --no-verify "
+            "skips them; the last of the two given wins."),
     option<&Commit::author>().with_env("VC_AUTHOR").with_help("Who wrote the change"),
 };
 
