@@ -57,9 +57,16 @@ inline void check_error(const cmdline::Error& error, const std::vector<std::stri
   const auto kind = static_cast<int>(error.kind);
   if (kind < 0 || kind >= cmdline::error_kind_count) violated("error kind out of range", args);
   if (error.message.empty()) violated("error without a message", args);
-  if (!is_clean_text(error.message) || !is_clean_line(error.tip) || !is_clean_line(error.usage)) {
+  if (!is_clean_text(error.message) || !is_clean_line(error.tip)) {
     violated("error text is not clean UTF-8", args);
   }
+  // The usage holds the program's name as it was started, escaped only
+  // when shown; the rest of it is the grammar's own.
+  std::string_view usage = error.usage;
+  if (!args.empty() && !args[0].empty() && usage.starts_with(args[0])) {
+    usage.remove_prefix(args[0].size());
+  }
+  if (!is_clean_line(usage)) violated("error usage is not clean UTF-8", args);
   const std::string shown = cmdline::display(error);
   if (shown.empty()) violated("empty display of an error", args);
   if (!is_clean_text(shown)) violated("displayed error is not safe on a terminal", args);

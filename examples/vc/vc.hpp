@@ -25,9 +25,11 @@ enum class Color : std::uint8_t { automatic, always, never };
 inline constexpr cmdline::EnumWord<Color> color_words[] = {
     {"auto", Color::automatic}, {"always", Color::always}, {"never", Color::never}};
 
-enum class Format : std::uint8_t { oneline, brief, full };
-inline constexpr cmdline::EnumWord<Format> format_words[] = {
-    {"oneline", Format::oneline}, {"short", Format::brief}, {"full", Format::full}};
+enum class Format : std::uint8_t { oneline, brief, full, custom };
+inline constexpr cmdline::EnumWord<Format> format_words[] = {{"oneline", Format::oneline},
+                                                             {"short", Format::brief},
+                                                             {"full", Format::full},
+                                                             {"custom", Format::custom}};
 
 }  // namespace vc
 
@@ -71,7 +73,9 @@ struct Commit {
 struct Log {
   std::optional<std::int64_t> max_count;
   std::optional<std::chrono::seconds> since;
+  std::vector<std::string> author;
   Format format = Format::brief;
+  std::optional<std::string> template_text;
   bool graph = false;
   std::vector<std::string> paths;
   bool operator==(const Log&) const = default;
@@ -206,7 +210,19 @@ inline constexpr CommandOf log{
     option<&Log::max_count>().with_value_name("N").with_short('n').with_help(
         "Show at most this many commits; a negative number means no limit"),
     option<&Log::since>().with_value_name("WHEN").with_help("Show only commits this recent"),
-    option<&Log::format>().with_default("short").with_help("How each commit is shown"),
+    option<&Log::author>()
+        .make_repeatable()
+        .with_value_delimiter(',')
+        .with_heading("Filtering")
+        .with_help("Show only commits by these authors"),
+    option<&Log::format>()
+        .with_default("short")
+        .with_default_if_given("graph", "oneline")
+        .with_help("How each commit is shown"),
+    option<&Log::template_text>("--template", "TEMPLATE")
+        .with_id("template")
+        .required_if_equals("format", "custom")
+        .with_help("How a commit is shown in the custom format"),
     flag<&Log::graph>().with_help("Draw the history as a graph"),
     trailing<&Log::paths>("PATH").with_help("Show only commits that touch these paths"),
 };
@@ -245,7 +261,8 @@ inline constexpr CommandOf push{
         .with_short('f')
         .conflicts_with("force_with_lease")
         .with_help("Overwrite the remote branch"),
-    flag<&Push::force_with_lease>().with_help("Overwrite it only if it is as last fetched"),
+    flag<&Push::force_with_lease>().requires_given("remote").with_help(
+        "Overwrite it only if it is as last fetched"),
     flag<&Push::tags>().with_help("Push the tags too"),
 };
 
@@ -256,12 +273,14 @@ inline constexpr cmdline::ArgGroup config_groups[] = {
 inline constexpr CommandOf config{
     record<Config>,
     {.name = "config", .about = "Read and change settings"},
-    option<&Config::get>().with_value_name("KEY").with_help("Show a setting"),
+    option<&Config::get>().with_value_name("KEY").allow_hyphen_values().with_help("Show a setting"),
     option<&Config::set>()
         .with_value_name("KEY")
+        .allow_hyphen_values()
         .with_value_names(set_values)
         .with_help("Change a setting"),
-    option<&Config::unset>().with_value_name("KEY").with_help("Remove a setting"),
+    option<&Config::unset>().with_value_name("KEY").allow_hyphen_values().with_help(
+        "Remove a setting"),
     flag<&Config::list>().with_short('l').with_help("Show every setting"),
     cmdline::groups(config_groups),
 };

@@ -290,6 +290,17 @@ Json argument_json(const Command& command, const Arg& arg) {
   if (!arg.env.empty()) out["env"] = std::string(arg.env);
   if (!arg.deprecated.empty()) out["deprecated_spelling"] = std::string(arg.deprecated);
   if (!arg.required_unless.empty()) out["required_unless"] = std::string(arg.required_unless);
+  if (!arg.requires_arg.empty()) out["requires"] = std::string(arg.requires_arg);
+  if (!arg.required_if_arg.empty()) {
+    out["required_if"] = {{"id", std::string(arg.required_if_arg)},
+                          {"value", std::string(arg.required_if_value)}};
+  }
+  if (!arg.default_if_arg.empty()) {
+    out["default_if"] = {{"id", std::string(arg.default_if_arg)},
+                         {"value", std::string(arg.default_if_value)}};
+  }
+  if (arg.delimiter != '\0') out["value_delimiter"] = std::string(1, arg.delimiter);
+  if (arg.hyphen_values) out["hyphen_values"] = true;
   if (arg.global) out["global"] = true;
   if (arg.hidden) out["hidden"] = true;
   return out;

@@ -56,7 +56,7 @@ TEST(VcComplete, OffersWhatTheParserWouldRead) {
       {{"commit", "-m", "x", "--m"}, "option:--message"},
       // Values: the words of an enum; a bare optional value takes no next
       // word, so after `--color ` comes a command.
-      {{"log", "--format", ""}, "value:oneline value:short value:full"},
+      {{"log", "--format", ""}, "value:oneline value:short value:full value:custom"},
       {{"log", "--format=f"}, "value:--format=full"},
       {{"--color="}, "value:--color=auto value:--color=always value:--color=never"},
       {{"--color=n"}, "value:--color=never"},

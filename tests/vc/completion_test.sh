@@ -47,7 +47,7 @@ cases=(
   'vc --color=|auto always never'
   'vc commit --|--message --all --amend --verify --no-verify --author --help --verbose --quiet --color'
   'vc commit --no-|--no-verify'
-  'vc log --format |oneline short full'
+  'vc log --format |oneline short full custom'
   'vc log --format=f|full'
   'vc clone --re|--recurse-submodules'
   'vc clone --recursive --re|'

@@ -78,9 +78,15 @@ ARGUMENT_EXTRAS = {
     (("init",), "initial_branch"): {"env": "VC_DEFAULT_BRANCH"},
     (("clone",), "recurse_submodules"): {"deprecated_spelling": "--recursive"},
     (("commit",), "message"): {"repeatable": True, "required_unless": "amend"},
+    (("log",), "author"): {"repeatable": True, "value_delimiter": ","},
+    (("log",), "format"): {"default_if": {"id": "graph", "value": "oneline"}},
+    (("log",), "template"): {"required_if": {"id": "format", "value": "custom"}},
+    (("push",), "force_with_lease"): {"requires": "remote"},
+    (("config",), "get"): {"hyphen_values": True},
+    (("config",), "unset"): {"hyphen_values": True},
     (("commit",), "verify"): {"negation": "--no-verify"},
     (("commit",), "author"): {"env": "VC_AUTHOR"},
-    (("config",), "set"): {"value_names": ["KEY", "VALUE"]},
+    (("config",), "set"): {"value_names": ["KEY", "VALUE"], "hyphen_values": True},
 }
 
 # path -> the members beyond COMMAND_MEMBERS; a command not listed has none.

@@ -180,7 +180,17 @@ TEST(VcGolden, HelpStatesWhatItMust) {
       {"vc.commit.txt",
        "Examples: Commit every changed file, with a message vc commit -am \"Fix the parser\" "
        "Amend the last commit without running the hooks vc commit --amend --no-verify"},
-      {"vc.log.txt", "[default: short] [possible values: oneline, short, full]"},
+      {"vc.log.txt",
+       "[default: short; oneline with --graph] [possible values: oneline, short, full, custom]"},
+      {"vc.log.txt",
+       "--template <TEMPLATE> How a commit is shown in the custom format [required "
+       "when --format is custom]"},
+      {"vc.log.txt",
+       "--author <AUTHOR> Show only commits by these authors [values separated by "
+       "',']"},
+      {"vc.push.txt",
+       "--force-with-lease Overwrite it only if it is as last fetched [requires "
+       "[REMOTE]]"},
       {"vc.remote.txt", "remove Remove a remote [aliases: rm]"},
       {"vc.config.txt", "--set <KEY> <VALUE> Change a setting"},
       {"vc.clone.txt", "--recurse-submodules Copy the submodules too"},

@@ -77,6 +77,14 @@ struct ArgBuilder {
     copy.default_in_help = true;
     return out;
   }
+  // Its id otherwise than by default (a member's name): what records,
+  // JSON and rules name it by.
+  [[nodiscard]] constexpr Self with_id(std::string_view id) const {
+    Self out = self();
+    auto& copy = definition_of(out);
+    copy.id = id;
+    return out;
+  }
   // Names its value otherwise than by default: `--max-count <N>`.
   [[nodiscard]] constexpr Self with_value_name(std::string_view name) const {
     Self out = self();
@@ -571,7 +579,9 @@ struct ArgMasks {
   std::array<std::uint8_t, quick_pairs> declarer{};
   std::array<std::uint8_t, quick_pairs> named{};
   std::size_t pair_count = 0;
-  std::uint64_t conditional = 0;   // required unless another is given
+  std::uint64_t conditional = 0;           // required unless another is given
+  std::uint64_t rules = 0;                 // requires another, or required when another has a value
+  std::uint64_t conditional_defaults = 0;  // defaults to another value when another is given
   std::uint64_t excuses = 0;       // the argument whose presence excuses the one conditional
   std::uint64_t environment = 0;   // falls back on the environment
   std::uint64_t grouped = 0;       // member of a group
@@ -579,7 +589,8 @@ struct ArgMasks {
   // Checked the long way always: more than 64 arguments, more than one
   // required group, or a group member the list lacks.
   bool slow = false;
-  // Any of conditional, environment, grouped or on: more to see to.
+  // Any of conditional, environment, grouped, on, rules or conditional
+  // defaults: more to see to.
   bool more = false;
 
   // Whether a conflict may be among the `given`: a cheap look, the long way
@@ -627,6 +638,8 @@ struct ArgMasks {
         masks.conditional |= bit;
       }
       if (!arg.env.empty()) masks.environment |= bit;
+      if (!arg.requires_arg.empty() || !arg.required_if_arg.empty()) masks.rules |= bit;
+      if (!arg.default_if_arg.empty()) masks.conditional_defaults |= bit;
     }
     std::size_t required_groups = 0;
     for (const ArgGroup& group : groups) {
@@ -647,7 +660,8 @@ struct ArgMasks {
       }
     }
     if (required_groups > 1) masks.slow = true;
-    masks.more = (masks.conditional | masks.environment | masks.grouped | masks.on) != 0;
+    masks.more = (masks.conditional | masks.environment | masks.grouped | masks.on | masks.rules |
+                  masks.conditional_defaults) != 0;
     return masks;
   }
 };

@@ -148,6 +148,65 @@ constexpr Problem check_arg(const Command& command, const CommandPath& path, std
       return mistake("it is required unless an argument the command defines, not itself, is given");
     }
   }
+  const auto find = [&args](std::string_view id) -> const Arg* {
+    for (const Arg& candidate : args) {
+      if (candidate.id == id) return &candidate;
+    }
+    return nullptr;
+  };
+  const auto accepts = [](const Arg& target, std::string_view value) {
+    bool listed = target.possible_values.empty();
+    for (const std::string_view& possible : target.possible_values) {
+      listed = listed || possible == value;
+    }
+    return listed && (target.kind == ArgKind::flag ? value == "true" || value == "false"
+                                                   : target.type->check(value) == ValueCheck::ok);
+  };
+  if (!arg.requires_arg.empty()) {
+    if (find(arg.requires_arg) == nullptr || arg.requires_arg == arg.id) {
+      return mistake("it requires an argument the command defines, not itself");
+    }
+  }
+  if (!arg.required_if_arg.empty()) {
+    const Arg* other = find(arg.required_if_arg);
+    if (other == nullptr || other == &arg) {
+      return mistake(
+          "it is required when an argument the command defines, not itself, has a value");
+    }
+    if (arg.required || arg.has_default) {
+      return mistake(
+          "an argument required when another has a value is not required otherwise, "
+          "and has no default");
+    }
+    if (!accepts(*other, arg.required_if_value)) {
+      return mistake("the value it is required at is not one the other argument takes");
+    }
+  }
+  if (!arg.default_if_arg.empty()) {
+    const Arg* other = find(arg.default_if_arg);
+    if (other == nullptr || other == &arg) {
+      return mistake("its default depends on an argument the command defines, not itself");
+    }
+    if (!arg.has_default || is_flag) {
+      return mistake("only an argument with a default has another when one is given");
+    }
+    if (!accepts(arg, arg.default_if_value)) {
+      return mistake("the default it takes when another is given does not parse as its type");
+    }
+  }
+  if (arg.delimiter != '\0') {
+    if (arg.kind != ArgKind::option || !arg.repeatable || arg.value_count() > 1 ||
+        arg.delimiter == '-' || arg.delimiter == '=' ||
+        static_cast<unsigned char>(arg.delimiter) < 0x21 ||
+        static_cast<unsigned char>(arg.delimiter) > 0x7E) {
+      return mistake(
+          "a value delimiter is a printable character other than '-' and '=', of a "
+          "repeatable option");
+    }
+  }
+  if (arg.hyphen_values && arg.kind != ArgKind::option) {
+    return mistake("only an option takes values that begin with '-'");
+  }
   if (arg.kind == ArgKind::trailing && arg.type != type<std::string>) {
     return mistake("a trailing list holds text");
   }

@@ -209,14 +209,30 @@ ArgumentDoc describe_argument(const Command& command, const Arg& arg) {
   doc.env = arg.env;
   doc.deprecated = arg.deprecated;
   if (!arg.env.empty()) doc.facts = "[env: " + std::string(arg.env) + "]";
+  // How another argument is named in a fact: as it is typed.
+  const auto named = [&command](std::string_view id) {
+    const Arg* other = command.find_arg(id);
+    if (other == nullptr) return std::string(id);
+    return other->is_positional() ? argument_label(*other) : long_or_short(*other);
+  };
+  const auto fact = [&doc](const std::string& text) {
+    if (!doc.facts.empty()) doc.facts += ' ';
+    doc.facts += text;
+  };
   if (arg.has_default && !arg.default_in_help && arg.kind != ArgKind::flag) {
-    if (!doc.facts.empty()) doc.facts += ' ';
-    doc.facts += "[default: " + std::string(arg.default_value) + "]";
+    std::string text = "[default: " + std::string(arg.default_value);
+    if (!arg.default_if_arg.empty()) {
+      text += "; " + std::string(arg.default_if_value) + " with " + named(arg.default_if_arg);
+    }
+    fact(text + "]");
   }
-  if (!arg.possible_values.empty()) {
-    if (!doc.facts.empty()) doc.facts += ' ';
-    doc.facts += "[possible values: " + possible_values_text(arg) + "]";
+  if (!arg.possible_values.empty()) fact("[possible values: " + possible_values_text(arg) + "]");
+  if (!arg.required_if_arg.empty()) {
+    fact("[required when " + named(arg.required_if_arg) + " is " +
+         std::string(arg.required_if_value) + "]");
   }
+  if (!arg.requires_arg.empty()) fact("[requires " + named(arg.requires_arg) + "]");
+  if (arg.delimiter != '\0') fact(std::string("[values separated by '") + arg.delimiter + "']");
   const auto with_facts = [&doc](std::string text) {
     if (!doc.facts.empty()) {
       if (!text.empty()) text += ' ';

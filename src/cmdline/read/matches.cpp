@@ -134,6 +134,8 @@ std::string_view MatchSet::other_word(const Arg& arg, const Value& value) const 
       return arg.default_value;
     case Source::negated:
       return "false";
+    case Source::conditional_default:
+      return arg.default_if_value;
     case Source::absent:
     case Source::given:
     case Source::counted:

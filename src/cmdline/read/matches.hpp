@@ -54,6 +54,9 @@ class MatchSet {
     environment = 6,  // its environment variable
     implicit = 8,     // an option given bare: its implicit value
     counted = 10,     // a counting flag given: `offset` holds how often
+    // The default it takes when another argument is given
+    // (`Arg::default_if_value`).
+    conditional_default = 14,
   };
 
   // Where one argument's value is: a word of the vector (after the program
@@ -147,6 +150,10 @@ class MatchSet {
     return values()[levels()[level].first + index];
   }
   [[nodiscard]] bool has_chosen(std::size_t level) const { return levels()[level].chosen != none; }
+  // The single value of argument `index` of `level`, as written, or its default.
+  [[nodiscard]] std::string_view word_at(std::size_t level, std::size_t index) const {
+    return word_of(levels()[level].command->args[index], values()[levels()[level].first + index]);
+  }
   [[nodiscard]] const Command& command_at(std::size_t level) const {
     return *levels()[level].command;
   }
@@ -367,7 +374,20 @@ void MatchView::each_value(std::size_t index, Take&& take) const {
   const MatchSet::Value& first = value(index);
   if (first.source == MatchSet::Source::absent) return;
   const Arg& arg = command().args[index];
-  take(set_->word_of(arg, first));
+  // A word of an argument with a delimiter holds several values.
+  const auto give = [&arg, &take](std::string_view word) {
+    if (arg.delimiter == '\0') {
+      take(word);
+      return;
+    }
+    while (true) {
+      const std::size_t end = word.find(arg.delimiter);
+      take(word.substr(0, end));
+      if (end == std::string_view::npos) break;
+      word.remove_prefix(end + 1);
+    }
+  };
+  give(set_->word_of(arg, first));
   if (first.source == MatchSet::Source::given) {
     // The further words of an option of several values.
     for (std::size_t more = 1; more < arg.value_count(); ++more) {
@@ -379,7 +399,7 @@ void MatchView::each_value(std::size_t index, Take&& take) const {
     const MatchSet::Repeat& repeat = i < MatchSet::inline_repeats
                                          ? set_->repeat_room_[i]
                                          : set_->more_->repeats[i - MatchSet::inline_repeats];
-    if (repeat.level == at_ && repeat.index == index) take(set_->word_of(arg, repeat.value));
+    if (repeat.level == at_ && repeat.index == index) give(set_->word_of(arg, repeat.value));
   }
 }
 

@@ -173,6 +173,14 @@ class Reader {
   // Checks the value at `offset` bytes into word `at` for argument `index`
   // and records it.
   CMDLINE_HOT bool store(Frame& frame, std::size_t index, std::size_t at, std::size_t offset);
+  // The same for a value split at its argument's delimiter: each piece checked.
+  CMDLINE_COLD bool store_pieces(Frame& frame, std::size_t index, std::size_t at,
+                                 std::size_t offset);
+  // Whether the word at `pos_` is no value of `arg`: there is none, or it
+  // reads as an option (unless the argument takes values that begin with '-').
+  [[nodiscard]] bool no_value_next(const Arg& arg) const {
+    return pos_ >= words_.size() || (looks_like_option(words_[pos_]) && !arg.hyphen_values);
+  }
   // Reads a word that begins with '-' (not `--`): an option, a flag, help
   // or version.
   CMDLINE_HOT bool read_option_word(Frame& frame, std::string_view word,
@@ -279,6 +287,18 @@ class Reader {
   // Each makes its failure and gives true when it finds one.
   bool conflict(const Frame& frame);
   bool missing(const Frame& frame);
+  // Whether argument `index` holds a value that is no default: given, or
+  // from the environment; a flag, true.
+  [[nodiscard]] bool holds(const Frame& frame, std::size_t index) const;
+  // The word argument `index` has, or takes by default; nothing when none.
+  [[nodiscard]] std::optional<std::string_view> effective_word(const Frame& frame,
+                                                               std::size_t index) const;
+  // The source of the default argument `index` takes when not given: its
+  // conditional default when the argument that names is held.
+  [[nodiscard]] MatchSet::Source default_source(const Frame& frame, std::size_t index) const;
+  // Whether an argument's requirement of another, or a requirement when
+  // another has a value, is not met.
+  [[nodiscard]] bool rules_broken(const Frame& frame) const;
   // Whether argument `index` was given on the command line.
   [[nodiscard]] bool given(const Frame& frame, std::size_t index) const {
     using enum MatchSet::Source;
@@ -303,6 +323,7 @@ CMDLINE_HOT bool Reader<completing>::store(Frame& frame, std::size_t index, std:
   const Arg& arg = frame.command->args[index];
   const std::string& whole = words_[at];
   const std::string_view word(whole.data() + offset, whole.size() - offset);
+  if (arg.delimiter != '\0') return store_pieces(frame, index, at, offset);
   // A word outside the possible values is refused as such, unless it is no
   // text at all.
   if (const ValueCheck check = check_word(*arg.type, word);
@@ -315,6 +336,33 @@ CMDLINE_HOT bool Reader<completing>::store(Frame& frame, std::size_t index, std:
       std::ranges::find(arg.possible_values, word) == arg.possible_values.end()) {
     if constexpr (completing) note(frame, index, at, offset);
     return fail_not_possible(frame, arg, word);
+  }
+  note(frame, index, at, offset);
+  return true;
+}
+
+template <bool completing>
+bool Reader<completing>::store_pieces(Frame& frame, std::size_t index, std::size_t at,
+                                      std::size_t offset) {
+  const Arg& arg = frame.command->args[index];
+  std::string_view rest = std::string_view(words_[at]).substr(offset);
+  // Each piece between delimiters is a value of its own.
+  while (true) {
+    const std::size_t end = rest.find(arg.delimiter);
+    const std::string_view piece = rest.substr(0, end);
+    const ValueCheck check = check_word(*arg.type, piece);
+    if (check != ValueCheck::ok &&
+        (arg.possible_values.empty() || check == ValueCheck::invalid_text)) {
+      if constexpr (completing) note(frame, index, at, offset);
+      return fail_value(frame, arg, piece, check);
+    }
+    if (!arg.possible_values.empty() &&
+        std::ranges::find(arg.possible_values, piece) == arg.possible_values.end()) {
+      if constexpr (completing) note(frame, index, at, offset);
+      return fail_not_possible(frame, arg, piece);
+    }
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
   }
   note(frame, index, at, offset);
   return true;
@@ -340,9 +388,7 @@ CMDLINE_HOT bool Reader<completing>::read_option(Frame& frame, std::size_t index
   }
   if (arg.special_value) return take_special(frame, index, spelled, attached);
   if (attached != no_value) return store(frame, index, at, attached);
-  if (pos_ >= words_.size() || looks_like_option(words_[pos_])) {
-    return dash_value(frame, index, spelled);
-  }
+  if (no_value_next(arg)) return dash_value(frame, index, spelled);
   return store(frame, index, pos_++, 0);
 }
 
@@ -368,13 +414,13 @@ bool Reader<completing>::take_special(Frame& frame, std::size_t index, std::stri
   // The first value, joined or the next word; then the words of the rest.
   if (attached != no_value) {
     if (!store(frame, index, at, attached)) return false;
-  } else if (pos_ >= words_.size() || looks_like_option(words_[pos_])) {
+  } else if (no_value_next(arg)) {
     return dash_value(frame, index, spelled);
   } else if (!store(frame, index, pos_++, 0)) {
     return false;
   }
   for (std::size_t more = 1; more < arg.value_count(); ++more) {
-    if (pos_ >= words_.size() || looks_like_option(words_[pos_])) {
+    if (no_value_next(arg)) {
       if constexpr (completing) {
         if (pos_ == words_.size()) {
           stand_.pending = static_cast<int>(index);
@@ -498,6 +544,7 @@ bool Reader<completing>::finish_more(const Frame& frame) {
     }
   }
   if (masks.may_conflict(given) && conflict(frame)) return false;
+  if (masks.rules != 0 && rules_broken(frame)) return fail_checks(frame);
   // Defaults; a flag not given reads as false, or true when on by default.
   for (std::uint64_t rest = masks.defaulted & unset; rest != 0; rest &= rest - 1) {
     matches_.value(level, static_cast<std::size_t>(std::countr_zero(rest))).source =
@@ -506,6 +553,10 @@ bool Reader<completing>::finish_more(const Frame& frame) {
   for (std::uint64_t rest = masks.on & unset; rest != 0; rest &= rest - 1) {
     matches_.value(level, static_cast<std::size_t>(std::countr_zero(rest))).source =
         MatchSet::Source::on;
+  }
+  for (std::uint64_t rest = masks.conditional_defaults & unset; rest != 0; rest &= rest - 1) {
+    const auto index = static_cast<std::size_t>(std::countr_zero(rest));
+    matches_.value(level, index).source = default_source(frame, index);
   }
   return true;
 }
@@ -1184,6 +1235,74 @@ bool Reader<completing>::conflict(const Frame& frame) {
 }
 
 template <bool completing>
+bool Reader<completing>::holds(const Frame& frame, std::size_t index) const {
+  using enum MatchSet::Source;
+  const MatchSet::Source source = matches_.value(frame.level, index).source;
+  if (source == absent || source == defaulted || source == on || source == conditional_default) {
+    return false;
+  }
+  const Arg& arg = frame.command->args[index];
+  return arg.kind != ArgKind::flag || arg.counted || (static_cast<unsigned>(source) & 1U) != 0;
+}
+
+template <bool completing>
+MatchSet::Source Reader<completing>::default_source(const Frame& frame, std::size_t index) const {
+  const Arg& arg = frame.command->args[index];
+  if (!arg.default_if_arg.empty()) {
+    const Arg* other = frame.command->find_arg(arg.default_if_arg);
+    if (other != nullptr &&
+        holds(frame, static_cast<std::size_t>(other - frame.command->args.data()))) {
+      return MatchSet::Source::conditional_default;
+    }
+  }
+  return arg.kind == ArgKind::flag && !arg.counted && arg.default_value == "true"
+             ? MatchSet::Source::on
+             : MatchSet::Source::defaulted;
+}
+
+template <bool completing>
+std::optional<std::string_view> Reader<completing>::effective_word(const Frame& frame,
+                                                                   std::size_t index) const {
+  const Arg& arg = frame.command->args[index];
+  const MatchSet::Value& value = matches_.value(frame.level, index);
+  if (value.source != MatchSet::Source::absent) {
+    return matches_.word_at(frame.level, index);
+  }
+  if (!arg.has_default && arg.kind != ArgKind::flag) return std::nullopt;
+  const MatchSet::Source source = default_source(frame, index);
+  if (source == MatchSet::Source::conditional_default) return arg.default_if_value;
+  if (arg.kind == ArgKind::flag && !arg.counted) {
+    return source == MatchSet::Source::on ? "true" : "false";
+  }
+  return arg.default_value;
+}
+
+template <bool completing>
+bool Reader<completing>::rules_broken(const Frame& frame) const {
+  const auto& args = frame.command->args;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const Arg& arg = args[i];
+    if (!arg.requires_arg.empty() && holds(frame, i)) {
+      const Arg* other = frame.command->find_arg(arg.requires_arg);
+      if (other != nullptr &&
+          !effective_word(frame, static_cast<std::size_t>(other - args.data()))) {
+        return true;
+      }
+    }
+    if (!arg.required_if_arg.empty() &&
+        matches_.value(frame.level, i).source == MatchSet::Source::absent) {
+      const Arg* other = frame.command->find_arg(arg.required_if_arg);
+      if (other != nullptr &&
+          effective_word(frame, static_cast<std::size_t>(other - args.data())) ==
+              arg.required_if_value) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+template <bool completing>
 bool Reader<completing>::missing(const Frame& frame) {
   const auto& args = frame.command->args;
   std::string missing;
@@ -1196,6 +1315,18 @@ bool Reader<completing>::missing(const Frame& frame) {
     if (!arg.required_unless.empty() && !has_value) {
       const Arg* other = frame.command->find_arg(arg.required_unless);
       wanted = other == nullptr || !given(frame, static_cast<std::size_t>(other - args.data()));
+    }
+    if (!arg.required_if_arg.empty() && !has_value) {
+      const Arg* other = frame.command->find_arg(arg.required_if_arg);
+      wanted = wanted || (other != nullptr &&
+                          effective_word(frame, static_cast<std::size_t>(other - args.data())) ==
+                              arg.required_if_value);
+    }
+    // Needed by another argument that holds a value.
+    if (!wanted && !has_value && !effective_word(frame, i)) {
+      for (std::size_t j = 0; j < args.size() && !wanted; ++j) {
+        wanted = args[j].requires_arg == arg.id && holds(frame, j);
+      }
     }
     if (wanted) {
       if (first_missing.empty()) first_missing = arg.id;
@@ -1242,9 +1373,7 @@ bool Reader<completing>::fail_checks(const Frame& frame) {
     MatchSet::Value& value = matches_.value(frame.level, i);
     if (value.source == MatchSet::Source::absent &&
         (arg.has_default || arg.kind == ArgKind::flag)) {
-      value.source = arg.kind == ArgKind::flag && !arg.counted && arg.default_value == "true"
-                         ? MatchSet::Source::on
-                         : MatchSet::Source::defaulted;
+      value.source = default_source(frame, i);
     }
   }
   return true;

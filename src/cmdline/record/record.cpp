@@ -90,6 +90,11 @@ void ArgvLevel::add_word(const Arg& arg, std::string word) {
       std::ranges::find(arg.possible_values, word) == arg.possible_values.end()) {
     return refuse(arg, ErrorKind::BadValue, "holds a value it never accepts");
   }
+  if (arg.delimiter != '\0' && word.find(arg.delimiter) != std::string::npos) {
+    // It would read back as two values.
+    return refuse(arg, ErrorKind::ValueRejected, "holds a value with its delimiter in it");
+  }
+  written_.emplace_back(arg.id, word);
   if (arg.kind == ArgKind::option) {
     named_.push_back(arg.long_name.empty() ? text::concat({"-", {&arg.short_name, 1}, "=", word})
                                            : text::concat({arg.long_name, "=", word}));
@@ -128,7 +133,8 @@ void ArgvLevel::add_values(const Arg& arg, const std::vector<std::string>& words
     return refuse(arg, ErrorKind::MissingValues, "does not hold as many words as it takes");
   }
   for (std::size_t i = 1; i < words.size(); ++i) {
-    if (looks_like_option(words[i]) || arg.type->check(words[i]) != ValueCheck::ok) {
+    if ((looks_like_option(words[i]) && !arg.hyphen_values) ||
+        arg.type->check(words[i]) != ValueCheck::ok) {
       return refuse(arg, ErrorKind::ValueRejected, "holds a value it never accepts");
     }
   }
@@ -191,6 +197,19 @@ void ArgvLevel::check_rules() {
     if (!arg.required_unless.empty() && !is_given(arg.id) && !is_given(arg.required_unless)) {
       return refuse(arg, ErrorKind::RequiredArgumentMissing,
                     text::concat({"is absent, and so is '", arg.required_unless, "'"}));
+    }
+    if (!arg.requires_arg.empty() && is_given(arg.id) && !is_given(arg.requires_arg)) {
+      return refuse(arg, ErrorKind::RequiredArgumentMissing,
+                    text::concat({"is set without '", arg.requires_arg, "', which it requires"}));
+    }
+    if (!arg.required_if_arg.empty() && !is_given(arg.id)) {
+      const auto other = std::ranges::find(written_, arg.required_if_arg,
+                                           &std::pair<std::string_view, std::string>::first);
+      if (other != written_.end() && other->second == arg.required_if_value) {
+        return refuse(arg, ErrorKind::RequiredArgumentMissing,
+                      text::concat({"is absent, though '", arg.required_if_arg, "' is '",
+                                    arg.required_if_value, "'"}));
+      }
     }
   }
 }

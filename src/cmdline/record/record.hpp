@@ -285,6 +285,7 @@ class ArgvLevel {
   std::vector<std::string> positional_;  // positional words, in order
   std::vector<std::string> trailing_;    // the trailing list
   std::vector<std::string_view> given_;  // ids of the arguments written
+  std::vector<std::pair<std::string_view, std::string>> written_;  // ids and their words
   std::optional<Error> refusal_;
   bool gap_ = false;  // an optional positional was left out
 };
