@@ -1,8 +1,9 @@
 // Short and long help, and headings: `-h` shows the short texts and no
 // examples, `--help` and `help COMMAND` the long texts where there are any
 // and the examples; the failure says which was asked for, so that a front
-// end shows the same again at a terminal's width and in colour. Arguments
-// under a heading of their own are listed under it.
+// end shows the same again at a terminal's width and in colour. The man
+// page and the Markdown show the long texts. Arguments under a heading of
+// their own are listed under it, in help and in both documents.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +16,8 @@
 #include "cmdline/fail/error.hpp"
 #include "cmdline/output/help.hpp"
 #include "cmdline/read/parser.hpp"
+#include "docs/manpage.hpp"
+#include "docs/markdown.hpp"
 
 namespace {
 
@@ -209,6 +212,156 @@ TEST(HelpDetail, HelpWhenEmptyIsTheShortOne) {
   EXPECT_EQ(error->kind, ErrorKind::HelpWhenEmpty);
   EXPECT_EQ(error->help, HelpDetail::brief);
   EXPECT_TRUE(error->message.starts_with("Needs something\n")) << error->message;
+}
+
+// The text of `document` from `from` up to `to`.
+std::string between(const std::string& document, std::string_view from, std::string_view to) {
+  const std::size_t start = document.find(from);
+  const std::size_t end = document.find(to, start);
+  if (start == std::string::npos || end == std::string::npos) return "not found: " + document;
+  return document.substr(start, end - start);
+}
+
+TEST(HelpDetail, DocumentsShowTheLongTextsAndTheHeadings) {
+  const std::string page = docs::man_page(kTool, {});
+  EXPECT_EQ(between(page, ".SS \"tool run\"", ".SS \"tool plain\""), R"(.SS "tool run"
+Run a target after the targets it needs, each once, in order
+.SY "tool run"
+[\fIOPTIONS\fR] <\fITARGET\fR> [\fIEXTRA\fR]
+.YS
+.nh
+.TP
+<\fITARGET\fR>
+What to run: a name from the list of targets
+.TP
+    \fB\-\-jobs\fR <\fIN\fR>
+How many to run at once; 0 for as many as there are processors [default: 1]
+.TP
+    \fB\-\-dry\-run\fR
+Run nothing
+.PP
+\fBFiltering:\fR
+.TP
+    \fB\-\-since\fR <\fIWHEN\fR>
+Only what changed since WHEN, a date or a time back from now
+.TP
+    \fB\-\-tag\fR <\fITAG\fR>
+Only what is tagged
+.PP
+\fBRarely needed:\fR
+.TP
+[\fIEXTRA\fR]
+Passed on
+.PP
+Build four at a time
+.PP
+.EX
+tool run build \-\-jobs 4
+.EE
+)");
+  EXPECT_NE(page.find(".SH \"GLOBAL OPTIONS\"\nThese are read before or after any command, at "
+                      "every level.\n.TP\n\\fB\\-v\\fR, \\fB\\-\\-verbose\\fR\nSay more about each "
+                      "step: what is read and what is written\n"),
+            std::string::npos)
+      << page;
+
+  const std::string markdown = docs::markdown(kTool, {});
+  EXPECT_EQ(between(markdown, "## tool run", "## tool plain"), R"(## tool run
+
+Run a target after the targets it needs, each once, in order
+
+```text
+tool run [OPTIONS] <TARGET> [EXTRA]
+```
+
+Arguments:
+
+- `<TARGET>`: What to run: a name from the list of targets
+
+Options:
+
+- `--jobs <N>`: How many to run at once; 0 for as many as there are processors
+  \[default: 1\]
+- `--dry-run`: Run nothing
+
+Filtering:
+
+- `--since <WHEN>`: Only what changed since WHEN, a date or a time back from now
+- `--tag <TAG>`: Only what is tagged
+
+Rarely needed:
+
+- `[EXTRA]`: Passed on
+
+Examples:
+
+Build four at a time:
+
+```sh
+tool run build --jobs 4
+```
+
+)");
+  // The list of commands shows their short about texts; the root, its
+  // global options with their long texts.
+  EXPECT_NE(markdown.find("- [`tool run`](#tool-run): Run a target\n"), std::string::npos);
+  EXPECT_NE(markdown.find("Global Options:\n\n- `-v, --verbose`: Say more about each step: what "
+                          "is read and what is written\n"),
+            std::string::npos)
+      << markdown;
+}
+
+// Global options under a heading of their own come after the others, under
+// it, in help and in both documents.
+constexpr auto kOutputArgs = cmdline::arguments({
+    cmdline::flag("quiet", "--quiet").make_global().with_help("Say less"),
+    cmdline::flag("plain", "--plain").make_global().with_heading("Output").with_help("No colour"),
+    cmdline::flag("wide", "--wide").make_global().with_help("Use the whole width"),
+});
+constexpr Command kOutputSubcommands[] = {Command{.name = "show", .about = "Show it"}};
+constexpr Command kOutput{
+    .name = "out", .about = "Print things", .args = kOutputArgs, .subcommands = kOutputSubcommands};
+
+TEST(HelpDetail, GlobalOptionsUnderAHeading) {
+  EXPECT_EQ(cmdline::render_help(kOutputSubcommands[0], "out show", {}, &kOutput), R"(Show it
+
+Usage: out show [OPTIONS]
+
+Options:
+  -h, --help   Print help
+
+Global Options:
+      --quiet  Say less
+      --wide   Use the whole width
+
+Output:
+      --plain  No colour)");
+  const std::string page = docs::man_page(kOutput, {});
+  EXPECT_EQ(between(page, ".SH \"GLOBAL OPTIONS\"", ".SH COMMANDS"), R"(.SH "GLOBAL OPTIONS"
+These are read before or after any command, at every level.
+.TP
+    \fB\-\-quiet\fR
+Say less
+.TP
+    \fB\-\-wide\fR
+Use the whole width
+.PP
+\fBOutput:\fR
+.TP
+    \fB\-\-plain\fR
+No colour
+)");
+  const std::string markdown = docs::markdown(kOutput, {});
+  EXPECT_EQ(between(markdown, "Global Options:", "## Commands"), R"(Global Options:
+
+- `--quiet`: Say less
+- `--wide`: Use the whole width
+
+Output:
+
+- `--plain`: No colour
+
+)");
 }
 
 }  // namespace

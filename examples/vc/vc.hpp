@@ -207,9 +207,15 @@ inline constexpr CommandOf commit{
 inline constexpr CommandOf log{
     record<Log>,
     {.name = "log", .about = "Show the history"},
-    option<&Log::max_count>().with_value_name("N").with_short('n').with_help(
-        "Show at most this many commits; a negative number means no limit"),
-    option<&Log::since>().with_value_name("WHEN").with_help("Show only commits this recent"),
+    option<&Log::max_count>()
+        .with_value_name("N")
+        .with_short('n')
+        .with_heading("Filtering")
+        .with_help("Show at most this many commits; a negative number means no limit"),
+    option<&Log::since>()
+        .with_value_name("WHEN")
+        .with_heading("Filtering")
+        .with_help("Show only commits this recent"),
     option<&Log::author>()
         .make_repeatable()
         .with_value_delimiter(',')

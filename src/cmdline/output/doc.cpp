@@ -318,6 +318,10 @@ CommandDoc describe(const Command& command, std::string_view path, const Command
 
   for (const Arg& arg : command.args) {
     if (arg.hidden) continue;
+    if (!arg.global && !arg.heading.empty() &&
+        std::ranges::find(doc.headings, arg.heading) == doc.headings.end()) {
+      doc.headings.emplace_back(arg.heading);
+    }
     if (arg.global) {
       doc.global_options.push_back(describe_argument(command, arg));
     } else {

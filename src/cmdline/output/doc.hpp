@@ -76,6 +76,11 @@ struct CommandDoc {
   std::vector<ArgumentDoc> positionals{};    // the visible ones
   std::vector<ArgumentDoc> options{};  // visible declared ones, then -h/--help and -V/--version
   std::vector<ArgumentDoc> global_options{};  // the root's global ones, read here too
+  // The headings its own visible arguments are under (`Arg::heading`), in
+  // the order of the first argument under each: help and the documents
+  // list those arguments under them, after the usual sections. Global
+  // options are listed after these, each under its heading.
+  std::vector<std::string> headings{};
   std::vector<ExampleDoc> examples{};
   // What the program makes of words beyond its grammar, one sentence each:
   // a response file `@FILE` (the root's), another program's command.

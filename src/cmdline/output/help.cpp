@@ -205,17 +205,13 @@ std::string render_help(const Command& command, std::string_view path, const Lay
     }
   }
   // Arguments and options under a heading of their own come after the
-  // usual sections, in the order of their first argument.
+  // usual sections.
   if (std::ranges::any_of(doc.positionals,
                           [](const ArgumentDoc& arg) { return arg.heading.empty(); })) {
     sections.emplace_back(Section{"Arguments:", {}});
   }
   sections.emplace_back(Section{"Options:", {}});
-  for (const Arg& arg : command.args) {
-    if (!arg.heading.empty() && !arg.hidden && !arg.global) {
-      section_for(sections, arg.heading, {});
-    }
-  }
+  for (const std::string& heading : doc.headings) section_for(sections, heading, {});
   for (const ArgumentDoc& arg : doc.positionals) {
     section_for(sections, arg.heading, "Arguments")
         .entries.push_back(Entry{arg.label, description(arg)});
