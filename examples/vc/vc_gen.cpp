@@ -38,6 +38,10 @@ docs::ManPage vc_page(std::string_view version_line) {
               {"VC_COMPLETE",
                "When set and not empty, vc answers a completion request from the "
                "shell scripts instead of parsing its command line."},
+              {"VC_OUTPUT",
+               "json: failures are one line of JSON on standard error, and help asked for is "
+               "its command's entry of the description (vc-gen json) on standard output. Unset "
+               "or empty: text. Any other value is refused with exit status 2."},
           },
       .examples =
           {
