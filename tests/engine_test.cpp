@@ -704,32 +704,38 @@ struct InfoRow {
   ErrorKind kind;
   std::string_view help_of;  // path of the command whose help is the message
   std::string_view text;     // the message when no help is expected
+  // Which help: the short texts for `-h` and a command given nothing.
+  cmdline::HelpDetail detail = cmdline::HelpDetail::full;
 };
 
 void PrintTo(const InfoRow& row, std::ostream* os) { *os << row.name; }
 
+constexpr cmdline::HelpDetail kBrief = cmdline::HelpDetail::brief;
+
 const std::vector<InfoRow> kInfoRows = {
-    {"ShortHelpAtRoot", {"-h"}, ErrorKind::HelpRequested, "tool", ""},
+    {"ShortHelpAtRoot", {"-h"}, ErrorKind::HelpRequested, "tool", "", kBrief},
     {"LongHelpAtRoot", {"--help"}, ErrorKind::HelpRequested, "tool", ""},
-    {"HelpAtLeaf", {"send", "-h"}, ErrorKind::HelpRequested, "tool send", ""},
+    {"HelpAtLeaf", {"send", "-h"}, ErrorKind::HelpRequested, "tool send", "", kBrief},
     {"HelpAfterPositional", {"send", "t", "--help"}, ErrorKind::HelpRequested, "tool send", ""},
     {"HelpBeforeRequiredCheck", {"count", "--help"}, ErrorKind::HelpRequested, "tool count", ""},
     {"HelpBeforeConflictCheck",
      {"count", "--all", "--offline", "-h"},
      ErrorKind::HelpRequested,
      "tool count",
-     ""},
+     "",
+     kBrief},
     {"HelpBeforeCommandMissing", {"strict", "--help"}, ErrorKind::HelpRequested, "tool strict", ""},
-    {"HelpInNestedLeaf", {"grp", "a", "-h"}, ErrorKind::HelpRequested, "tool grp a", ""},
-    {"HelpOfHiddenCommand", {"secret", "-h"}, ErrorKind::HelpRequested, "tool secret", ""},
+    {"HelpInNestedLeaf", {"grp", "a", "-h"}, ErrorKind::HelpRequested, "tool grp a", "", kBrief},
+    {"HelpOfHiddenCommand", {"secret", "-h"}, ErrorKind::HelpRequested, "tool secret", "", kBrief},
     {"HelpCommand", {"help"}, ErrorKind::HelpRequested, "tool", ""},
     {"HelpCommandForLeaf", {"help", "send"}, ErrorKind::HelpRequested, "tool send", ""},
     {"HelpCommandForGroup", {"help", "grp"}, ErrorKind::HelpRequested, "tool grp", ""},
     {"HelpCommandForNested", {"help", "grp", "a"}, ErrorKind::HelpRequested, "tool grp a", ""},
     {"HelpCommandInGroup", {"grp", "help"}, ErrorKind::HelpRequested, "tool grp", ""},
     {"HelpCommandInGroupForLeaf", {"grp", "help", "b"}, ErrorKind::HelpRequested, "tool grp b", ""},
-    {"EmptyRoot", {}, ErrorKind::HelpWhenEmpty, "tool", ""},
-    {"EmptyGroup", {"grp"}, ErrorKind::HelpWhenEmpty, "tool grp", ""},
+    {"HelpCommandWithShortHelp", {"help", "send", "-h"}, ErrorKind::HelpRequested, "tool send", ""},
+    {"EmptyRoot", {}, ErrorKind::HelpWhenEmpty, "tool", "", kBrief},
+    {"EmptyGroup", {"grp"}, ErrorKind::HelpWhenEmpty, "tool grp", "", kBrief},
     {"ShortVersion", {"-V"}, ErrorKind::VersionRequested, "", "tool 2.0"},
     {"LongVersion", {"--version"}, ErrorKind::VersionRequested, "", "tool 2.0"},
 };
@@ -742,10 +748,14 @@ TEST_P(EngineInformational, MessageIsTheRequestedText) {
   const Error* error = parsed.error();
   ASSERT_NE(error, nullptr) << "parsed: " << show(row.words);
   EXPECT_EQ(cmdline::kind_name(error->kind), cmdline::kind_name(row.kind)) << error->message;
-  const std::string expected = row.help_of.empty()
-                                   ? std::string(row.text)
-                                   : cmdline::render_help(at(row.help_of), row.help_of);
+  const std::string expected =
+      row.help_of.empty()
+          ? std::string(row.text)
+          : cmdline::render_help(at(row.help_of), row.help_of, {}, nullptr, row.detail);
   EXPECT_EQ(error->message, expected);
+  if (!row.help_of.empty()) {
+    EXPECT_EQ(error->help, row.detail);
+  }
   EXPECT_EQ(cmdline::display(*error), error->message);
 }
 

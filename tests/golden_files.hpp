@@ -79,13 +79,19 @@ inline std::size_t side_by_side_width(const cmdline::Command& command, std::stri
   return 2 + widest + 2 + 30;
 }
 
+// The stem of the files of the help `args` ask for: the words before
+// `--help` (`quorl.poll.`), and `short.` after them for `-h`.
+inline std::string help_stem(const std::vector<std::string>& args) {
+  return joined(std::vector<std::string>(args.begin(), args.end() - 1), ".") +
+         (args.back() == "-h" ? ".short." : ".");
+}
+
 // The goldens of `help`, which `args` asked for, on a terminal narrower
 // than 100 columns: at 40, 60 and 80 columns and at its side-by-side width,
 // plain and styled (`quorl.poll.40.styled.txt`).
 inline void add_narrow(std::vector<Golden>& out, const std::vector<std::string>& args,
                        const cmdline::Error& help, const cmdline::Command* root = nullptr) {
-  const std::string stem =
-      joined(std::vector<std::string>(args.begin(), args.end() - 1), ".") + ".";
+  const std::string stem = help_stem(args);
   std::vector<std::size_t> widths = {40, 60, 80};
   widths.push_back(side_by_side_width(*help.command, help.path, root));
   for (const std::size_t width : widths) {

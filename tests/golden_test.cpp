@@ -29,8 +29,8 @@
 #include "cmdline/output/doc.hpp"
 #include "cmdline/output/help.hpp"
 #include "cmdline/output/text.hpp"
-#include "golden_files.hpp"
 #include "docs/json.hpp"
+#include "golden_files.hpp"
 #include "quorl/cli.hpp"
 
 namespace {
@@ -185,6 +185,26 @@ TEST(Golden, EveryFailureAsDisplayed) {
 }
 
 TEST(Golden, HelpOnNarrowTerminals) { check_directory(kGoldenDir / "narrow", narrow_goldens()); }
+
+// quorl has no long help texts and no examples: `-h` shows what `--help`
+// shows at every level, byte for byte, on a terminal too.
+TEST(Golden, ShortHelpIsTheLongHelp) {
+  const cmdline::Layout narrow{.width = 60, .style = cmdline::terminal_style};
+  for (const Golden& golden : help_goldens()) {
+    if (golden.args.back() != "--help") continue;
+    std::vector<std::string> args = golden.args;
+    args.back() = "-h";
+    const auto brief = quorl::parse_command_line(args);
+    const auto full = quorl::parse_command_line(golden.args);
+    const auto* brief_help = std::get_if<quorl::ParseError>(&brief);
+    const auto* full_help = std::get_if<quorl::ParseError>(&full);
+    ASSERT_TRUE(brief_help != nullptr && full_help != nullptr) << golden.file;
+    EXPECT_EQ(brief_help->help, cmdline::HelpDetail::brief) << golden.file;
+    EXPECT_EQ(cmdline::display(*brief_help) + "\n", golden.text) << golden.file;
+    EXPECT_EQ(cmdline::display(*brief_help, narrow), cmdline::display(*full_help, narrow))
+        << golden.file;
+  }
+}
 
 // The JSON Schemas of a few records, as text: their layout is what a reader
 // of the description sees.

@@ -23,6 +23,11 @@ CHECK is one of:
                QUORL_OUTPUT=json, is one line of JSON on standard error with
                the exit status of the text, its kind, and the facts the
                text shows (the text is made again from them).
+  help         through QUORL_OUTPUT=json, the help of every command asked
+               for with -h, --help and `help COMMAND...` is one line on
+               standard output, exit status 0, that parses to the command's
+               entry of the description and validates against the schema's
+               command definition; `help help` too; the version stays text.
   golden       what QUORL_OUTPUT=json prints for a few command lines (records,
                failures of several kinds, help and version, a refused
                value), against tests/golden/json/front-end.txt: JSON lines
@@ -80,6 +85,7 @@ class Schemas:
         base = self.schema["$id"]
         self.record = Draft202012Validator({"$ref": f"{base}#/$defs/record"}, resolver=resolver)
         self.error = Draft202012Validator({"$ref": f"{base}#/$defs/error"}, resolver=resolver)
+        self.command = Draft202012Validator({"$ref": f"{base}#/$defs/command"}, resolver=resolver)
 
 
 def errors_of(validator, instance):
@@ -533,7 +539,43 @@ def check_golden(args):
     finish("json: QUORL_OUTPUT=json prints the golden lines")
 
 
+def check_help(args):
+    schemas = Schemas(args.schema)
+    commands = commands_by_path(description_of(args, "quorl"))
+    env = {"QUORL_OUTPUT": "json"}
+    cases = []
+    for path, command in commands.items():
+        cases.append((list(path) + ["-h"], command))
+        cases.append((list(path) + ["--help"], command))
+        if path:
+            cases.append((["help"] + list(path), command))
+    for words, want in cases:
+        result = run([args.quorl] + words, env)
+        shown = "quorl " + " ".join(words)
+        text = result.stdout.decode("utf-8")
+        if result.returncode != 0 or result.stderr or text.count("\n") != 1:
+            fail(f"{shown}: exit status {result.returncode}, stderr {result.stderr!r}, "
+                 f"stdout {text[:200]!r}")
+            continue
+        entry = json.loads(text)
+        if entry != want:
+            fail(f"{shown}: prints {text[:300]}, not the description's entry")
+        for error in errors_of(schemas.command, entry):
+            fail(f"{shown}: the entry does not validate: {error}")
+    result = run([args.quorl, "help", "help"], env)
+    entry = json.loads(result.stdout.decode("utf-8"))
+    if result.returncode != 0 or (entry["path"], entry["record_schema"]) != (["help"], None):
+        fail(f"quorl help help: exit status {result.returncode}, {entry}")
+    for error in errors_of(schemas.command, entry):
+        fail(f"quorl help help: the entry does not validate: {error}")
+    result = run([args.quorl, "--version"], env)
+    if (result.returncode, result.stderr) != (0, b"") or not result.stdout.startswith(b"quorl "):
+        fail(f"quorl --version: {result.returncode}, {result.stdout!r}, {result.stderr!r}")
+    finish(f"json: the help of {len(commands)} commands is their entry of the description")
+
+
 CHECKS = {
+    "help": check_help,
     "description": check_description,
     "records": check_records,
     "round_trip": check_round_trip,

@@ -1,25 +1,26 @@
 #!/usr/bin/env bash
 # The Markdown reference as a documentation site meets it, for quorl
-# (quorl-gen markdown) and for a grammar of hostile texts (markdown_sample,
-# tests/markdown_grammar.hpp):
+# (quorl-gen markdown), for the example grammar vc (vc-gen markdown) and for
+# a grammar of hostile texts (markdown_sample, tests/markdown_grammar.hpp):
 #   - markdownlint, the version pinned in tools/markdownlint/, with the
 #     repository's .markdownlint.jsonc, finds nothing;
 #   - markdown_check.py: every internal link resolves in GitHub, GitLab and
 #     MkDocs, and GitHub's renderer (cmark-gfm) and MkDocs' (Python-Markdown)
 #     show the same text with no markup the document does not write;
-#   - the hostile texts read as they are written, and both documents are
+#   - the hostile texts read as they are written, and every document is
 #     UTF-8.
 # A missing tool fails the test; tools/install-deps installs them all.
-# Usage: markdown_test.sh QUORL_GEN MARKDOWN_SAMPLE MARKDOWNLINT
+# Usage: markdown_test.sh QUORL_GEN VC_GEN MARKDOWN_SAMPLE MARKDOWNLINT
 # shellcheck source=SCRIPTDIR/lib.sh
 source "${BASH_SOURCE%/*}/lib.sh"
 export LC_ALL=C.UTF-8
 gen=${1:-}
-sample=${2:-}
-lint=${3:-}
+vc_gen=${2:-}
+sample=${3:-}
+lint=${4:-}
 root=$(cd "${BASH_SOURCE%/*}/.." && pwd)
-[[ -x $gen && -x $sample && -n $lint ]] || {
-  echo "usage: markdown_test.sh QUORL_GEN MARKDOWN_SAMPLE MARKDOWNLINT" >&2
+[[ -x $gen && -x $vc_gen && -x $sample && -n $lint ]] || {
+  echo "usage: markdown_test.sh QUORL_GEN VC_GEN MARKDOWN_SAMPLE MARKDOWNLINT" >&2
   exit 2
 }
 require node cmark-gfm /usr/bin/python3 iconv
@@ -38,15 +39,16 @@ version=$("$lint" --version)
   fail "markdownlint $version at $lint, not $pinned as pinned; run tools/install-deps"
 
 env -i "$gen" markdown >"$tmp/quorl.md" || fail "quorl-gen markdown failed"
+env -i "$vc_gen" markdown >"$tmp/vc.md" || fail "vc-gen markdown failed"
 "$sample" >"$tmp/hostile.md" || fail "markdown_sample failed"
-for file in "$tmp/quorl.md" "$tmp/hostile.md"; do
+for file in "$tmp/quorl.md" "$tmp/vc.md" "$tmp/hostile.md"; do
   iconv -f UTF-8 -t UTF-8 "$file" >/dev/null 2>&1 || fail "${file##*/} is not UTF-8"
 done
 
-report=$("$lint" --config "$root/.markdownlint.jsonc" "$tmp/quorl.md" "$tmp/hostile.md" 2>&1) ||
-  fail "markdownlint:"$'\n'"$report"
-report=$(/usr/bin/python3 "$root/tests/markdown_check.py" "$tmp/quorl.md" "$tmp/hostile.md" 2>&1) ||
-  fail "markdown_check.py:"$'\n'"$report"
+report=$("$lint" --config "$root/.markdownlint.jsonc" "$tmp/quorl.md" "$tmp/vc.md" \
+  "$tmp/hostile.md" 2>&1) || fail "markdownlint:"$'\n'"$report"
+report=$(/usr/bin/python3 "$root/tests/markdown_check.py" "$tmp/quorl.md" "$tmp/vc.md" \
+  "$tmp/hostile.md" 2>&1) || fail "markdown_check.py:"$'\n'"$report"
 
 # The hostile texts as GitHub shows them (MkDocs shows the same, as
 # markdown_check.py found): as written, line breaks and control characters

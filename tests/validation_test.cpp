@@ -64,6 +64,18 @@ constexpr Arg kSameShort[] = {cmdline::flag("all", "--all").with_short('a'),
 constexpr std::string_view kModes[] = {"fast", "slow"};
 constexpr Arg kDefaultNotPossible[] = {
     cmdline::option("mode", "--mode", "MODE").with_possible_values(kModes).with_default("quick")};
+// The long help, shown in place of the help, states the default too.
+constexpr Arg kDefaultNotInLongHelp[] = {cmdline::option("mode", "--mode", "MODE")
+                                             .with_default("fast")
+                                             .default_stated_in_help()
+                                             .with_help("How to go (default: fast)")
+                                             .with_long_help("How to go: quickly, or with care")};
+constexpr Arg kDefaultInLongHelp[] = {
+    cmdline::option("mode", "--mode", "MODE")
+        .with_default("fast")
+        .default_stated_in_help()
+        .with_help("How to go (default: fast)")
+        .with_long_help("How to go: fast, or slow and with care")};
 constexpr Arg kRequiredWithDefault[] = {
     cmdline::positional("mode", "MODE").make_required().with_default("fast")};
 
@@ -97,6 +109,10 @@ static_assert(problem_of<kSameShort>().view() ==
 static_assert(problem_of<kDefaultNotPossible>().view() ==
               "command 'tool run', argument 'mode': the default is not one of the possible "
               "values");
+static_assert(problem_of<kDefaultNotInLongHelp>().view() ==
+              "command 'tool run', argument 'mode': its help is declared to state its default, "
+              "but 'fast' is not in its long help");
+static_assert(problem_of<kDefaultInLongHelp>().ok());
 static_assert(problem_of<kRequiredWithDefault>().view() ==
               "command 'tool run', argument 'mode': a required argument has no default");
 

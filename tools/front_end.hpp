@@ -21,6 +21,7 @@
 #include "cmdline/output/help.hpp"
 #include "cmdline/output/text.hpp"
 #include "cmdline/read/parser.hpp"
+#include "docs/json.hpp"
 
 extern char** environ;  // NOLINT(readability-redundant-declaration): POSIX
 
@@ -85,8 +86,34 @@ class Output {
     (void)write_all(STDERR_FILENO, report);
     return 1;
   }
-  // A failure as the user sees it, where it goes, with its exit status.
+  // Reads `variable` (QUORL_OUTPUT, VC_OUTPUT): "json" asks for failures
+  // and help as JSON (`show`), unset or empty for text. Any other value is
+  // refused: 2 after one line on standard error; else 0.
+  [[nodiscard]] int choose_output(std::string_view variable) {
+    const std::string value(variable);
+    const std::string_view output = environment(value.c_str());
+    json_ = output == "json";
+    if (json_ || output.empty()) return 0;
+    return show(
+        STDERR_FILENO,
+        cmdline::text::concat({program_, ": ", variable, " is '", cmdline::text::shown(output),
+                               "': it must be json, or unset or empty for text"}),
+        2);
+  }
+  [[nodiscard]] bool json() const { return json_; }
+
+  // A failure as the user sees it, where it goes, with its exit status. As
+  // JSON: help asked for is its command's entry of the description, on
+  // standard output; the version stays text; a failure is one line on
+  // standard error.
   [[nodiscard]] int show(const cmdline::Error& error) const {
+    if (json_ && error.kind == cmdline::ErrorKind::HelpRequested) {
+      std::string entry = docs::help_json(error, cmdline::program_name(argv0_, program_));
+      if (!entry.empty()) return show(STDOUT_FILENO, std::move(entry), 0);
+    }
+    if (json_ && !cmdline::is_informational(error.kind)) {
+      return show(STDERR_FILENO, docs::error_json(error), cmdline::exit_status(error.kind));
+    }
     const int fd = cmdline::is_informational(error.kind) ? STDOUT_FILENO : STDERR_FILENO;
     return show(fd, cmdline::display(error, layout_for(fd)), cmdline::exit_status(error.kind));
   }
@@ -95,6 +122,7 @@ class Output {
  private:
   std::string_view argv0_;
   std::string_view program_;
+  bool json_ = false;
 };
 
 // A completion request, `<VARIABLE>=<shell> PROGRAM INDEX WORD...`: the

@@ -16,9 +16,11 @@
 //
 // With QUORL_OUTPUT=json, a record is printed as one line of JSON on
 // standard output and a failure as one line of JSON on standard error
-// (docs/json.hpp); help and the version stay text, exit statuses do not
-// change. Unset or empty, the output is text; any other value is refused
-// with one line on standard error and exit status 2.
+// (docs/json.hpp); help asked for is the entry of its command in the
+// description (`quorl-gen json`), one line on standard output; the version
+// stays text; exit statuses do not change. Unset or empty, the output is
+// text; any other value is refused with one line on standard error and exit
+// status 2.
 //
 // With QUORL_COMPLETE set and not empty it answers a completion
 // request instead (the shell scripts of `quorl-gen` ask it so):
@@ -46,19 +48,13 @@ namespace {
 using front_end::environment;
 
 int run(int argc, char** argv) {
-  const front_end::Output out(argc > 0 ? argv[0] : "", quorl::program);
+  front_end::Output out(argc > 0 ? argv[0] : "", quorl::program);
   if (!environment("QUORL_COMPLETE").empty()) {
     return front_end::answer_completion(out, quorl::build_command_tree().root(), "QUORL_COMPLETE",
                                         argc, argv);
   }
-  const std::string_view output = environment("QUORL_OUTPUT");
-  const bool json = output == "json";
-  if (!json && !output.empty()) {
-    return out.show(STDERR_FILENO,
-                    cmdline::text::concat({"quorl: QUORL_OUTPUT is '", cmdline::text::shown(output),
-                                           "': it must be json, or unset or empty for text"}),
-                    2);
-  }
+  if (const int refused = out.choose_output("QUORL_OUTPUT"); refused != 0) return refused;
+  const bool json = out.json();
   const std::vector<std::string> args(argv, argv + argc);
   const auto result = quorl::parse_command_line(args);
   if (const auto* cli = std::get_if<quorl::Cli>(&result)) {
@@ -79,11 +75,7 @@ int run(int argc, char** argv) {
                                  : "None",
                     0);
   }
-  const auto& error = std::get<quorl::ParseError>(result);
-  if (json && !cmdline::is_informational(error.kind)) {
-    return out.show(STDERR_FILENO, docs::error_json(error), cmdline::exit_status(error.kind));
-  }
-  return out.show(error);
+  return out.show(std::get<quorl::ParseError>(result));
 }
 
 }  // namespace

@@ -12,6 +12,11 @@
 // command line that does not parse, or a file that cannot be read; 1 when
 // writing the output fails.
 //
+// With VC_OUTPUT=json, failures are one line of JSON on standard error and
+// help asked for is its command's entry of the description (`vc-gen json`)
+// on standard output, as quorl's are with QUORL_OUTPUT=json; unset or empty,
+// they are text; any other value is refused with exit status 2.
+//
 // With VC_COMPLETE set and not empty it answers a completion request, as
 // quorl does: VC_COMPLETE=<shell> vc INDEX WORD...
 #include <unistd.h>
@@ -35,10 +40,11 @@ namespace {
 
 int run(int argc, char** argv) {
   const std::string_view argv0 = argc > 0 ? argv[0] : "";
-  const front_end::Output out(argv0, vc::program);
+  front_end::Output out(argv0, vc::program);
   if (!front_end::environment("VC_COMPLETE").empty()) {
     return front_end::answer_completion(out, vc::root, "VC_COMPLETE", argc, argv);
   }
+  if (const int refused = out.choose_output("VC_OUTPUT"); refused != 0) return refused;
   const std::string_view name = cmdline::program_name(argv0, vc::program);
   const std::vector<std::string> given(argv, argv + argc);
   auto expanded = cmdline::expand_response_files(given);

@@ -205,16 +205,25 @@ inline constexpr CommandOf commit{
     flag<&Commit::verify>()
         .with_negation("--no-verify")
         .with_default("true")
-        .with_help("Run the hooks first (on unless --no-verify)"),
+        .with_help("Run the hooks first (on unless --no-verify)")
+        .with_long_help(
+            "Run the pre-commit and commit-msg hooks before recording the commit. --no-verify "
+            "skips them; the last of the two given wins."),
     option<&Commit::author>().with_env("VC_AUTHOR").with_help("Who wrote the change"),
 };
 
 inline constexpr CommandOf log{
     record<Log>,
     {.name = "log", .about = "Show the history"},
-    option<&Log::max_count>().with_value_name("N").with_short('n').with_help(
-        "Show at most this many commits; a negative number means no limit"),
-    option<&Log::since>().with_value_name("WHEN").with_help("Show only commits this recent"),
+    option<&Log::max_count>()
+        .with_value_name("N")
+        .with_short('n')
+        .with_heading("Filtering")
+        .with_help("Show at most this many commits; a negative number means no limit"),
+    option<&Log::since>()
+        .with_value_name("WHEN")
+        .with_heading("Filtering")
+        .with_help("Show only commits this recent"),
     option<&Log::author>()
         .make_repeatable()
         .with_value_delimiter(',')

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cmdline/output/doc.hpp"
+#include "cmdline/read/parser.hpp"
 
 namespace docs {
 
@@ -294,6 +295,8 @@ Json argument_json(const Command& command, const Arg& arg) {
            {"conflicts", conflicts_json(command, arg)},
            {"help", text_or_null(arg.help)}};
   // What growing grammars declare: present only when used.
+  if (!arg.long_help.empty()) out["long_help"] = std::string(arg.long_help);
+  if (!arg.heading.empty()) out["heading"] = std::string(arg.heading);
   if (!arg.value_names.empty()) out["value_names"] = strings(arg.value_names);
   if (arg.repeatable) out["repeatable"] = true;
   if (arg.counted) out["counted"] = true;
@@ -318,6 +321,8 @@ Json argument_json(const Command& command, const Arg& arg) {
   return out;
 }
 
+// A command's entry of the description. The built-in `help` subcommand has
+// no entry there, and yields no record.
 Json command_json(const Reached& reached) {
   const Command& command = reached.command();
   Json subcommands = Json::array();
@@ -335,8 +340,10 @@ Json command_json(const Reached& reached) {
            {"help_when_empty", command.help_when_empty},
            {"subcommands", std::move(subcommands)},
            {"arguments", std::move(arguments)},
-           {"record_schema", record_schema_of(reached)}};
+           {"record_schema",
+            &command == &cmdline::help_command() ? Json(nullptr) : record_schema_of(reached)}};
   // What growing grammars declare: present only when used.
+  if (!command.long_about.empty()) out["long_about"] = std::string(command.long_about);
   if (!command.visible_aliases.empty()) out["visible_aliases"] = strings(command.visible_aliases);
   if (!command.default_subcommand.empty()) {
     out["default_subcommand"] = std::string(command.default_subcommand);
@@ -390,6 +397,32 @@ std::string description(const Command& root) {
                     {"version", text_or_null(root.version)},
                     {"commands", std::move(commands)}};
   return out.dump(2, ' ', false, Json::error_handler_t::replace);
+}
+
+std::string help_json(const cmdline::Error& help, std::string_view program) {
+  if (help.kind != cmdline::ErrorKind::HelpRequested &&
+      help.kind != cmdline::ErrorKind::HelpWhenEmpty) {
+    return {};
+  }
+  if (help.root == nullptr || help.command == nullptr || !help.path.starts_with(program)) return {};
+  // The path is the program's name, then the names of the commands from the
+  // root, each after a space; no command's name holds one.
+  std::string_view names = std::string_view(help.path).substr(program.size());
+  Reached reached{{help.root}};
+  while (!names.empty()) {
+    if (names.front() != ' ') return {};
+    names.remove_prefix(1);
+    const std::string_view name = names.substr(0, names.find(' '));
+    names.remove_prefix(name.size());
+    const Command* sub = reached.command().find_subcommand(name);
+    if (sub == nullptr && name == "help" && !reached.command().subcommands.empty()) {
+      sub = &cmdline::help_command();
+    }
+    if (sub == nullptr) return {};
+    reached.chain.push_back(sub);
+  }
+  if (&reached.command() != help.command) return {};
+  return command_json(reached).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 std::string record_schema(const Command& root, const std::vector<std::string_view>& path) {

@@ -76,6 +76,13 @@ std::string record_schema(const cmdline::Command& root, const std::vector<std::s
 // A failure as one line of JSON.
 std::string error_json(const cmdline::Error& error);
 
+// The entry of `description(*help.root)`'s `commands` of the command whose
+// help the failure `help` (HelpRequested or HelpWhenEmpty) is, on one line;
+// `program` is the program's name its path begins with. The built-in `help`
+// subcommand, which the description does not list, has an entry of the same
+// form, with no record schema. Empty for any other failure.
+std::string help_json(const cmdline::Error& help, std::string_view program);
+
 // ---- records ---------------------------------------------------------------------
 
 namespace json_detail {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <deque>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -220,7 +221,7 @@ std::string group_title(std::string_view path) {
 // what it is when it has none.
 std::string argument_item(const cmdline::ArgumentDoc& arg) {
   std::string out = ".TP\n" + fonts(arg.label) + '\n';
-  std::string about = arg.description.empty() ? arg.nature : arg.description;
+  std::string about = arg.long_description.empty() ? arg.nature : arg.long_description;
   const bool deprecated = !arg.deprecated.empty();
   // A sentence follows: the help text ends as one.
   if (deprecated && !about.empty() && about.back() != '.' && about.back() != '!' &&
@@ -233,6 +234,40 @@ std::string argument_item(const cmdline::ArgumentDoc& arg) {
            roff(arg.deprecated, Hyphens::minus) + "\\fR,\n" + text_line("with a warning.");
   }
   return out;
+}
+
+// The tagged paragraphs of `lists` of arguments: those without a heading
+// first, then those of each heading under it, in the order of `headings`
+// and then of the first argument of each; the built-in help and version
+// options only when `built_in`.
+std::string argument_items(std::initializer_list<const std::vector<cmdline::ArgumentDoc>*> lists,
+                           const std::vector<std::string>& headings_first, bool built_in = true) {
+  std::vector<const cmdline::ArgumentDoc*> all;
+  for (const auto* list : lists) {
+    for (const cmdline::ArgumentDoc& arg : *list) {
+      if (built_in || arg.arg != nullptr) all.push_back(&arg);
+    }
+  }
+  std::string out;
+  std::vector<std::string_view> headings{{}};
+  headings.insert(headings.end(), headings_first.begin(), headings_first.end());
+  for (const cmdline::ArgumentDoc* arg : all) {
+    if (std::ranges::find(headings, arg->heading) == headings.end()) {
+      headings.push_back(arg->heading);
+    }
+  }
+  for (const std::string_view heading : headings) {
+    if (!heading.empty()) out += ".PP\n\\fB" + roff(heading) + ":\\fR\n";
+    for (const cmdline::ArgumentDoc* arg : all) {
+      if (arg->heading == heading) out += argument_item(*arg);
+    }
+  }
+  return out;
+}
+
+// The about text the documents show: the long one, if any.
+std::string_view long_about(const Command& command) {
+  return command.long_about.empty() ? command.about : command.long_about;
 }
 
 // The examples of a command: what each does, then the line.
@@ -248,13 +283,10 @@ std::string example_items(const std::vector<cmdline::ExampleDoc>& examples) {
 std::string command_entry(const Command& command, const std::string& path, const Command& root) {
   const cmdline::CommandDoc doc = cmdline::describe(command, path);
   std::string out = ".SS \"" + roff(path) + "\"\n";
-  if (!command.about.empty()) out += text_line(command.about);
+  if (!long_about(command).empty()) out += text_line(long_about(command));
   out += synopsis_block(cmdline::synopsis_of(command, path, &root), path);
   out += end_of_synopsis;
-  for (const auto& arg : doc.positionals) out += argument_item(arg);
-  for (const auto& arg : doc.options) {
-    if (arg.arg != nullptr) out += argument_item(arg);
-  }
+  out += argument_items({&doc.positionals, &doc.options}, doc.headings, false);
   out += example_items(doc.examples);
   if (has_visible_subcommands(command)) {
     out += ".PP\n" + text_line("Its subcommands are described under") + ".B \"" +
@@ -274,8 +306,15 @@ void synopses(const Command& root, const Command& command, const std::string& pa
   }
 }
 
-// The environment variables arguments of the tree fall back on, by the
-// first argument that names each: what it stands for.
+std::string items(const std::vector<ManPage::Item>& list) {
+  std::string out;
+  for (const ManPage::Item& item : list) {
+    out += ".TP\n\\fB" + roff(item.term) + "\\fR\n" + text_line(item.text);
+  }
+  return out;
+}
+
+// The variables of the tree below `command`, reached as `path`, into `out`.
 void environment_items(const Command& command, const std::string& path,
                        std::vector<std::pair<std::string, std::string>>& out) {
   for (const cmdline::Arg& arg : command.args) {
@@ -291,15 +330,13 @@ void environment_items(const Command& command, const std::string& path,
   }
 }
 
-std::string items(const std::vector<ManPage::Item>& list) {
-  std::string out;
-  for (const ManPage::Item& item : list) {
-    out += ".TP\n\\fB" + roff(item.term) + "\\fR\n" + text_line(item.text);
-  }
-  return out;
-}
-
 }  // namespace
+
+std::vector<std::pair<std::string, std::string>> environment_of(const Command& root) {
+  std::vector<std::pair<std::string, std::string>> variables;
+  environment_items(root, std::string(root.name), variables);
+  return variables;
+}
 
 std::string man_page(const Command& root, const ManPage& page) {
   const std::string name(root.name);
@@ -321,7 +358,7 @@ std::string man_page(const Command& root, const ManPage& page) {
   out += end_of_synopsis;
 
   out += ".SH DESCRIPTION\n";
-  if (!root.about.empty()) out += text_line(root.about);
+  if (!long_about(root).empty()) out += text_line(long_about(root));
   out += ".PP\n" + text_line("Every command prints its help when given") + R"(\fB\-h\fR or )" +
          R"(\fB\-\-help\fR.)" + "\n";
   if (!root.subcommands.empty()) {
@@ -331,12 +368,11 @@ std::string man_page(const Command& root, const ManPage& page) {
   for (const std::string& note : doc.notes) out += ".PP\n" + text_line(note);
 
   out += ".SH OPTIONS\n";
-  for (const auto& arg : doc.positionals) out += argument_item(arg);
-  for (const auto& arg : doc.options) out += argument_item(arg);
+  out += argument_items({&doc.positionals, &doc.options}, doc.headings);
   if (!doc.global_options.empty()) {
     out += ".SH \"GLOBAL OPTIONS\"\n" +
            text_line("These are read before or after any command, at every level.");
-    for (const auto& arg : doc.global_options) out += argument_item(arg);
+    out += argument_items({&doc.global_options}, {});
   }
   out += example_items(doc.examples);
 
@@ -357,8 +393,7 @@ std::string man_page(const Command& root, const ManPage& page) {
   }
 
   if (!page.exit_status.empty()) out += ".SH \"EXIT STATUS\"\n" + items(page.exit_status);
-  std::vector<std::pair<std::string, std::string>> variables;
-  environment_items(root, name, variables);
+  const std::vector<std::pair<std::string, std::string>> variables = environment_of(root);
   if (!variables.empty() || !page.environment.empty()) {
     out += ".SH ENVIRONMENT\n";
     for (const auto& [variable, text] : variables) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "../cmdline/define/definition.hpp"
@@ -39,11 +40,20 @@ struct ManPage {
 // The page of the program `root.name`: NAME, SYNOPSIS (the usage line of
 // every visible command), DESCRIPTION, OPTIONS, COMMANDS with each visible
 // subcommand, a section for the subcommands of each visible group ("LIVE
-// COMMANDS"), then EXIT STATUS, ENVIRONMENT, FILES, EXAMPLES and SEE ALSO
-// as `page` gives them. Hidden commands and aliases are left out; every
-// argument is described, by its help text or by what it is. A usage line
+// COMMANDS"), then EXIT STATUS, ENVIRONMENT, FILES, EXAMPLES and SEE
+// ALSO as `page` gives them. Hidden commands and aliases are left out; every
+// argument is described, by its long help text, its help text or by what it
+// is, and arguments under a heading of their own come last, under it.
+// Commands are described by their long about text, if any. A usage line
 // too long for the page continues indented under its first argument. Words
 // are never hyphenated. The source field is "NAME VERSION".
 std::string man_page(const cmdline::Command& root, const ManPage& page);
+
+// The environment variables the visible arguments of the tree under `root`
+// fall back on, each once, in tree order, with what it stands for: "The
+// value of --author <AUTHOR> of vc commit when it is not given; empty counts
+// as unset." The man page and the Markdown list them before the variables
+// of `ManPage::environment`.
+std::vector<std::pair<std::string, std::string>> environment_of(const cmdline::Command& root);
 
 }  // namespace docs

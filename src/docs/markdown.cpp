@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cmdline/output/doc.hpp"
@@ -484,7 +485,9 @@ void assign_ids(const Command& root, const ManPage& page, std::vector<Entry>& en
   std::vector<std::string> texts{std::string(root.name)};
   if (!entries.empty()) texts.emplace_back(commands_title);
   if (!page.exit_status.empty()) texts.emplace_back(exit_status_title);
-  if (!page.environment.empty()) texts.emplace_back(environment_title);
+  if (!page.environment.empty() || !environment_of(root).empty()) {
+    texts.emplace_back(environment_title);
+  }
   if (!page.examples.empty()) texts.emplace_back(examples_title);
   if (!page.see_also.empty()) texts.emplace_back(see_also_title);
   for (const Entry& entry : entries) texts.push_back(entry.path);
@@ -584,7 +587,7 @@ std::vector<std::string> conflict_groups(const Command& command, const ArgumentD
 std::string argument_item(const Command& command, const ArgumentDoc& arg) {
   Words words;
   words.markup(code(trimmed(clean(cmdline::plain(arg.label)))));
-  const std::string& text = arg.description.empty() ? arg.nature : arg.description;
+  const std::string& text = arg.long_description.empty() ? arg.nature : arg.long_description;
   const std::string described = trimmed(clean(text));
   if (!described.empty()) {
     words.attach(":");
@@ -603,25 +606,78 @@ std::string argument_item(const Command& command, const ArgumentDoc& arg) {
   return item(words);
 }
 
-// The arguments and options of a command; the built-in help and version
-// options only when `built_in`.
+// A list of `args` after its title ("Options:"); nothing when empty.
+std::string argument_list(const Command& command, std::string_view title,
+                          const std::vector<const ArgumentDoc*>& args) {
+  if (args.empty()) return {};
+  Words words;
+  words.text(title);
+  words.attach(":");
+  std::string out = paragraph(words);
+  for (const ArgumentDoc* arg : args) out += argument_item(command, *arg);
+  return out + '\n';
+}
+
+// The arguments and options of a command, then its global options (the
+// root's), each list under its heading when it has one of its own
+// (`CommandDoc::headings`); the built-in help and version options only when
+// `built_in`.
 std::string arguments(const Command& command, const cmdline::CommandDoc& doc, bool built_in) {
-  std::string out;
-  if (!doc.positionals.empty()) {
-    out += "Arguments:\n\n";
-    for (const ArgumentDoc& arg : doc.positionals) out += argument_item(command, arg);
-    out += '\n';
-  }
-  const bool any = std::ranges::any_of(
-      doc.options, [built_in](const ArgumentDoc& arg) { return built_in || arg.arg != nullptr; });
-  if (any) {
-    out += "Options:\n\n";
-    for (const ArgumentDoc& arg : doc.options) {
-      if (built_in || arg.arg != nullptr) out += argument_item(command, arg);
+  std::vector<std::string_view> titles;
+  std::vector<std::vector<const ArgumentDoc*>> lists;
+  // The title of an argument's list: its heading, or `usual`.
+  const auto add = [&](std::string_view usual, const ArgumentDoc& arg) {
+    const std::string_view title = arg.heading.empty() ? usual : std::string_view(arg.heading);
+    auto at = std::ranges::find(titles, title);
+    if (at == titles.end()) {
+      titles.push_back(title);
+      lists.emplace_back();
+      at = titles.end() - 1;
     }
-    out += '\n';
+    lists[static_cast<std::size_t>(at - titles.begin())].push_back(&arg);
+  };
+  // The usual lists first, whatever their arguments' order.
+  if (std::ranges::any_of(doc.positionals,
+                          [](const ArgumentDoc& arg) { return arg.heading.empty(); })) {
+    titles.emplace_back("Arguments");
+    lists.emplace_back();
+  }
+  titles.emplace_back("Options");
+  lists.emplace_back();
+  for (const std::string& heading : doc.headings) {
+    titles.emplace_back(heading);
+    lists.emplace_back();
+  }
+  for (const ArgumentDoc& arg : doc.positionals) add("Arguments", arg);
+  for (const ArgumentDoc& arg : doc.options) {
+    if (built_in || arg.arg != nullptr) add("Options", arg);
+  }
+  for (const ArgumentDoc& arg : doc.global_options) add(cmdline::global_heading, arg);
+  std::string out;
+  for (std::size_t i = 0; i < titles.size(); ++i) {
+    out += argument_list(command, titles[i], lists[i]);
   }
   return out;
+}
+
+// A command's examples: what each does, then the line, as typed, in a code
+// block.
+std::string examples(const std::vector<cmdline::ExampleDoc>& list) {
+  if (list.empty()) return {};
+  std::string out = "Examples:\n\n";
+  for (const cmdline::ExampleDoc& example : list) {
+    Words words;
+    words.text(example.about);
+    words.attach(":");
+    out += paragraph(words);
+    out += code_block("sh", {clean(example.line)});
+  }
+  return out;
+}
+
+// The about text the documents show: the long one, if any.
+std::string_view long_about(const Command& command) {
+  return command.long_about.empty() ? command.about : command.long_about;
 }
 
 std::string items(const std::vector<ManPage::Item>& list) {
@@ -648,7 +704,7 @@ std::string markdown(const Command& root, const ManPage& page) {
   assign_ids(root, page, entries);
 
   std::string out = heading(1, name);
-  out += paragraph(root.about);
+  out += paragraph(long_about(root));
   {
     Words words;
     if (!root.version.empty()) {
@@ -673,6 +729,7 @@ std::string markdown(const Command& root, const ManPage& page) {
   for (const std::string& note : root_doc.notes) out += paragraph(note);
   out += usage_block(root_doc);
   out += arguments(root, root_doc, true);
+  out += examples(root_doc.examples);
 
   if (!entries.empty()) {
     out += heading(2, commands_title);
@@ -686,9 +743,10 @@ std::string markdown(const Command& root, const ManPage& page) {
     const Command& command = *entry.command;
     const cmdline::CommandDoc doc = cmdline::describe(command, entry.path);
     out += heading(entry.depth + 1, entry.path, entry.explicit_id ? entry.id : "");
-    out += paragraph(command.about);
+    out += paragraph(long_about(command));
     out += usage_block(doc);
     out += arguments(command, doc, false);
+    out += examples(doc.examples);
     std::vector<const Entry*> subcommands;
     for (const Entry& other : entries) {
       if (other.parent == &entry) subcommands.push_back(&other);
@@ -700,7 +758,14 @@ std::string markdown(const Command& root, const ManPage& page) {
   }
 
   if (!page.exit_status.empty()) out += heading(2, exit_status_title) + items(page.exit_status);
-  if (!page.environment.empty()) out += heading(2, environment_title) + items(page.environment);
+  const std::vector<std::pair<std::string, std::string>> variables = environment_of(root);
+  if (!variables.empty() || !page.environment.empty()) {
+    std::vector<ManPage::Item> all;
+    all.reserve(variables.size() + page.environment.size());
+    for (const auto& [variable, text] : variables) all.push_back({variable, text});
+    all.insert(all.end(), page.environment.begin(), page.environment.end());
+    out += heading(2, environment_title) + items(all);
+  }
   if (!page.examples.empty()) {
     out += heading(2, examples_title);
     for (const ManPage::Example& example : page.examples) {

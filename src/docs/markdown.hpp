@@ -13,17 +13,20 @@ namespace docs {
 // The reference of the program `root.name`, as CommonMark that GitHub,
 // GitLab and MkDocs (Python-Markdown) render alike:
 //
-// - one H1, the program, with its about text, its version, its usage and
-//   its options; then "Commands", a list linking to every visible command's
-//   section, depth first;
+// - one H1, the program, with its about text, its version, its usage, its
+//   options and its global options; then "Commands", a list linking to
+//   every visible command's section, depth first, with their about texts;
 // - a section per visible command, its heading one level below its
 //   parent's (H2 for `prog sub`, H3 for `prog group sub`, at most H6): its
-//   about text, its usage, its arguments and options (label, description
+//   long about text (else its about text), its usage, its arguments and
+//   options (label, description: the long help text, else the help text,
 //   with its default and possible values, or what it is when it has no
-//   help text, and the options it cannot be given with), and a list linking
-//   to its subcommands' sections;
-// - "Exit status", "Environment", "Examples" and "See also" as `page` gives
-//   them (its title fields are not used).
+//   help text, and the options it cannot be given with), those under a
+//   heading of their own in a list under it, its examples, and a list
+//   linking to its subcommands' sections;
+// - "Exit status", "Environment" (the variables arguments fall back on,
+//   then those of `page`), "Examples" and "See also" as `page` gives them
+//   (its title fields are not used).
 //
 // Hidden commands and aliases are left out, as help leaves them out. Links
 // target the headings' own anchors when every heading's text is one that

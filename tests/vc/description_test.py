@@ -11,6 +11,13 @@ description  `vc-gen json` validates against the shipped schema; each
              environment, groups, required-unless, deprecated spelling,
              global, hidden, visible aliases, default and external
              subcommands, examples) is exactly what the grammar says.
+help         with VC_OUTPUT=json, the help of every command asked for with
+             -h, --help and `help COMMAND...` is one line on standard
+             output, exit status 0, that parses to the command's entry of
+             the description and validates against the schema's command
+             definition; a failure is one line of JSON on standard error
+             that validates as one, exit status 2; the version stays text;
+             another VC_OUTPUT is refused with exit status 2.
 records      the record of a command line of every command (another
              program's included) validates against its command's record
              schema, and a record changed in any member does not.
@@ -79,13 +86,18 @@ ARGUMENT_EXTRAS = {
     (("init",), "initial_branch"): {"env": "VC_DEFAULT_BRANCH"},
     (("clone",), "recurse_submodules"): {"deprecated_spelling": "--recursive"},
     (("commit",), "message"): {"repeatable": True, "required_unless": "amend"},
-    (("log",), "author"): {"repeatable": True, "value_delimiter": ","},
+    (("log",), "max_count"): {"heading": "Filtering"},
+    (("log",), "since"): {"heading": "Filtering"},
+    (("log",), "author"): {"repeatable": True, "value_delimiter": ",", "heading": "Filtering"},
     (("log",), "format"): {"default_if": {"id": "graph", "value": "oneline"}},
     (("log",), "template"): {"required_if": {"id": "format", "value": "custom"}},
     (("push",), "force_with_lease"): {"requires": "remote"},
     (("config",), "get"): {"hyphen_values": True},
     (("config",), "unset"): {"hyphen_values": True},
-    (("commit",), "verify"): {"negation": "--no-verify"},
+    (("commit",), "verify"): {
+        "negation": "--no-verify",
+        "long_help": "Run the pre-commit and commit-msg hooks before recording the commit. "
+                     "--no-verify skips them; the last of the two given wins."},
     (("commit",), "author"): {"env": "VC_AUTHOR"},
     (("config",), "set"): {"value_names": ["KEY", "VALUE"], "hyphen_values": True},
 }
@@ -260,7 +272,75 @@ def check_records(args):
     finish(f"vc json: the records of {len(LINES)} command lines validate against their schemas")
 
 
-CHECKS = {"description": check_description, "records": check_records}
+def check_help(args):
+    commands = commands_by_path(description_of(args.gen))
+    schema = json.loads(Path(args.schema).read_text(encoding="utf-8"))
+    resolver = jsonschema.RefResolver.from_schema(schema)
+    command_def = Draft202012Validator({"$ref": f"{schema['$id']}#/$defs/command"},
+                                       resolver=resolver)
+    error_def = Draft202012Validator({"$ref": f"{schema['$id']}#/$defs/error"}, resolver=resolver)
+
+    def run(words, output="json"):
+        return subprocess.run([args.vc] + words, env={"VC_OUTPUT": output},
+                              capture_output=True, check=False)
+
+    cases = []
+    for path, command in commands.items():
+        cases += [(list(path) + ["-h"], command), (list(path) + ["--help"], command)]
+        if path:
+            cases.append((["help"] + list(path), command))
+    cases.append((["help", "remote", "rm"], commands[("remote", "remove")]))
+    for words, want in cases:
+        shown = "VC_OUTPUT=json vc " + " ".join(words)
+        result = run(words)
+        text = result.stdout.decode("utf-8")
+        if result.returncode != 0 or result.stderr or text.count("\n") != 1:
+            fail(f"{shown}: exit status {result.returncode}, stderr {result.stderr!r}")
+            continue
+        entry = json.loads(text)
+        if entry != want:
+            fail(f"{shown}: prints {text[:300]}, not the description's entry")
+        for error in errors_of(command_def, entry):
+            fail(f"{shown}: the entry does not validate: {error}")
+    for words in (["help", "help"], ["remote", "help", "help"]):
+        result = run(words)
+        entry = json.loads(result.stdout)
+        want = (0, words[:-1], None)
+        if (result.returncode, entry["path"], entry["record_schema"]) != want:
+            fail(f"vc {' '.join(words)}: {result.returncode}, {entry}")
+        for error in errors_of(command_def, entry):
+            fail(f"vc {' '.join(words)}: the entry does not validate: {error}")
+    for words, kind in [(["comit"], "UnknownCommand"), (["log", "-n", "x"], "ValueRejected"),
+                        (["remote"] * 2, "UnknownCommand"), (["log", "--format", "custom"],
+                                                             "RequiredArgumentMissing")]:
+        result = run(words)
+        text = result.stderr.decode("utf-8")
+        if result.returncode != 2 or result.stdout or text.count("\n") != 1:
+            fail(f"vc {' '.join(words)}: exit status {result.returncode}, stderr {text!r}")
+            continue
+        failure = json.loads(text)
+        for error in errors_of(error_def, failure):
+            fail(f"vc {' '.join(words)}: the failure does not validate: {error}")
+        if failure["error"]["kind"] != kind:
+            fail(f"vc {' '.join(words)}: {failure}")
+    result = run(["--version"])
+    if (result.returncode, result.stdout, result.stderr) != (0, b"vc 0.1.0\n", b""):
+        fail(f"vc --version: {result.returncode}, {result.stdout!r}, {result.stderr!r}")
+    for output in ("xml", "JSON", "json "):
+        result = run(["log"], output)
+        want = f"vc: VC_OUTPUT is '{output}': it must be json, or unset or empty for text\n"
+        if (result.returncode, result.stdout, result.stderr.decode()) != (2, b"", want):
+            fail(f"VC_OUTPUT={output!r} vc log: {result.returncode}, {result.stderr!r}")
+    result = run(["log"], "")
+    if result.returncode != 0 or json.loads(result.stdout)["command"] != ["log"]:
+        fail(f"VC_OUTPUT= vc log: {result.returncode}, {result.stdout!r}")
+    result = run(["-h"], "")
+    if result.returncode != 0 or not result.stdout.startswith(b"Track changes"):
+        fail(f"VC_OUTPUT= vc -h: {result.returncode}, {result.stdout[:100]!r}")
+    finish(f"vc json: the help of {len(commands)} commands is their entry of the description")
+
+
+CHECKS = {"description": check_description, "records": check_records, "help": check_help}
 
 parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
 parser.add_argument("check", choices=sorted(CHECKS))

@@ -16,7 +16,7 @@ add_test(NAME vc_docs
 
 # The description against the shipped schema, and vc's records against
 # their commands' record schemas (Debian's jsonschema under /usr/bin/python3).
-foreach(check description records)
+foreach(check description records help)
   add_test(NAME vc_json_${check}
            COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/description_test.py ${check}
                    --vc $<TARGET_FILE:vc> --gen $<TARGET_FILE:vc-gen>

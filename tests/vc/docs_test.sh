@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What vc-gen writes, byte for byte against GOLDEN_DIR/vc/docs/ (vc.1 from
 # `vc-gen man`, vc.bash, vc.zsh, vc.fish and vc.elv from
-# `vc-gen bash|zsh|fish|elvish`,
-# vc.json from `vc-gen json`), and vc's man page as mandoc, groff and man
+# `vc-gen bash|zsh|fish|elvish`, vc.md from `vc-gen markdown`, vc.json from
+# `vc-gen json`), its usage, and vc's man page as mandoc, groff and man
 # read it: no warning from any of them, the sections a reader looks for,
 # the environment variables of the grammar, and the deprecated spelling of
 # `clone --recurse-submodules`. vc-gen runs in an empty environment. With
@@ -21,12 +21,22 @@ dir=${2:-}/vc/docs
 require mandoc groff man col
 mkdir -p "$tmp/new"
 
-for entry in vc.1:man vc.bash:bash vc.zsh:zsh vc.fish:fish vc.elv:elvish vc.json:json; do
+for entry in vc.1:man vc.bash:bash vc.zsh:zsh vc.fish:fish vc.elv:elvish vc.md:markdown vc.json:json; do
   file=${entry%%:*} what=${entry#*:}
   env -i "$gen" "$what" >"$tmp/new/$file" 2>"$tmp/errors"
   status=$?
   ((status == 0)) || fail "vc-gen $what: exit status $status"
   [[ ! -s $tmp/errors ]] || fail "vc-gen $what: wrote on standard error: $(head -c 200 "$tmp/errors")"
+done
+
+# A bad command line: its usage, exit status 2.
+for words in "" "xml" "man extra"; do
+  # shellcheck disable=SC2086 # the words of each case
+  env -i "$gen" $words >"$tmp/out" 2>"$tmp/errors"
+  status=$?
+  [[ $status -eq 2 && ! -s $tmp/out &&
+    $(cat "$tmp/errors") == "usage: vc-gen bash|zsh|fish|man|markdown|json" ]] ||
+    fail "vc-gen $words: exit status $status, stderr: $(head -c 200 "$tmp/errors")"
 done
 
 if [[ -n ${QUORL_UPDATE_GOLDEN:-} ]]; then
@@ -109,6 +119,12 @@ ENVIRONMENT
               When set and not empty, vc answers a completion request from the
               shell scripts instead of parsing its command line.
 
+       VC_OUTPUT
+              json: failures are one line of JSON on standard error, and help
+              asked for is its command's entry of the description (vc-gen
+              json) on standard output. Unset or empty: text. Any other value
+              is refused with exit status 2.
+
        XDG_CONFIG_HOME
               The directory of the configuration file, vc/config.toml below
               it; $HOME/.config when unset or empty.
@@ -128,6 +144,30 @@ EXAMPLES
 TEXT
 section ENVIRONMENT EXAMPLES | diff "$tmp/want" - >"$tmp/diff" ||
   fail "ENVIRONMENT reads otherwise:"$'\n'"$(cat "$tmp/diff")"
+# `vc log`'s filters under their heading, after its other options.
+cat >"$tmp/want" <<'TEXT'
+           --graph
+              Draw the history as a graph
+
+       Filtering:
+
+       -n, --max-count <N>
+              Show at most this many commits; a negative number means no limit
+
+           --since <WHEN>
+              Show only commits this recent
+
+           --author <AUTHOR>
+              Show only commits by these authors [values separated by ',']
+
+   vc remote
+TEXT
+section '           --graph' '   vc remote' | diff "$tmp/want" - >"$tmp/diff" ||
+  fail "the options of vc log read otherwise:"$'\n'"$(cat "$tmp/diff")"
+# The long help of commit's --verify.
+entry=$(sed -n '/^ *--\[no-\]verify$/,/^$/p' "$tmp/page.txt" | tr -s ' \n' ' ')
+[[ $entry == ' --[no-]verify Run the pre-commit and commit-msg hooks before recording the commit. --no-verify skips them; the last of the two given wins. ' ]] ||
+  fail "--[no-]verify reads '$entry'"
 # The deprecated spelling, a sentence of its own after the help.
 entry=$(sed -n '/^ *--recurse-submodules$/,/^$/p' "$tmp/page.txt" | tr -s ' \n' ' ')
 [[ $entry == ' --recurse-submodules Copy the submodules too. Also read under its deprecated spelling --recursive, with a warning. ' ]] ||

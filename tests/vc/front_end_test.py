@@ -243,7 +243,9 @@ def check_output(args, _cases):
         ({"line": ["--config", "nope.toml", "--help"]}, "vc.txt"),
         ({"line": ["--version"], "env": {"XDG_CONFIG_HOME": "."}, "files": {"vc/config.toml": "["}},
          b"vc 0.1.0\n"),
-        ({"line": ["commit", "-h"], "env": bad}, "vc.commit.txt"),
+        ({"line": ["commit", "-h"], "env": bad}, "vc.commit.short.txt"),
+        ({"line": ["commit", "--help"]}, "vc.commit.txt"),
+        ({"line": ["help", "commit"]}, "vc.commit.txt"),
         ({"line": ["help", "remote", "rm"]}, "vc.remote.remove.txt"),
         ({"line": ["remote", "help", "add"]}, "vc.remote.add.txt"),
         ({"line": ["help", "help"]}, "vc.help.txt"),
@@ -255,14 +257,18 @@ def check_output(args, _cases):
             fail(f"{shown_command(case)}: status {result.returncode}, stderr {result.stderr!r}, "
                  f"stdout: {result.stdout.decode(errors='replace')}")
 
-    # In a terminal: fitted to its width, coloured when TERM says it can be.
-    for settings, file in [({"TERM": "xterm"}, "vc.commit.60.styled.txt"),
-                           ({}, "vc.commit.60.txt")]:
-        status, out = in_terminal(args.vc, ["commit", "--help"], 60,
-                                  dict(environment, **settings))
+    # In a terminal: fitted to its width, coloured when TERM says it can be;
+    # the short help or the long one, as asked for.
+    for line, settings, file in [
+            (["commit", "--help"], {"TERM": "xterm"}, "vc.commit.60.styled.txt"),
+            (["commit", "--help"], {}, "vc.commit.60.txt"),
+            (["commit", "-h"], {"TERM": "xterm"}, "vc.commit.short.60.styled.txt"),
+            (["commit", "-h"], {}, "vc.commit.short.60.txt"),
+            (["help", "commit"], {"TERM": "xterm"}, "vc.commit.60.styled.txt")]:
+        status, out = in_terminal(args.vc, line, 60, dict(environment, **settings))
         want = (golden / "narrow" / file).read_bytes()
         if status != 0 or out != want:
-            fail(f"vc commit --help in 60 columns {settings}: status {status}, "
+            fail(f"vc {' '.join(line)} in 60 columns {settings}: status {status}, "
                  f"not narrow/{file}: {out.decode(errors='replace')}")
 
     # Output that cannot be written: one line on stderr, exit status 1.

@@ -52,9 +52,18 @@ const cmdline::Error* help_of(const std::vector<std::string>& args,
   return error;
 }
 
+// The short help where it differs from the long one (`vc.commit.short.txt`
+// for `vc commit -h`).
+const std::vector<std::vector<std::string>> kShortHelp = {
+    {"vc", "commit", "-h"},
+};
+
 std::vector<Golden> help_goldens() {
   std::vector<Golden> goldens;
   collect_help(vc::root, {"vc"}, goldens);
+  for (const std::vector<std::string>& args : kShortHelp) {
+    goldens.push_back({golden_files::help_stem(args) + "txt", args, {}});
+  }
   for (Golden& golden : goldens) {
     std::variant<cmdline::MatchSet, cmdline::Error> result;
     if (const cmdline::Error* help = help_of(golden.args, result)) {
@@ -68,10 +77,8 @@ std::vector<Golden> help_goldens() {
 // 80 columns, and at the narrowest width that keeps its descriptions beside
 // their labels.
 const std::vector<std::vector<std::string>> kNarrowHelp = {
-    {"vc", "--help"},
-    {"vc", "commit", "--help"},
-    {"vc", "log", "--help"},
-    {"vc", "remote", "--help"},
+    {"vc", "--help"},        {"vc", "commit", "--help"}, {"vc", "commit", "-h"},
+    {"vc", "log", "--help"}, {"vc", "remote", "--help"},
 };
 
 std::vector<Golden> narrow_goldens() {
@@ -102,6 +109,7 @@ TEST(VcGolden, HelpCoversTheWholeTree) {
       "vc.init.txt",
       "vc.clone.txt",
       "vc.commit.txt",
+      "vc.commit.short.txt",
       "vc.log.txt",
       "vc.remote.txt",
       "vc.remote.help.txt",
@@ -163,7 +171,12 @@ TEST(VcGolden, HelpStatesWhatItMust) {
        "-b, --initial-branch <NAME> The name of the first branch [env: VC_DEFAULT_BRANCH] "
        "[default: main]"},
       {"vc.commit.txt", "--author <AUTHOR> Who wrote the change [env: VC_AUTHOR]"},
-      {"vc.commit.txt", "--[no-]verify"},
+      {"vc.commit.txt",
+       "--[no-]verify Run the pre-commit and commit-msg hooks before recording the commit. "
+       "--no-verify skips them; the last of the two given wins."},
+      {"vc.commit.txt", "-h, --help Print help (see a summary with '-h')"},
+      {"vc.commit.short.txt", "--[no-]verify Run the hooks first (on unless --no-verify)"},
+      {"vc.commit.short.txt", "-h, --help Print help (see more with '--help')"},
       {"vc.commit.txt",
        "Examples: Commit every changed file, with a message vc commit -am \"Fix the parser\" "
        "Amend the last commit without running the hooks vc commit --amend --no-verify"},
@@ -189,6 +202,37 @@ TEST(VcGolden, HelpStatesWhatItMust) {
     EXPECT_NE(flattened(golden->text).find(fact.text), std::string::npos)
         << fact.file << " does not say: " << fact.text;
   }
+  // The short help shows no examples.
+  for (const Golden& golden : goldens) {
+    if (golden.args.back() == "-h") {
+      EXPECT_EQ(golden.text.find("Examples"), std::string::npos) << golden.file;
+    }
+  }
+}
+
+// `-h` shows less than `--help` only where a text is longer or there are
+// examples: of vc's commands, `commit` alone; elsewhere the two are the
+// same, byte for byte, on a terminal too.
+TEST(VcGolden, ShortHelpDiffersOnlyWhereThereIsMore) {
+  std::set<std::string> differing;
+  for (const Golden& golden : help_goldens()) {
+    if (golden.args.back() != "--help") continue;
+    std::vector<std::string> args = golden.args;
+    args.back() = "-h";
+    std::variant<cmdline::MatchSet, cmdline::Error> result;
+    const cmdline::Error* brief = help_of(args, result);
+    if (brief == nullptr) continue;
+    EXPECT_EQ(brief->help, cmdline::HelpDetail::brief);
+    const cmdline::Layout narrow{.width = 60, .style = cmdline::terminal_style};
+    std::variant<cmdline::MatchSet, cmdline::Error> full_result;
+    const cmdline::Error* full = help_of(golden.args, full_result);
+    ASSERT_NE(full, nullptr);
+    const bool same = cmdline::display(*brief) + "\n" == golden.text;
+    EXPECT_EQ(same, cmdline::display(*brief, narrow) == cmdline::display(*full, narrow))
+        << golden.file;
+    if (!same) differing.insert(golden.file);
+  }
+  EXPECT_EQ(differing, std::set<std::string>{"vc.commit.txt"});
 }
 
 }  // namespace

@@ -263,6 +263,12 @@ constexpr Problem check_arg(const Command& command, const CommandPath& path, std
               << "' is not in it";
       return problem;
     }
+    if (!arg.long_help.empty() && arg.long_help.find(arg.default_value) == std::string_view::npos) {
+      Problem problem = at_argument(path, arg);
+      problem << "its help is declared to state its default, but '" << arg.default_value
+              << "' is not in its long help";
+      return problem;
+    }
   }
   if (is_flag && !arg.counted && arg.has_default) {
     // A flag on by default is turned off by its negation.

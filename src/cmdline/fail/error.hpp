@@ -22,7 +22,7 @@ enum class ErrorKind : std::uint8_t {
   RequiredArgumentMissing,  // a required argument is missing
   CommandMissing,           // a subcommand is required but none was given
   InvalidText,              // a word that must be text is not valid UTF-8
-  HelpRequested,            // -h, --help or the help subcommand
+  HelpRequested,            // -h, --help or the help subcommand (Error::help says which)
   HelpWhenEmpty,            // nothing given to a command that shows help then
   VersionRequested,         // -V or --version
   OutputFailed,             // writing rendered output failed
@@ -54,6 +54,15 @@ constexpr bool shows_text(ErrorKind kind) {
          kind == ErrorKind::VersionRequested;
 }
 
+// Which texts a help shows. `-h` asks for the short ones; `--help` and the
+// help subcommand for the long ones, where a command or an argument has
+// one, and the examples. Help shown because a command got nothing
+// (HelpWhenEmpty) is the short one.
+enum class HelpDetail : std::uint8_t {
+  full,   // long texts where there are any, else the short ones; the examples
+  brief,  // the short texts; no examples
+};
+
 struct Error {
   ErrorKind kind = ErrorKind::FormatFailed;
   std::string message{};  // the error line without "error: ", or the help/version text
@@ -75,6 +84,9 @@ struct Error {
   const Command* command = nullptr;
   std::string path{};
   const Command* root = nullptr;  // the top of the command's tree, for its global arguments
+  // Of help (HelpRequested, HelpWhenEmpty): which texts the message shows,
+  // so that a renderer shows the same again.
+  HelpDetail help = HelpDetail::full;
 
   friend bool operator==(const Error&, const Error&) = default;
 };

@@ -172,7 +172,10 @@ std::string plain(const Pieces& pieces) {
 }
 
 ArgumentDoc describe_argument(const Command& command, const Arg& arg) {
-  ArgumentDoc doc{.arg = &arg, .help = std::string(arg.help), .nature = nature_of(arg)};
+  ArgumentDoc doc{.arg = &arg,
+                  .help = std::string(arg.help),
+                  .long_help = std::string(arg.long_help),
+                  .nature = nature_of(arg)};
   if (arg.is_positional()) {
     doc.label = positional_label(arg);
     doc.usage = doc.label;
@@ -230,11 +233,15 @@ ArgumentDoc describe_argument(const Command& command, const Arg& arg) {
   }
   if (!arg.requires_arg.empty()) fact("[requires " + named(arg.requires_arg) + "]");
   if (arg.delimiter != '\0') fact(std::string("[values separated by '") + arg.delimiter + "']");
-  doc.description = doc.help;
-  if (!doc.facts.empty()) {
-    if (!doc.description.empty()) doc.description += ' ';
-    doc.description += doc.facts;
-  }
+  const auto with_facts = [&doc](std::string text) {
+    if (!doc.facts.empty()) {
+      if (!text.empty()) text += ' ';
+      text += doc.facts;
+    }
+    return text;
+  };
+  doc.description = with_facts(doc.help);
+  doc.long_description = doc.long_help.empty() ? doc.description : with_facts(doc.long_help);
   // The relation holds both ways, whichever side declares it.
   for (const Arg& other : command.args) {
     if (&other == &arg || other.is_positional()) continue;
@@ -321,6 +328,10 @@ CommandDoc describe(const Command& command, std::string_view path, const Command
 
   for (const Arg& arg : command.args) {
     if (arg.hidden) continue;
+    if (!arg.global && !arg.heading.empty() &&
+        std::ranges::find(doc.headings, arg.heading) == doc.headings.end()) {
+      doc.headings.emplace_back(arg.heading);
+    }
     if (arg.global) {
       doc.global_options.push_back(describe_argument(command, arg));
     } else {
@@ -343,7 +354,8 @@ CommandDoc describe(const Command& command, std::string_view path, const Command
                                std::string_view description) {
     ArgumentDoc entry{.spellings = {std::string(short_name), std::string(long_name)},
                       .help = std::string(description),
-                      .description = std::string(description)};
+                      .description = std::string(description),
+                      .long_description = std::string(description)};
     add(entry.label, short_name, Role::literal);
     add(entry.label, ", ");
     add(entry.label, long_name, Role::literal);

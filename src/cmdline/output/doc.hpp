@@ -40,13 +40,18 @@ struct ArgumentDoc {
   Pieces usage{};            // as usage lines and messages name it: "--message <MESSAGE>"
   std::vector<std::string> spellings{};  // "-m", "--message"; none for a positional
   std::string help{};                    // the declared help text, possibly empty
+  std::string long_help{};               // the declared long help text, possibly empty
   std::string facts{};                   // "[default: 500] [possible values: fast, slow]";
                                          // no default when the help states it
                                          // (Arg::default_stated_in_help)
   std::string description{};             // the help text, then the facts it does not state
+  // The long help text (the help text when it has none), then the facts:
+  // what `--help`, the man page and the Markdown show.
+  std::string long_description{};
   std::string nature{};                  // what the argument is when it has no help: "Required."
   std::vector<std::string> conflicts{};  // spellings it may not be given with, both ways
-  std::string heading{};                 // its section of help; empty: the usual one
+  std::string heading{};                 // its section of help and the documents; empty:
+                                         // the usual one
   std::string env{};                     // the environment variable it falls back on
   std::string deprecated{};              // an old spelling still read
 };
@@ -71,6 +76,11 @@ struct CommandDoc {
   std::vector<ArgumentDoc> positionals{};    // the visible ones
   std::vector<ArgumentDoc> options{};  // visible declared ones, then -h/--help and -V/--version
   std::vector<ArgumentDoc> global_options{};  // the root's global ones, read here too
+  // The headings its own visible arguments are under (`Arg::heading`), in
+  // the order of the first argument under each: help and the documents
+  // list those arguments under them, after the usual sections. Global
+  // options are listed after these, each under its heading.
+  std::vector<std::string> headings{};
   std::vector<ExampleDoc> examples{};
   // What the program makes of words beyond its grammar, one sentence each:
   // a response file `@FILE` (the root's), its configuration file (the

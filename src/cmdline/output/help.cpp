@@ -124,6 +124,10 @@ std::string unbreakable_facts(std::string description) {
   return description;
 }
 
+// The description of `-h, --help` when `-h` shows less than `--help`.
+constexpr std::string_view help_more_pointer = "Print help (see more with '--help')";
+constexpr std::string_view help_summary_pointer = "Print help (see a summary with '-h')";
+
 struct Entry {
   Pieces label;
   std::string description;
@@ -176,8 +180,22 @@ std::string render_version(const Command& command) {
 }
 
 std::string render_help(const Command& command, std::string_view path, const Layout& layout,
-                        const Command* root) {
+                        const Command* root, HelpDetail detail) {
   const CommandDoc doc = describe(command, path, root);
+  const bool full = detail == HelpDetail::full;
+  // Whether `-h` leaves out what `--help` shows: the built-in option says so.
+  const auto has_long = [](const std::vector<ArgumentDoc>& list) {
+    return std::ranges::any_of(list, [](const ArgumentDoc& arg) { return !arg.long_help.empty(); });
+  };
+  const bool differs = !command.long_about.empty() || !doc.examples.empty() ||
+                       has_long(doc.positionals) || has_long(doc.options) ||
+                       has_long(doc.global_options);
+  const auto description = [&](const ArgumentDoc& arg) -> std::string {
+    if (arg.arg == nullptr && differs && arg.spellings.front() == "-h") {
+      return std::string(full ? help_summary_pointer : help_more_pointer);
+    }
+    return full ? arg.long_description : arg.description;
+  };
   std::vector<Section> sections;
   if (!doc.subcommands.empty()) {
     Section& commands = sections.emplace_back(Section{"Commands:", {}});
@@ -186,20 +204,25 @@ std::string render_help(const Command& command, std::string_view path, const Lay
           Entry{{Piece{sub.name, Role::literal}}, subcommand_description(sub)});
     }
   }
-  if (!doc.positionals.empty()) {
-    Section& arguments = sections.emplace_back(Section{"Arguments:", {}});
-    for (const ArgumentDoc& arg : doc.positionals) {
-      arguments.entries.push_back(Entry{arg.label, arg.description});
-    }
+  // Arguments and options under a heading of their own come after the
+  // usual sections.
+  if (std::ranges::any_of(doc.positionals,
+                          [](const ArgumentDoc& arg) { return arg.heading.empty(); })) {
+    sections.emplace_back(Section{"Arguments:", {}});
   }
   sections.emplace_back(Section{"Options:", {}});
+  for (const std::string& heading : doc.headings) section_for(sections, heading, {});
+  for (const ArgumentDoc& arg : doc.positionals) {
+    section_for(sections, arg.heading, "Arguments")
+        .entries.push_back(Entry{arg.label, description(arg)});
+  }
   for (const ArgumentDoc& arg : doc.options) {
     section_for(sections, arg.heading, "Options")
-        .entries.push_back(Entry{arg.label, arg.description});
+        .entries.push_back(Entry{arg.label, description(arg)});
   }
   for (const ArgumentDoc& arg : doc.global_options) {
     section_for(sections, arg.heading, global_heading)
-        .entries.push_back(Entry{arg.label, arg.description});
+        .entries.push_back(Entry{arg.label, description(arg)});
   }
 
   std::size_t label_width = 0;
@@ -214,8 +237,10 @@ std::string render_help(const Command& command, std::string_view path, const Lay
   const std::size_t limit = std::max(width, column + min_description_width);
 
   Writer writer(layout.style);
-  if (!command.about.empty()) {
-    writer.wrapped(words_of(command.about), 0, 0, width);
+  const std::string_view about =
+      full && !command.long_about.empty() ? command.long_about : command.about;
+  if (!about.empty()) {
+    writer.wrapped(words_of(about), 0, 0, width);
     writer.plain("\n\n");
   }
   writer.marked("Usage:", layout.style.heading);
@@ -243,7 +268,7 @@ std::string render_help(const Command& command, std::string_view path, const Lay
     writer.plain("\n\n");
     writer.wrapped(words_of(note), 0, 0, width);
   }
-  if (!doc.examples.empty()) {
+  if (full && !doc.examples.empty()) {
     // What each does, then the line itself, as typed.
     writer.plain("\n\n");
     writer.marked("Examples:", layout.style.heading);
@@ -289,7 +314,7 @@ std::string display(const Error& error, const Layout& layout) {
   if (shows_text(error.kind)) {
     const bool help = error.kind != ErrorKind::VersionRequested;
     if (help && !plain && error.command != nullptr) {
-      return render_help(*error.command, error.path, layout, error.root);
+      return render_help(*error.command, error.path, layout, error.root, error.help);
     }
     return error.message;
   }

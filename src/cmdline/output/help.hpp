@@ -37,9 +37,11 @@ struct Layout {
 
 // Rendered texts. `path` is how the command is reached, e.g. "quorl live";
 // `root` is the top of its tree, whose global arguments it reads too (by
-// default the command itself).
+// default the command itself). Help `detail`: the long texts and the
+// examples (`--help`), or the short texts alone (`-h`); where the two
+// differ, the description of `-h, --help` points to the other.
 std::string render_help(const Command& command, std::string_view path, const Layout& layout = {},
-                        const Command* root = nullptr);
+                        const Command* root = nullptr, HelpDetail detail = HelpDetail::full);
 std::string render_usage(const Command& command, std::string_view path, const Style& style = {},
                          const Command* root = nullptr);  // without "Usage: "
 std::string render_version(const Command& command);

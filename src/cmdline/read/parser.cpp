@@ -303,7 +303,7 @@ class Reader {
   CMDLINE_COLD bool fail_invalid_text(const Frame& frame, const Arg& arg, std::string_view word,
                                       std::string_view variable = {});
   CMDLINE_COLD bool fail_checks(const Frame& frame);
-  CMDLINE_COLD bool show_help(const Frame& frame, ErrorKind kind);
+  CMDLINE_COLD bool show_help(const Frame& frame, ErrorKind kind, HelpDetail detail);
   CMDLINE_COLD bool show_version(const Frame& frame);
   CMDLINE_COLD bool help_subcommand(const Frame& frame);
   // Each makes its failure and gives true when it finds one.
@@ -934,7 +934,9 @@ bool Reader<completing>::special_spelling(Frame& frame, int found, std::string_v
                                           std::size_t next_positional) {
   if (found == help_target) {
     if (word[1] == '-' ? attached == no_value : word.size() == 2) {
-      return show_help(frame, ErrorKind::HelpRequested);
+      // `-h` asks for the short texts, `--help` for the long ones.
+      return show_help(frame, ErrorKind::HelpRequested,
+                       word[1] == '-' ? HelpDetail::full : HelpDetail::brief);
     }
     if (word[1] != '-') return fail_unknown_option(frame, word, spelled, next_positional);
     return fail_extra_value(frame, spelled, word.substr(attached), {});
@@ -1244,15 +1246,16 @@ bool Reader<completing>::fail_unexpected(const Frame& frame, std::string_view wo
 }
 
 template <bool completing>
-bool Reader<completing>::show_help(const Frame& frame, ErrorKind kind) {
+bool Reader<completing>::show_help(const Frame& frame, ErrorKind kind, HelpDetail detail) {
   std::string at = path(frame);
   const Command* root = &matches_.command_at(0);
-  std::string help = render_help(*frame.command, at, {}, root);
+  std::string help = render_help(*frame.command, at, {}, root, detail);
   return failed(Error{.kind = kind,
                       .message = std::move(help),
                       .command = frame.command,
                       .path = std::move(at),
-                      .root = root});
+                      .root = root,
+                      .help = detail});
 }
 
 template <bool completing>
@@ -1316,7 +1319,7 @@ bool Reader<completing>::help_subcommand(const Frame& frame) {
     return true;
   }
   if (depth == 0 && help_flag) into(help_command());
-  return show_help(at(), ErrorKind::HelpRequested);
+  return show_help(at(), ErrorKind::HelpRequested, HelpDetail::full);
 }
 
 template <bool completing>
@@ -1479,7 +1482,7 @@ bool Reader<completing>::fail_checks(const Frame& frame) {
   const Command& command = *frame.command;
   const bool has_subcommand = matches_.has_chosen(frame.level);
   if (command.help_when_empty && !matches_.any_given_at(frame.level) && !has_subcommand) {
-    return show_help(frame, ErrorKind::HelpWhenEmpty);
+    return show_help(frame, ErrorKind::HelpWhenEmpty, HelpDetail::brief);
   }
   if (command.subcommand_required && !has_subcommand && !command.default_subcommand.empty()) {
     // The default subcommand, and its own, are read as if given, and checked.
