@@ -695,12 +695,14 @@ constexpr Problem check_command_record(CommandPath path) {
             constexpr std::size_t j = decltype(before)::value;
             if constexpr (j < k) {
               using Other = std::remove_cvref_t<decltype(item<Def, j>)>;
-              if constexpr (is_bound<Other> &&
-                            std::is_same_v<typename Other::member_type, Member>) {
-                if (item<Def, j>.member == declared.member) {
-                  problem = at_argument(path, arg);
-                  problem << "it fills the member that argument '"
-                          << command.args[position<Def, j>].id << "' fills";
+              // Groups and the choice have no member of this kind.
+              if constexpr (is_bound<Other>) {
+                if constexpr (std::is_same_v<typename Other::member_type, Member>) {
+                  if (item<Def, j>.member == declared.member) {
+                    problem = at_argument(path, arg);
+                    problem << "it fills the member that argument '"
+                            << command.args[position<Def, j>].id << "' fills";
+                  }
                 }
               }
             }
