@@ -14,7 +14,7 @@ add_custom_command(
   COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tools/docs/guide.py build ${PROJECT_SOURCE_DIR}
           ${PROJECT_BINARY_DIR} ${CMAKE_CXX_COMPILER}
   DEPENDS ${quorl_guide_sources} ${PROJECT_SOURCE_DIR}/mkdocs.yml quorl_cmdline quorl_docs quorl_cli
-          ${generated}/quorl.description.json
+          ${generated}/quorl.description.json ${generated}/changelog.Debian.gz
   COMMENT "Building the guide's samples and site"
   VERBATIM)
 add_custom_target(quorl_guide ALL DEPENDS ${quorl_guide_dir}/site/index.html)

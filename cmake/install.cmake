@@ -177,6 +177,9 @@ endforeach()
 if(QUORL_GUIDE)
   install(DIRECTORY ${quorl_guide_dir}/site/ DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorl-doc/html
           COMPONENT doc)
+  # Registered with doc-base, for documentation browsers.
+  install(FILES packaging/quorl-doc.doc-base DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc-base
+          RENAME quorl-doc.quorl-cmdline-guide COMPONENT doc)
 endif()
 # What lintian reports of the front end and is so by choice, each with its
 # reason.

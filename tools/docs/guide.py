@@ -383,6 +383,10 @@ def mkdocs(source_dir, pages_dir, site_dir):
         subprocess.run(["mkdocs", "build", "--strict", "--quiet", "--clean", "-f", file.name], check=True)
     finally:
         os.unlink(file.name)
+    # A site read from disk has no use for a sitemap (whose .gz would carry
+    # the time it was built).
+    for name in ("sitemap.xml", "sitemap.xml.gz"):
+        (pathlib.Path(site_dir) / name).unlink(missing_ok=True)
 
 
 def build(source_dir, build_dir, cxx):
