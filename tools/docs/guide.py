@@ -32,6 +32,10 @@ Subcommands:
   names SOURCE_DIR BUILD_DIR         every public name the installed headers
       declare is mentioned in docs/reference.md
   browser BUILD_DIR                  headless Chromium loads every page
+
+`samples ... --update` rewrites the console blocks and the expected error
+lines with what the programs print and g++ says (review the difference).
+GUIDE_JOBS (default 2) is how many samples are compiled at once.
 """
 
 import concurrent.futures
