@@ -39,16 +39,19 @@ GUIDE_JOBS (default 2) is how many samples are compiled at once.
 """
 
 import concurrent.futures
+import fcntl
 import hashlib
 import html
-import json
 import os
 import pathlib
+import pty
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 
 MARK = re.compile(r"^<!-- (sample|file|run): (\S+)( fails)? -->$")
 TERMINAL = re.compile(r"^<!-- terminal: (\S+): (.*) -->$")
@@ -323,14 +326,8 @@ def check_fails(sample, where, cxx, prefix, clang):
 
 def terminal(command, cwd, env):
     """What `command` writes to a terminal, 100 columns wide, as HTML."""
-    import pty
-
     env = dict(env, TERM="xterm-256color", COLUMNS="100", LINES="40")
     leader, follower = pty.openpty()
-    import fcntl
-    import struct
-    import termios
-
     fcntl.ioctl(follower, termios.TIOCSWINSZ, struct.pack("HHHH", 40, 100, 0, 0))
     process = subprocess.Popen(["bash", "-c", command], cwd=cwd, env=env, stdin=follower,
                                stdout=follower, stderr=follower, close_fds=True)

@@ -10,7 +10,6 @@ The reference mentions a name when it appears as a whole word inside
 `code` in docs/reference.md.
 """
 
-import os
 import pathlib
 import re
 import subprocess
