@@ -1,8 +1,9 @@
 # Installation, the CMake and pkg-config packages, and the Debian packages.
 #
 # Two components: `runtime` (the front end, its completion scripts and man
-# page) and `dev` (headers, libraries, quorlConfig.cmake, quorl.pc). Built as
-# Debian packages they are `quorl` and `quorl-dev`.
+# page) and `dev` (headers, libraries, quorlConfig.cmake, quorl.pc), and with
+# QUORL_GUIDE a third, `doc` (the guide's site). Built as Debian packages
+# they are `quorl`, `quorl-dev` and `quorl-doc`.
 
 include(CMakePackageConfigHelpers)
 
@@ -159,14 +160,28 @@ install(FILES ${PROJECT_BINARY_DIR}/quorl.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}
 
 # Each package's copyright (the MIT licence of LICENSE, in Debian's
 # machine-readable form) and changelog.
-foreach(component runtime dev)
+set(quorl_components runtime dev)
+if(QUORL_GUIDE)
+  list(APPEND quorl_components doc)
+endif()
+foreach(component IN LISTS quorl_components)
   set(package quorl)
   if(component STREQUAL "dev")
     set(package quorl-dev)
+  elseif(component STREQUAL "doc")
+    set(package quorl-doc)
   endif()
   install(FILES packaging/copyright ${generated}/changelog.Debian.gz
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package} COMPONENT ${component})
 endforeach()
+# The guide's site, as built (cmake/guide.cmake).
+if(QUORL_GUIDE)
+  install(DIRECTORY ${quorl_guide_dir}/site/ DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorl-doc/html
+          COMPONENT doc)
+  # Registered with doc-base, for documentation browsers.
+  install(FILES packaging/quorl-doc.doc-base DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc-base
+          RENAME quorl-doc.quorl-cmdline-guide COMPONENT doc)
+endif()
 # What lintian reports of the front end and is so by choice, each with its
 # reason.
 install(FILES packaging/quorl.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
@@ -208,7 +223,7 @@ set(CPACK_PACKAGE_CONTACT "${quorl_maintainer}")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL runtime dev)
+set(CPACK_COMPONENTS_ALL ${quorl_components})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${quorl_debian_revision})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${quorl_maintainer}")
@@ -232,4 +247,13 @@ records (quorl::cli), the generic argument-parsing engine under it
 (quorl::docs), with a CMake package and a pkg-config file; and the
 description of the command line as JSON, with its JSON Schema, for programs
 that start quorl.")
+set(CPACK_DEBIAN_DOC_PACKAGE_NAME quorl-doc)
+set(CPACK_DEBIAN_DOC_PACKAGE_SECTION doc)
+set(CPACK_DEBIAN_DOC_PACKAGE_ARCHITECTURE all)
+set(CPACK_COMPONENT_DOC_DESCRIPTION
+    "messaging between coding-agent sessions (guide to the engine)
+The guide and reference of the argument-parsing engine under the quorl
+command line (quorl::cmdline, in quorl-dev), as HTML: getting started, a
+page per topic with samples that are built and run when the guide is, and
+a reference of every public name of the installed headers.")
 include(CPack)

@@ -6,12 +6,13 @@
 # package's copyright gives the MIT licence in full, man finds the page, the
 # description of the command line validates against its installed schema, a
 # login bash completes from the installed script, as do zsh and fish, and the
-# consumer example builds against the installed library; then the packages
-# are purged and leave nothing behind. It installs into the system (through
+# consumer example builds against the installed library, and the guide's
+# site is where quorl-doc puts it; then the packages are purged and leave
+# nothing behind. It installs into the system (through
 # sudo when not root).
 #   package_test.sh SOURCE_DIR PACKAGE_DIR
-# PACKAGE_DIR holds quorl_*.deb and quorl-dev_*.deb (build/package after
-# `cmake --workflow --preset package`).
+# PACKAGE_DIR holds quorl_*.deb, quorl-dev_*.deb and quorl-doc_*.deb
+# (build/package after `cmake --workflow --preset package`).
 # shellcheck source=SCRIPTDIR/lib.sh
 source "${BASH_SOURCE%/*}/lib.sh"
 source_dir=$(realpath "$1")
@@ -26,7 +27,7 @@ installing=false
 cleanup() {
   tmux -L "$socket" kill-server 2>/dev/null
   if $installing; then
-    $sudo dpkg --purge quorl-dev quorl >/dev/null 2>&1 || true
+    $sudo dpkg --purge quorl-doc quorl-dev quorl >/dev/null 2>&1 || true
   fi
 }
 step() { echo "-- $*"; }
@@ -34,8 +35,9 @@ step() { echo "-- $*"; }
 shopt -s nullglob
 runtime=("$package_dir"/quorl_*.deb)
 dev=("$package_dir"/quorl-dev_*.deb)
-if ((${#runtime[@]} != 1 || ${#dev[@]} != 1)); then
-  echo "FAIL: expected one quorl_*.deb and one quorl-dev_*.deb in $package_dir" >&2
+doc=("$package_dir"/quorl-doc_*.deb)
+if ((${#runtime[@]} != 1 || ${#dev[@]} != 1 || ${#doc[@]} != 1)); then
+  echo "FAIL: expected one quorl_*.deb, quorl-dev_*.deb and quorl-doc_*.deb in $package_dir" >&2
   exit 1
 fi
 require lintian dpkg dpkg-deb dpkg-query g++ man tmux zsh fish
@@ -43,7 +45,7 @@ require lintian dpkg dpkg-deb dpkg-query g++ man tmux zsh fish
 step "lintian"
 # Informational tags too; a first upload closes no bug.
 lintian -I --fail-on error,warning,info --suppress-tags initial-upload-closes-no-bugs \
-  --tag-display-limit 0 "${runtime[0]}" "${dev[0]}" ||
+  --tag-display-limit 0 "${runtime[0]}" "${dev[0]}" "${doc[0]}" ||
   fail "lintian reports errors, warnings or informational tags"
 
 step "Built-Using"
@@ -70,12 +72,13 @@ depends=$(dpkg-deb -f "${runtime[0]}" Depends)
 step "dpkg -i"
 # A system configured to leave man pages out still gets this one.
 installing=true
-$sudo dpkg --path-include='/usr/share/man/man1/quorl.1.gz' -i "${runtime[0]}" "${dev[0]}" ||
+$sudo dpkg --path-include='/usr/share/man/man1/quorl.1.gz' --path-include='/usr/share/doc/quorl-doc/*' \
+  -i "${runtime[0]}" "${dev[0]}" "${doc[0]}" ||
   {
     echo "FAIL: dpkg -i" >&2
     exit 1
   }
-installed=$(dpkg-query -L quorl quorl-dev | while IFS= read -r path; do
+installed=$(dpkg-query -L quorl quorl-dev quorl-doc | while IFS= read -r path; do
   [[ -f $path ]] && echo "$path"
 done)
 
@@ -85,7 +88,7 @@ step "the MIT licence"
 license=$(sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE")
 [[ $(head -n 1 "$source_dir/LICENSE") == "MIT License" && -n $license ]] ||
   fail "LICENSE is not the MIT licence"
-for package in quorl quorl-dev; do
+for package in quorl quorl-dev quorl-doc; do
   copyright=/usr/share/doc/$package/copyright
   head -n 1 "$copyright" |
     grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
@@ -168,13 +171,23 @@ done
 step "the consumer example against the installed library"
 bash "$source_dir/tests/consumer_test.sh" "$source_dir" system || fail "the consumer example"
 
+step "the guide"
+# quorl-doc holds the site as built, every page of the guide, for any
+# architecture.
+html=/usr/share/doc/quorl-doc/html
+[[ $(dpkg-deb -f "${doc[0]}" Architecture) == all ]] || fail "quorl-doc is not Architecture: all"
+for page in index.html getting-started.html reference.html guide.css; do
+  [[ -f $html/$page ]] || fail "quorl-doc does not install $html/$page"
+done
+grep -q 'href="getting-started.html"' "$html/index.html" || fail "$html/index.html links to no guide page"
+
 step "dpkg --purge"
-$sudo dpkg --purge quorl-dev quorl || fail "dpkg --purge"
-dpkg-query -W quorl quorl-dev >/dev/null 2>&1 && fail "the packages are still known to dpkg"
+$sudo dpkg --purge quorl-doc quorl-dev quorl || fail "dpkg --purge"
+dpkg-query -W quorl quorl-dev quorl-doc >/dev/null 2>&1 && fail "the packages are still known to dpkg"
 left=$(while IFS= read -r path; do [[ -e $path ]] && echo "$path"; done <<<"$installed")
 [[ -z $left ]] || fail "left behind: $left"
 for dir in /usr/include/quorl /usr/lib/*/cmake/quorl /usr/share/doc/quorl /usr/share/doc/quorl-dev \
-  /usr/share/quorl; do
+  /usr/share/doc/quorl-doc /usr/share/quorl; do
   [[ ! -e $dir ]] || fail "left behind: $dir"
 done
 

@@ -1,0 +1,431 @@
+#!/usr/bin/python3
+"""The guide in docs/: its samples built and run, its site, its checks.
+
+Pages mark what the tools do with a code block by an HTML comment on the
+line before it:
+
+  <!-- sample: NAME -->         the ```cpp block is NAME.cpp, built against
+                                the installed library into the program NAME;
+                                the next ```console block is run with NAME on
+                                the PATH and must print what it shows
+  <!-- sample: NAME fails -->   the ```cpp block must not compile; the next
+                                ```text block is g++'s first error line
+  <!-- file: NAME/PATH -->      the block is the file PATH beside sample
+                                NAME (a project of several files)
+  <!-- run: NAME -->            the ```sh block runs in NAME's directory and
+                                must succeed (its output is not shown)
+
+In a console block, `$ ` begins a command line; the lines up to the next
+one are what it prints, standard output and standard error as they come;
+`[exit N]` last says it ends with status N (no such line: status 0).
+
+A line `<!-- terminal: NAME: COMMAND -->` becomes, in the built site, what
+COMMAND prints in a terminal (a pseudo-terminal, colours included),
+converted to HTML by aha.
+
+Subcommands:
+  build SOURCE_DIR BUILD_DIR CXX   installs BUILD_DIR's library into
+      BUILD_DIR/docs/prefix, builds the samples, renders the pages into
+      BUILD_DIR/docs/pages and the site into BUILD_DIR/docs/site
+  samples SOURCE_DIR BUILD_DIR CXX   runs every sample and compares
+  site SOURCE_DIR BUILD_DIR          MkDocs in strict mode on the rendered pages
+  names SOURCE_DIR BUILD_DIR         every public name the installed headers
+      declare is mentioned in docs/reference.md
+  browser BUILD_DIR                  headless Chromium loads every page
+
+`samples ... --update` rewrites the console blocks and the expected error
+lines with what the programs print and g++ says (review the difference).
+GUIDE_JOBS (default 2) is how many samples are compiled at once.
+"""
+
+import concurrent.futures
+import fcntl
+import hashlib
+import html
+import os
+import pathlib
+import pty
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+
+MARK = re.compile(r"^<!-- (sample|file|run): (\S+)( fails)? -->$")
+TERMINAL = re.compile(r"^<!-- terminal: (\S+): (.*) -->$")
+EXIT = re.compile(r"^\[exit (\d+)\]$")
+
+
+class Sample:
+    def __init__(self, page, line, name):
+        self.page, self.line, self.name = page, line, name
+        self.source = None
+        self.fails = False
+        self.expected_error = None
+        self.console = []  # (line number, text of the block)
+        self.files = {}  # path: content
+        self.runs = []  # (line number, script)
+
+
+def blocks(text):
+    """Fenced blocks of a page: (line of the mark or None, mark, info, body, line)."""
+    lines = text.split("\n")
+    out = []
+    i = 0
+    while i < len(lines):
+        match = re.match(r"^(```+)(\S*)\s*$", lines[i])
+        if match:
+            fence, info = match.group(1), match.group(2)
+            j = i + 1
+            while j < len(lines) and lines[j] != fence:
+                j += 1
+            body = "\n".join(lines[i + 1 : j]) + "\n"
+            mark = lines[i - 1] if i > 0 else ""
+            out.append((mark, info, body, i + 1))
+            i = j + 1
+        else:
+            i += 1
+    return out
+
+
+def pages(source_dir):
+    docs = pathlib.Path(source_dir) / "docs"
+    return sorted(p for p in docs.rglob("*.md"))
+
+
+def samples(source_dir):
+    found = {}
+    for page in pages(source_dir):
+        text = page.read_text(encoding="utf-8")
+        current = None
+        for mark, info, body, line in blocks(text):
+            where = f"{page.name}:{line}"
+            match = MARK.match(mark)
+            if match:
+                kind, name, fails = match.groups()
+                if kind == "sample":
+                    if name in found:
+                        sys.exit(f"{where}: a second sample named {name}")
+                    if info != "cpp":
+                        sys.exit(f"{where}: a sample is a ```cpp block")
+                    current = found[name] = Sample(page.name, line, name)
+                    current.source = body
+                    current.fails = bool(fails)
+                    continue
+                target = found.get(name.split("/")[0])
+                if target is None:
+                    sys.exit(f"{where}: {kind} for {name}, which no sample before it declares")
+                if kind == "file":
+                    target.files[name.split("/", 1)[1]] = body
+                else:
+                    target.runs.append((where, body))
+                continue
+            if info == "console" and current is not None:
+                current.console.append((where, body))
+            elif info == "text" and current is not None and current.fails and current.expected_error is None:
+                current.expected_error = (where, body.strip("\n"))
+            elif info == "cpp":
+                sys.exit(f"{where}: a ```cpp block with no sample mark before it")
+    return found
+
+
+def prefix_of(build_dir):
+    return (pathlib.Path(build_dir) / "docs" / "prefix").resolve()
+
+
+def install(build_dir):
+    prefix = prefix_of(build_dir)
+    subprocess.run(
+        ["cmake", "--install", str(build_dir), "--prefix", str(prefix), "--component", "dev"],
+        check=True,
+        stdout=subprocess.DEVNULL,
+    )
+    return prefix
+
+
+def environment(build_dir, extra_path=()):
+    prefix = prefix_of(build_dir)
+    env = {
+        "PATH": os.pathsep.join([*map(str, extra_path), "/usr/local/bin", "/usr/bin", "/bin"]),
+        "HOME": os.environ.get("HOME", "/tmp"),
+        "LANG": "C.UTF-8",
+        "TERM": "dumb",
+        "CMAKE_PREFIX_PATH": str(prefix),
+        "PKG_CONFIG_PATH": str(next(prefix.rglob("pkgconfig"), prefix)),
+    }
+    return env
+
+
+def compiler_flags(build_dir):
+    env = environment(build_dir)
+    out = subprocess.run(
+        ["pkg-config", "--cflags", "--libs", "quorl"], env=env, check=True, capture_output=True, text=True
+    )
+    return out.stdout.split()
+
+
+def sample_dir(build_dir, name):
+    return (pathlib.Path(build_dir) / "docs" / "samples" / name).resolve()
+
+
+def build_one(sample, build_dir, cxx, flags):
+    """Writes a sample's files and builds its program unless it is up to date."""
+    where = sample_dir(build_dir, sample.name)
+    where.mkdir(parents=True, exist_ok=True)
+    for path, content in sample.files.items():
+        (where / path).parent.mkdir(parents=True, exist_ok=True)
+        (where / path).write_text(content, encoding="utf-8")
+    source = where / f"{sample.name}.cpp"
+    source.write_text(sample.source, encoding="utf-8")
+    if sample.fails:
+        return None
+    stamp = where / ".built"
+    key = hashlib.sha256(
+        (sample.source + cxx + " ".join(flags)).encode() + pathlib.Path(flags_library(flags)).read_bytes()
+    ).hexdigest()
+    if stamp.exists() and stamp.read_text() == key and (where / sample.name).exists():
+        return None
+    command = [cxx, "-std=c++20", "-Wall", "-Wextra", "-Wpedantic", "-Werror", "-o", sample.name,
+               f"{sample.name}.cpp", *flags]
+    result = subprocess.run(command, cwd=where, capture_output=True, text=True)
+    if result.returncode != 0:
+        errors = [line for line in result.stderr.split("\n") if "error:" in line][:4]
+        return f"{sample.page}:{sample.line}: sample {sample.name} does not build:\n" + "\n".join(errors)
+    stamp.write_text(key)
+    return None
+
+
+def flags_library(flags):
+    """The engine's archive among the link flags, to rebuild when it changes."""
+    libdir = next(f[2:] for f in flags if f.startswith("-L"))
+    return os.path.join(libdir, "libquorl_cmdline.a")
+
+
+def build_samples(source_dir, build_dir, cxx):
+    install(build_dir)
+    flags = compiler_flags(build_dir)
+    found = samples(source_dir)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=int(os.environ.get("GUIDE_JOBS", "2"))) as pool:
+        failures = [f for f in pool.map(lambda s: build_one(s, build_dir, cxx, flags), found.values()) if f]
+    if failures:
+        sys.exit("\n".join(failures))
+    return found
+
+
+def run_line(command, cwd, env):
+    result = subprocess.run(["bash", "-c", command], cwd=cwd, env=env, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    return result.stdout, result.returncode
+
+
+def console_steps(body):
+    """The command lines of a console block with what each prints and its status."""
+    steps = []
+    for line in body.split("\n")[:-1]:
+        if line.startswith("$ "):
+            steps.append([line[2:], [], 0])
+        elif not steps:
+            raise ValueError(f"output before any command: {line!r}")
+        elif EXIT.match(line):
+            steps[-1][2] = int(EXIT.match(line).group(1))
+        else:
+            steps[-1][1].append(line)
+    return [(command, "".join(l + "\n" for l in shown), status) for command, shown, status in steps]
+
+
+def check_samples(source_dir, build_dir, cxx, update=None):
+    """Runs each sample; with `--update`, rewrites the console blocks with
+    what the programs print instead (review the difference)."""
+    found = build_samples(source_dir, build_dir, cxx)
+    failures = 0
+    rewritten = {}  # page: {fence line: new body}
+    clang = "clang" in subprocess.run([cxx, "--version"], capture_output=True, text=True).stdout
+    prefix = prefix_of(build_dir)
+    for sample in found.values():
+        where = sample_dir(build_dir, sample.name)
+        env = environment(build_dir, [where])
+        if sample.fails:
+            ok, first = check_fails(sample, where, cxx, prefix, clang)
+            failures += not ok
+            if sample.expected_error is not None and not clang:
+                page, line = sample.expected_error[0].rsplit(":", 1)
+                rewritten.setdefault(page, {})[int(line)] = first + "\n"
+            continue
+        if not sample.console:
+            print(f"FAIL: {sample.page}:{sample.line}: sample {sample.name} has no console block after it")
+            failures += 1
+        for at, script in sample.runs:
+            out, status = run_line(script, where, env)
+            if status != 0:
+                print(f"FAIL: {at}: the commands exit with {status}:\n{out.decode(errors='replace')}")
+                failures += 1
+        for at, body in sample.console:
+            try:
+                steps = console_steps(body)
+            except ValueError as error:
+                print(f"FAIL: {at}: {error}")
+                failures += 1
+                continue
+            new_body = ""
+            for command, shown, status in steps:
+                out, got = run_line(command, where, env)
+                new_body += f"$ {command}\n" + out.decode("utf-8", errors="backslashreplace")
+                if out and not out.endswith(b"\n"):
+                    new_body += "\n"
+                if got != 0:
+                    new_body += f"[exit {got}]\n"
+                if out != shown.encode() or got != status:
+                    failures += 1
+                    print(f"FAIL: {at}: $ {command}\n--- the page shows (exit {status}):\n{shown}"
+                          f"--- it prints (exit {got}):\n{out.decode(errors='backslashreplace')}")
+            page, line = at.rsplit(":", 1)
+            rewritten.setdefault(page, {})[int(line)] = new_body
+        print(f"{sample.name}: {sum(len(console_steps(b)) for _, b in sample.console)} command lines run")
+    if update == "--update":
+        for page, bodies in rewritten.items():
+            path = pathlib.Path(source_dir) / "docs" / page
+            lines = path.read_text(encoding="utf-8").split("\n")
+            for fence in sorted(bodies, reverse=True):
+                end = fence
+                while lines[end] != "```":
+                    end += 1
+                lines[fence:end] = bodies[fence][:-1].split("\n")
+            path.write_text("\n".join(lines), encoding="utf-8")
+        return
+    if failures:
+        sys.exit(f"{failures} failures")
+
+
+def check_fails(sample, where, cxx, prefix, clang):
+    if sample.expected_error is None:
+        print(f"FAIL: {sample.page}:{sample.line}: {sample.name} must fail, and no ```text block says how")
+        return False, ""
+    at, expected = sample.expected_error
+    # In the C locale, quotes are ASCII whatever the caller's locale.
+    result = subprocess.run([cxx, "-std=c++20", "-fsyntax-only", f"-I{prefix / 'include'}",
+                             f"{sample.name}.cpp"], cwd=where, capture_output=True, text=True,
+                            env=dict(os.environ, LC_ALL="C"))
+    if result.returncode == 0:
+        print(f"FAIL: {at}: {sample.name} compiled")
+        return False, ""
+    first = next((l for l in result.stderr.split("\n") if "error:" in l), "")
+    first = first[first.index("error:"):] if first else ""
+    if clang:
+        # clang names the same template, its text cut short.
+        ok = "undefined template 'cmdline::grammar_mistake<" in first
+    else:
+        ok = first == expected
+    if not ok:
+        print(f"FAIL: {at}: {sample.name}: the first error line is\n{first}\nthe page shows\n{expected}")
+        return False, first
+    print(f"{sample.name}: fails to compile as shown")
+    return True, first
+
+
+def terminal(command, cwd, env):
+    """What `command` writes to a terminal, 100 columns wide, as HTML."""
+    env = dict(env, TERM="xterm-256color", COLUMNS="100", LINES="40")
+    leader, follower = pty.openpty()
+    fcntl.ioctl(follower, termios.TIOCSWINSZ, struct.pack("HHHH", 40, 100, 0, 0))
+    process = subprocess.Popen(["bash", "-c", command], cwd=cwd, env=env, stdin=follower,
+                               stdout=follower, stderr=follower, close_fds=True)
+    os.close(follower)
+    out = b""
+    while True:
+        try:
+            chunk = os.read(leader, 65536)
+        except OSError:
+            break
+        if not chunk:
+            break
+        out += chunk
+    os.close(leader)
+    process.wait()
+    out = out.replace(b"\r\n", b"\n")
+    converted = subprocess.run(["aha", "--no-header"], input=out, capture_output=True, check=True).stdout
+    return converted.decode("utf-8").rstrip("\n")
+
+
+def render(source_dir, build_dir, found):
+    docs = pathlib.Path(source_dir) / "docs"
+    out = pathlib.Path(build_dir) / "docs" / "pages"
+    if out.exists():
+        shutil.rmtree(out)
+    shutil.copytree(docs, out)
+    for page in out.rglob("*.md"):
+        lines = page.read_text(encoding="utf-8").split("\n")
+        for i, line in enumerate(lines):
+            match = TERMINAL.match(line)
+            if match:
+                name, command = match.groups()
+                if name not in found:
+                    sys.exit(f"{page.name}:{i + 1}: a terminal of {name}, which is no sample")
+                where = sample_dir(build_dir, name)
+                shown = terminal(command, where, environment(build_dir, [where]))
+                lines[i] = ('<pre class="terminal"><span class="prompt">$ </span>' + html.escape(command) +
+                            "\n" + shown + "</pre>")
+        page.write_text("\n".join(lines), encoding="utf-8")
+    return out
+
+
+def mkdocs(source_dir, pages_dir, site_dir):
+    import yaml
+
+    config = yaml.safe_load((pathlib.Path(source_dir) / "mkdocs.yml").read_text(encoding="utf-8"))
+    config["docs_dir"] = str(pages_dir)
+    config["site_dir"] = str(site_dir)
+    config["theme"]["custom_dir"] = str(pathlib.Path(source_dir) / config["theme"]["custom_dir"])
+    with tempfile.NamedTemporaryFile("w", suffix=".yml", dir=pathlib.Path(site_dir).parent,
+                                     delete=False) as file:
+        yaml.safe_dump(config, file)
+    try:
+        subprocess.run(["mkdocs", "build", "--strict", "--quiet", "--clean", "-f", file.name], check=True)
+    finally:
+        os.unlink(file.name)
+    # A site read from disk has no use for a sitemap (whose .gz would carry
+    # the time it was built).
+    for name in ("sitemap.xml", "sitemap.xml.gz"):
+        (pathlib.Path(site_dir) / name).unlink(missing_ok=True)
+
+
+def build(source_dir, build_dir, cxx):
+    found = build_samples(source_dir, build_dir, cxx)
+    pages_dir = render(source_dir, build_dir, found)
+    mkdocs(source_dir, pages_dir, pathlib.Path(build_dir) / "docs" / "site")
+
+
+def site(source_dir, build_dir):
+    with tempfile.TemporaryDirectory(dir=pathlib.Path(build_dir) / "docs") as temporary:
+        mkdocs(source_dir, pathlib.Path(build_dir) / "docs" / "pages", pathlib.Path(temporary) / "site")
+    print("mkdocs build --strict: no warning")
+
+
+def main():
+    command, *args = sys.argv[1:]
+    # Directories as absolute paths, the compiler as the file it is: the
+    # programs run elsewhere, and a sample is rebuilt when its compiler changes.
+    args = [str(pathlib.Path(a).resolve()) if os.path.isdir(a) else a for a in args]
+    if command in ("build", "samples") and len(args) >= 3:
+        args[2] = os.path.realpath(shutil.which(args[2]) or args[2])
+    if command == "build":
+        build(*args)
+    elif command == "samples":
+        check_samples(*args)
+    elif command == "site":
+        site(*args)
+    elif command == "names":
+        import reference_names
+
+        reference_names.main(*args)
+    elif command == "browser":
+        import browser
+
+        browser.main(*args)
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main()
