@@ -35,7 +35,7 @@ for words in "" "xml" "man extra"; do
   env -i "$gen" $words >"$tmp/out" 2>"$tmp/errors"
   status=$?
   [[ $status -eq 2 && ! -s $tmp/out &&
-    $(cat "$tmp/errors") == "usage: vc-gen bash|zsh|fish|man|markdown|json" ]] ||
+    $(cat "$tmp/errors") == "usage: vc-gen bash|zsh|fish|elvish|man|markdown|json" ]] ||
     fail "vc-gen $words: exit status $status, stderr: $(head -c 200 "$tmp/errors")"
 done
 
