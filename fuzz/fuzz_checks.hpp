@@ -17,6 +17,7 @@
 #include "cmdline/fail/error.hpp"
 #include "cmdline/output/help.hpp"
 #include "cmdline/output/text.hpp"
+#include "cmdline/read/parser.hpp"
 #include "completion_property.hpp"
 
 namespace fuzz_checks {
@@ -63,9 +64,8 @@ inline void check_error(const cmdline::Error& error, const std::vector<std::stri
   // The usage holds the program's name as it was started, escaped only
   // when shown; the rest of it is the grammar's own.
   std::string_view usage = error.usage;
-  if (!args.empty() && !args[0].empty() && usage.starts_with(args[0])) {
-    usage.remove_prefix(args[0].size());
-  }
+  const std::string_view program = args.empty() ? "" : cmdline::program_name(args[0]);
+  if (!program.empty() && usage.starts_with(program)) usage.remove_prefix(program.size());
   if (!is_clean_line(usage)) violated("error usage is not clean UTF-8", args);
   const std::string shown = cmdline::display(error);
   if (shown.empty()) violated("empty display of an error", args);

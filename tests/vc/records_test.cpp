@@ -144,3 +144,24 @@ TEST(VcRecords, ARepeatedOptionKeepsEveryValueInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Help asked for, and the failure of a missing command, hold a program's name
+// that is not clean text escaped, as a failure's usage line shows it; the
+// path keeps the name as given.
+TEST(VcRecords, HelpShowsAHostileProgramNameEscaped) {
+  using Words = std::vector<std::string>;
+  for (const Words& words : {Words{"/tmp/vc\x1b[31m\xff", "--help"}, Words{"vc\x84", "--quiet"},
+                             Words{"vc\x84", "help", "log"}}) {
+    const auto parsed = cmdline::parse_record<vc::root>(words);
+    ASSERT_TRUE(std::holds_alternative<cmdline::Error>(parsed));
+    const auto& error = std::get<cmdline::Error>(parsed);
+    SCOPED_TRACE(error.message);
+    EXPECT_NE(error.message.find("vc\\"), std::string::npos);
+    EXPECT_EQ(error.message.find_first_of("\x1b\x84\xff"), std::string::npos);
+    EXPECT_TRUE(error.path.starts_with(cmdline::program_name(words[0])));
+  }
+}
+
+}  // namespace

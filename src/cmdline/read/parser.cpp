@@ -268,6 +268,9 @@ class Reader {
   // Each records what it builds and gives false, so that `return fail_...`
   // ends the read.
   [[nodiscard]] std::string path(const Frame& frame) const;
+  // The same, the program's name escaped where it is not clean text, as a
+  // text a user reads holds it.
+  [[nodiscard]] std::string shown_path(const Frame& frame) const;
   // Makes the failure of the read, completed against the frame's command.
   Error& error(const Frame& frame, ErrorKind kind, std::string message, std::string_view word = {},
                std::string_view arg = {});
@@ -1026,6 +1029,15 @@ bool Reader<completing>::cluster(Frame& frame, std::string_view word, std::size_
 // ---- failures ------------------------------------------------------------------
 
 template <bool completing>
+std::string Reader<completing>::shown_path(const Frame& frame) const {
+  std::string at = path(frame);
+  const std::string_view program = program_name(argv0_, matches_.command_at(0).name);
+  std::string shown = text::shown(program);
+  if (shown == program) return at;
+  return shown + at.substr(program.size());
+}
+
+template <bool completing>
 std::string Reader<completing>::path(const Frame& frame) const {
   std::string out(program_name(argv0_, matches_.command_at(0).name));
   for (std::size_t level = 1; level <= frame.level; ++level) {
@@ -1249,7 +1261,9 @@ template <bool completing>
 bool Reader<completing>::show_help(const Frame& frame, ErrorKind kind, HelpDetail detail) {
   std::string at = path(frame);
   const Command* root = &matches_.command_at(0);
-  std::string help = render_help(*frame.command, at, {}, root, detail);
+  // The text holds the program's name as it is shown; the path keeps it as
+  // given.
+  std::string help = render_help(*frame.command, shown_path(frame), {}, root, detail);
   return failed(Error{.kind = kind,
                       .message = std::move(help),
                       .command = frame.command,
@@ -1505,7 +1519,7 @@ bool Reader<completing>::fail_checks(const Frame& frame) {
   if (command.subcommand_required && !matches_.has_chosen(frame.level)) {
     return fail(
         frame, ErrorKind::CommandMissing,
-        text::concat({"'", path(frame), "' requires a subcommand but one was not provided"}));
+        text::concat({"'", shown_path(frame), "' requires a subcommand but one was not provided"}));
   }
   if (missing(frame)) return false;
   for (std::size_t i = 0; i < command.args.size(); ++i) {

@@ -587,8 +587,13 @@ namespace detail {
 
 // How many members an aggregate has: the most initialisers it takes.
 struct any_member {
+  // Converts to any member's type. Never called; defined all the same, since
+  // a compiler may take the counting below for a use of it, and a record
+  // local to one file could then never have it defined.
   template <class T>
-  operator T() const;  // NOLINT: converts to any member's type; never called
+  operator T() const {  // NOLINT: implicit by design
+    __builtin_unreachable();
+  }
 };
 template <class T, std::size_t... I>
 constexpr bool takes_initialisers(std::index_sequence<I...> /*unused*/) {
