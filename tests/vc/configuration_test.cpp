@@ -69,6 +69,9 @@ TEST(ConfigurationFile, SetsWordsAsTheCommandLineWouldHoldThem) {
       {"\xEF\xBB\xBF"
        "color = \"always\"\r\n[init]\r\ninitial_branch = \"trunk\"\r\n",
        {{{}, "color", {"always"}, 1, 9}, {{"init"}, "initial_branch", {"trunk"}, 3, 18}}},
+      // Letters beyond ASCII in strings and comments.
+      {"# Jos\u00e9's settings\n[commit]\nauthor = \"Jos\u00e9 \u0416\" # \u00e9\n",
+       {{{"commit"}, "author", {"Jos\u00e9 \u0416"}, 3, 10}}},
   };
   for (const Case& one : cases) {
     SCOPED_TRACE(one.text);
@@ -136,6 +139,14 @@ TEST(ConfigurationFile, EachFailureSaysWhereAndWhatIsExpected) {
       {"a = 1\na = 2\n", ErrorKind::BadValue,
        "the configuration file 'cfg.toml' is not valid TOML (line 2, column 5): error while "
        "parsing key-value pair: cannot redefine existing integer 'a'"},
+      // A letter beyond ASCII where TOML has a key.
+      {"[\u00e9]\n", ErrorKind::BadValue,
+       "the configuration file 'cfg.toml' is not valid TOML (line 1, column 2): error while "
+       "parsing key: expected bare key starting character or string delimiter, saw "
+       "'\u00e9'"},
+      {"color = \"never\"\u00a0\n", ErrorKind::BadValue,
+       "the configuration file 'cfg.toml' is not valid TOML (line 1, column 16): error while "
+       "parsing key-value pair: expected space or tab, saw '\\u00A0'"},
       {"color = \"\xff\"\n", ErrorKind::BadValue,
        "the configuration file 'cfg.toml' is not valid TOML (line 1, column 9): encountered "
        "invalid utf-8 sequence"},
