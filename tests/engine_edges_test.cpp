@@ -10,21 +10,21 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <tuple>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <variant>
 #include <vector>
 
-#include "quorl/cli.hpp"
 #include "cmdline/define/declare.hpp"
 #include "cmdline/define/definition.hpp"
-#include "cmdline/record/record.hpp"
+#include "cmdline/define/validate.hpp"
 #include "cmdline/fail/error.hpp"
+#include "cmdline/output/text.hpp"
 #include "cmdline/read/matches.hpp"
 #include "cmdline/read/parser.hpp"
-#include "cmdline/output/text.hpp"
-#include "cmdline/define/validate.hpp"
+#include "cmdline/record/record.hpp"
+#include "quorl/cli.hpp"
 
 namespace {
 
@@ -511,30 +511,55 @@ constexpr cmdline::CommandOf both{cmdline::record<Both>,
                                   cmdline::option<&Both::user>().with_env("EDGES_USER"),
                                   cmdline::option<&Both::host>().with_env("EDGES_HOST")};
 // A deprecated spelling of the first argument.
-constexpr cmdline::CommandOf old{
-    cmdline::record<Old>,
-    {.name = "old"},
-    cmdline::flag<&Old::quiet>().with_deprecated_spelling("--silent"),
-    cmdline::flag<&Old::loud>().with_deprecated_spelling("--noisy")};
+constexpr cmdline::CommandOf old{cmdline::record<Old>,
+                                 {.name = "old"},
+                                 cmdline::flag<&Old::quiet>().with_deprecated_spelling("--silent"),
+                                 cmdline::flag<&Old::loud>().with_deprecated_spelling("--noisy")};
 constexpr cmdline::CommandOf count{cmdline::record<Count>,
                                    {.name = "count"},
                                    cmdline::flag<&Count::verbose>().with_short('v').make_counted()};
 
+// Groups declared before the arguments they hold.
+struct Pick {
+  bool red = false;
+  bool blue = false;
+};
+constexpr std::string_view colours[] = {"red", "blue"};
+constexpr cmdline::ArgGroup pick_groups[] = {
+    {.id = "colour", .members = colours, .required = true}};
+constexpr cmdline::CommandOf pick{cmdline::record<Pick>,
+                                  {.name = "pick"},
+                                  cmdline::groups(pick_groups),
+                                  cmdline::flag<&Pick::red>(),
+                                  cmdline::flag<&Pick::blue>()};
+
 }  // namespace edges_records
+
+TEST(EngineEdges, GroupsMayComeBeforeTheArgumentsTheyHold) {
+  const auto red =
+      cmdline::parse_record<edges_records::pick>(std::vector<std::string>{"pick", "--red"});
+  ASSERT_TRUE(std::holds_alternative<edges_records::Pick>(red));
+  EXPECT_TRUE(std::get<edges_records::Pick>(red).red);
+  const auto none = cmdline::parse_record<edges_records::pick>(std::vector<std::string>{"pick"});
+  ASSERT_TRUE(std::holds_alternative<cmdline::Error>(none));
+  EXPECT_EQ(std::get<cmdline::Error>(none).kind, cmdline::ErrorKind::RequiredArgumentMissing);
+}
 
 TEST(EngineEdges, EveryArgumentFallsBackOnItsVariable) {
   const std::vector<std::string> environment{"EDGES_TOKEN=t", "EDGES_USER=u", "EDGES_HOST=h"};
   const cmdline::Environment env(environment);
-  const auto first = cmdline::parse_record<edges_records::first>(std::vector<std::string>{"first"}, env);
+  const auto first =
+      cmdline::parse_record<edges_records::first>(std::vector<std::string>{"first"}, env);
   ASSERT_TRUE(std::holds_alternative<edges_records::First>(first));
   EXPECT_EQ(std::get<edges_records::First>(first).token, "t");
-  const auto both = cmdline::parse_record<edges_records::both>(std::vector<std::string>{"both"}, env);
+  const auto both =
+      cmdline::parse_record<edges_records::both>(std::vector<std::string>{"both"}, env);
   ASSERT_TRUE(std::holds_alternative<edges_records::Both>(both));
   EXPECT_EQ(std::get<edges_records::Both>(both).user, "u");
   EXPECT_EQ(std::get<edges_records::Both>(both).host, "h");
   // Given, the variable is not read.
-  const auto given = cmdline::parse_record<edges_records::both>(std::vector<std::string>{"both", "--host=x"},
-                                                                 env);
+  const auto given =
+      cmdline::parse_record<edges_records::both>(std::vector<std::string>{"both", "--host=x"}, env);
   ASSERT_TRUE(std::holds_alternative<edges_records::Both>(given));
   EXPECT_EQ(std::get<edges_records::Both>(given).host, "x");
   EXPECT_EQ(std::get<edges_records::Both>(given).user, "u");
