@@ -1261,9 +1261,7 @@ template <bool completing>
 bool Reader<completing>::show_help(const Frame& frame, ErrorKind kind, HelpDetail detail) {
   std::string at = path(frame);
   const Command* root = &matches_.command_at(0);
-  // The text holds the program's name as it is shown; the path keeps it as
-  // given.
-  std::string help = render_help(*frame.command, shown_path(frame), {}, root, detail);
+  std::string help = render_help(*frame.command, at, {}, root, detail);
   return failed(Error{.kind = kind,
                       .message = std::move(help),
                       .command = frame.command,
