@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -47,6 +48,15 @@ void read_leniently(const Command& root, std::span<const std::string> words, Mat
 namespace detail {
 std::optional<Error> refuse_file_word(const Arg& arg, std::string_view word,
                                       std::string_view place);
+
+// How failures of a configuration file place what they name: " (line 3,
+// column 7)", or nothing for a place not known (line 0); "'FILE', key 'KEY'
+// (line L, column C)".
+std::string position_text(std::uint32_t line, std::uint32_t column);
+std::string place_text(std::string_view file, std::string_view key, std::uint32_t line,
+                       std::uint32_t column);
+// What a value of `arg` must be, as failures say it after "expected".
+std::string value_expected(const Arg& arg);
 }  // namespace detail
 
 }  // namespace cmdline
