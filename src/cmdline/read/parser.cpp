@@ -172,8 +172,8 @@ class Reader {
   bool read(const Command& root);
   // Completing: follows hidden commands too, as a parse does.
   void follow_hidden() { into_hidden_ = true; }
-  Error take_error() { return *std::move(error_); }
-  [[nodiscard]] const Stand& stand() const { return stand_; }
+  Error&& take_error() { return std::move(*error_); }
+  [[nodiscard]] const Stand& stand() const requires completing { return stand_; }
 
  private:
   static constexpr std::size_t no_value = static_cast<std::size_t>(-1);
@@ -236,7 +236,7 @@ class Reader {
   }
   // Completing: nothing can follow the word just read.
   bool dead() {
-    stand_.dead = true;
+    if constexpr (completing) stand_.dead = true;
     return false;
   }
   bool read_trailing(Frame& frame, std::size_t index);
@@ -325,8 +325,9 @@ class Reader {
   [[nodiscard]] const Arg* other_of(const Frame& frame, std::size_t index,
                                     ArgMasks::Rule rule) const;
   // Whether an argument's requirement of another, or a requirement when
-  // another has a value, is not met.
+  // another has a value, is not met: of any argument, of argument `index`.
   [[nodiscard]] bool rules_broken(const Frame& frame) const;
+  [[nodiscard]] bool rule_broken(const Frame& frame, std::size_t index) const;
   // Whether argument `index` was given on the command line.
   [[nodiscard]] bool given(const Frame& frame, std::size_t index) const {
     using enum MatchSet::Source;
@@ -342,7 +343,9 @@ class Reader {
   bool into_hidden_ = false;            // see follow_hidden()
   std::size_t pos_ = 0;
   std::optional<Error> error_;  // made only when the read fails
-  Stand stand_;                 // completing: where the reading stopped
+  // Completing: where the reading stopped. A parse keeps none.
+  struct NoStand {};
+  [[no_unique_address]] std::conditional_t<completing, Stand, NoStand> stand_;
 };
 
 // ---- reading -------------------------------------------------------------------
@@ -569,7 +572,7 @@ bool Reader<completing>::finish_more(const Frame& frame) {
   const std::size_t level = frame.level;
   // Values from the environment, for what was not given.
   std::uint64_t unset = ~given;
-  if (environment_ != nullptr) {
+  if (environment_ != nullptr && !environment_->empty()) {
     for (std::uint64_t rest = masks.environment & ~given; rest != 0; rest &= rest - 1) {
       const auto index = static_cast<std::size_t>(std::countr_zero(rest));
       if (!from_environment(frame, index)) return false;
@@ -1315,7 +1318,9 @@ bool Reader<completing>::help_subcommand(const Frame& frame) {
     }
     if (const Command* sub = target->find_subcommand(word)) {
       // Completing: a hidden command leads nowhere.
-      if (completing && sub->hidden) return dead();
+      if constexpr (completing) {
+        if (sub->hidden) return dead();
+      }
       into(*sub);
     } else if (word == "help" && !target->subcommands.empty()) {
       into(help_command());
@@ -1426,24 +1431,32 @@ std::optional<std::string_view> Reader<completing>::effective_word(const Frame& 
 template <bool completing>
 bool Reader<completing>::rules_broken(const Frame& frame) const {
   const auto& args = frame.command->args;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (i < 64 && (args.masks().rules & (std::uint64_t{1} << i)) == 0) continue;
-    const Arg& arg = args[i];
-    if (!arg.requires_arg.empty() && holds(frame, i)) {
-      const Arg* other = other_of(frame, i, ArgMasks::Rule::requires_arg);
-      if (other != nullptr &&
-          !effective_word(frame, static_cast<std::size_t>(other - args.data()))) {
-        return true;
-      }
+  // The arguments with rules among the first 64, then (a long list) the rest.
+  for (std::uint64_t rest = args.masks().rules; rest != 0; rest &= rest - 1) {
+    if (rule_broken(frame, static_cast<std::size_t>(std::countr_zero(rest)))) return true;
+  }
+  for (std::size_t i = 64; i < args.size(); ++i) {
+    if (rule_broken(frame, i)) return true;
+  }
+  return false;
+}
+
+template <bool completing>
+bool Reader<completing>::rule_broken(const Frame& frame, std::size_t i) const {
+  const auto& args = frame.command->args;
+  const Arg& arg = args[i];
+  if (!arg.requires_arg.empty() && holds(frame, i)) {
+    const Arg* other = other_of(frame, i, ArgMasks::Rule::requires_arg);
+    if (other != nullptr && !effective_word(frame, static_cast<std::size_t>(other - args.data()))) {
+      return true;
     }
-    if (!arg.required_if_arg.empty() &&
-        matches_.value(frame.level, i).source == MatchSet::Source::absent) {
-      const Arg* other = other_of(frame, i, ArgMasks::Rule::required_if);
-      if (other != nullptr &&
-          effective_word(frame, static_cast<std::size_t>(other - args.data())) ==
-              arg.required_if_value) {
-        return true;
-      }
+  }
+  if (!arg.required_if_arg.empty() &&
+      matches_.value(frame.level, i).source == MatchSet::Source::absent) {
+    const Arg* other = other_of(frame, i, ArgMasks::Rule::required_if);
+    if (other != nullptr && effective_word(frame, static_cast<std::size_t>(other - args.data())) ==
+                                arg.required_if_value) {
+      return true;
     }
   }
   return false;

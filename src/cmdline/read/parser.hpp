@@ -27,6 +27,8 @@ class Environment {
   explicit Environment(std::span<const std::string> entries);
   // The value of `name`; empty when it is unset or empty.
   [[nodiscard]] std::string_view find(std::string_view name) const;
+  // Whether it holds no variable at all.
+  [[nodiscard]] bool empty() const { return entries_.empty(); }
 
  private:
   std::vector<std::string_view> entries_;

@@ -318,15 +318,22 @@ struct field_shape {
     }
     return {};
   }
+  // `preset`: the default, read when the grammar was compiled, for a
+  // member that takes it.
   template <class Source>
   [[gnu::always_inline]] static ConversionStop fill(T& target, const Source& source,
-                                                    std::size_t position, std::string_view id) {
+                                                    std::size_t position, std::string_view id,
+                                                    const T* preset = nullptr) {
     const int at = source.template position<T>(position, id, false);
     if (at < 0) return {.why = ConversionStop::Why::missing_argument, .name = id};
     const auto index = static_cast<std::size_t>(at);
     const MatchSet::Source from = source.view.source(index);
     if (from == MatchSet::Source::absent) {
       return {.why = ConversionStop::Why::missing_argument, .name = id};
+    }
+    if (preset != nullptr && from == MatchSet::Source::defaulted) {
+      target = *preset;
+      return {};
     }
     if constexpr (std::is_integral_v<T>) {
       if (from == MatchSet::Source::counted) {
@@ -467,6 +474,32 @@ ConversionStop fill_record(record_of<Def>& record, const Source& source);
 
 namespace detail {
 
+// The default `word`, read into a T as the grammar is compiled.
+template <class T>
+consteval T read_default(std::string_view word) {
+  T value{};
+  if (!value_traits<T>::parse(word, value)) throw "a default its type does not read";  // NOLINT
+  return value;
+}
+
+// Whether the member of argument `I` of `Def`, of type T, a value that is
+// always there, takes a default its type reads as the grammar is compiled
+// (a number, an enumeration, a duration): then a conversion copies it
+// rather than reading the word.
+template <const auto& Def, std::size_t I, class T>
+concept default_at_compile_time =
+    !std::is_same_v<T, bool> && !is_optional<T>::value && !is_choice<T>::value &&
+    std::is_trivially_copyable_v<T> && requires {
+  typename std::bool_constant<(read_default<T>(Def.arguments[I].default_value), true)>;
+};
+
+template <const auto& Def, std::size_t I, class T>
+inline constexpr T default_of = read_default<T>(Def.arguments[I].default_value);
+
+}  // namespace detail
+
+namespace detail {
+
 // The position of the subcommand named `name` among those of `List`; their
 // number when none is.
 template <const auto& List>
@@ -556,8 +589,15 @@ ConversionStop fill_record(record_of<Def>& record, const Source& source) {
     using Item = std::remove_cvref_t<decltype(declared)>;
     if constexpr (is_bound<Item>) {
       constexpr std::size_t index = position<Def, k>;
-      stop = field_shape<typename Item::member_type>::fill(record.*(declared.member), source, index,
-                                                           Def.arguments[index].id);
+      using Member = typename Item::member_type;
+      if constexpr (Source::own && detail::default_at_compile_time<Def, index, Member>) {
+        stop = field_shape<Member>::fill(record.*(declared.member), source, index,
+                                         Def.arguments[index].id,
+                                         &detail::default_of<Def, index, Member>);
+      } else {
+        stop = field_shape<Member>::fill(record.*(declared.member), source, index,
+                                         Def.arguments[index].id);
+      }
     } else if constexpr (is_choice_item<Item>) {
       stop = fill_choice<*declared.list>(record.*(declared.member), source);
     }
