@@ -63,7 +63,8 @@ inline void check_error(const cmdline::Error& error, const std::vector<std::stri
   }
   // The usage holds the program's name as it was started, escaped only
   // when shown; the rest of it is the grammar's own.
-  std::string_view usage = error.usage;
+  const std::string whole_usage = cmdline::usage(error);
+  std::string_view usage = whole_usage;
   const std::string_view program = args.empty() ? "" : cmdline::program_name(args[0]);
   if (!program.empty() && usage.starts_with(program)) usage.remove_prefix(program.size());
   if (!is_clean_line(usage)) violated("error usage is not clean UTF-8", args);
@@ -74,7 +75,8 @@ inline void check_error(const cmdline::Error& error, const std::vector<std::stri
 
 // Two failures alike in all a user reads.
 inline bool same_error(const cmdline::Error& x, const cmdline::Error& y) {
-  return x.kind == y.kind && x.message == y.message && x.tip == y.tip && x.usage == y.usage;
+  return x.kind == y.kind && x.message == y.message && x.tip == y.tip &&
+         cmdline::usage(x) == cmdline::usage(y);
 }
 
 // Completing word `index` of the line gives clean one-line candidates, each

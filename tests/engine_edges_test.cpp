@@ -280,7 +280,7 @@ TEST(EngineEdges, HelpAndVersionCompletedAgainstACommandStayTheirText) {
     SCOPED_TRACE(cmdline::kind_name(kind));
     Error error{.kind = kind, .message = "the text asked for"};
     cmdline::complete(error, kLeaves[3], "edges ties");
-    EXPECT_EQ(error.usage, "");
+    EXPECT_EQ(cmdline::usage(error), "");
     EXPECT_EQ(cmdline::display(error), "the text asked for");
   }
   Error error{.kind = ErrorKind::BadValue, .message = "no good"};

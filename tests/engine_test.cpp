@@ -683,7 +683,8 @@ TEST_P(EngineFailure, FailsCompleted) {
   if (!row.offending.empty()) {
     EXPECT_NE(error->message.find(row.offending), std::string::npos) << error->message;
   }
-  const std::string_view usage = without_usage_prefix(error->usage);
+  const std::string whole_usage = cmdline::usage(*error);
+  const std::string_view usage = without_usage_prefix(whole_usage);
   EXPECT_FALSE(usage.empty());
   if (!row.path.empty()) {
     EXPECT_EQ(usage, cmdline::render_usage(at(row.path), row.path));
@@ -765,7 +766,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, EngineInformational, testing::ValuesIn(kInfoRows)
 TEST(EngineErrors, ProgramNameComesFromTheFirstWord) {
   const Parsed failed = run({"send"}, "/opt/bin/othername");
   ASSERT_NE(failed.error(), nullptr);
-  EXPECT_EQ(without_usage_prefix(failed.error()->usage),
+  EXPECT_EQ(without_usage_prefix(cmdline::usage(*failed.error())),
             cmdline::render_usage(at("tool send"), "othername send"));
 
   const Parsed help = run({"send", "-h"}, "./othername");
@@ -783,13 +784,11 @@ TEST(EngineErrors, ProgramNameComesFromTheFirstWord) {
 }
 
 TEST(EngineErrors, DisplayOrdersMessageTipUsageAndHint) {
-  Error error{.kind = ErrorKind::UnexpectedArgument,
-              .message = "boom",
-              .tip = "tip: try --bang",
-              .usage = ""};
+  Error error{.kind = ErrorKind::UnexpectedArgument, .message = "boom", .tip = "tip: try --bang"};
+  EXPECT_EQ(cmdline::usage(error), "");
   cmdline::complete(error, at("tool send"), "tool send");
   const std::string usage = cmdline::render_usage(at("tool send"), "tool send");
-  EXPECT_EQ(without_usage_prefix(error.usage), usage);
+  EXPECT_EQ(without_usage_prefix(cmdline::usage(error)), usage);
 
   const std::string shown = cmdline::display(error);
   EXPECT_TRUE(shown.starts_with("error: boom")) << shown;

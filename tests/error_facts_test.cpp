@@ -86,7 +86,7 @@ TEST(ErrorFacts, HelpNamesItsCommand) {
   EXPECT_EQ(error.path, "quorl live start");
   ASSERT_NE(error.command, nullptr);
   EXPECT_EQ(error.command->name, "start");
-  EXPECT_EQ(error.usage, "");
+  EXPECT_EQ(cmdline::usage(error), "");
 }
 
 }  // namespace

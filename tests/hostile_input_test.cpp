@@ -70,7 +70,7 @@ Result parse(const Words& words) {
     EXPECT_GE(static_cast<int>(error->kind), 0);
     EXPECT_LT(static_cast<int>(error->kind), cmdline::error_kind_count);
     EXPECT_FALSE(error->message.empty());
-    EXPECT_TRUE(printable(error->message) && printable(error->tip) && printable(error->usage));
+    EXPECT_TRUE(printable(error->message) && printable(error->tip) && printable(cmdline::usage(*error)));
     EXPECT_TRUE(one_line(quorl::diagnostic_form(*error)));
     return result;
   }

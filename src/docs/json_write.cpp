@@ -179,7 +179,7 @@ std::string error_json(const cmdline::Error& error) {
   append_fact(out, "word", error.word);
   append_fact(out, "arg", error.arg);
   append_fact(out, "suggestion", error.suggestion);
-  append_fact(out, "usage", error.usage);
+  append_fact(out, "usage", cmdline::usage(error));
   append_fact(out, "path", error.path);
   out += "}}";
   return out;

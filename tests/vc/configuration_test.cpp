@@ -547,7 +547,7 @@ TEST(ConfigurationFile, ValuesMadeByHandAreCheckedAsTheParseTakesThem) {
     ASSERT_TRUE(got.error);
     EXPECT_EQ(cmdline::kind_name(got.error->kind), cmdline::kind_name(one.kind));
     EXPECT_EQ(got.error->message, one.message);
-    EXPECT_FALSE(got.error->usage.empty());
+    EXPECT_FALSE(cmdline::usage(*got.error).empty());
   }
   // A setting of a command not chosen is not read.
   const Parsed other =

@@ -67,10 +67,6 @@ struct Error {
   ErrorKind kind = ErrorKind::FormatFailed;
   std::string message{};  // the error line without "error: ", or the help/version text
   std::string tip{};      // optional extra line, e.g. a similar name
-  // The usage of the command the failure was completed against ("quorl
-  // [COMMAND]"), and the program's name in it, as given: shown escaped by
-  // `display`.
-  std::string usage{};
 
   // The facts behind the message, for callers that act on them.
   std::string word{};        // the offending word as given; empty when none
@@ -78,9 +74,9 @@ struct Error {
   std::string suggestion{};  // what the tip proposes: a name, a spelling, a word to type
   // The command the failure was completed against (or whose help the
   // message is) and how it was reached ("quorl live", the program's name as
-  // it was started): renderers use them to show the usage or help again,
-  // escaped, styled or at another width. The pointer refers to the
-  // grammar's definitions.
+  // it was started): renderers use them to show its usage (`usage(error)`,
+  // help.hpp) or its help again, escaped, styled or at another width. The
+  // pointer refers to the grammar's definitions.
   const Command* command = nullptr;
   std::string path{};
   const Command* root = nullptr;  // the top of the command's tree, for its global arguments

@@ -1,6 +1,7 @@
 #include "cmdline/output/doc.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "cmdline/define/values.hpp"
 #include "cmdline/output/text.hpp"
@@ -279,13 +280,23 @@ std::string possible_values_text(const Arg& arg) {
   return out;
 }
 
+namespace detail {
+
+void append_argument_label(std::string& out, const Arg& arg) {
+  if (arg.is_positional()) {
+    write_positional(ToText{out}, arg);
+    return;
+  }
+  const std::array<char, 2> short_spelling{'-', arg.short_name};
+  write_option(ToText{out}, arg,
+               arg.long_name.empty() ? std::string_view(short_spelling.data(), 2) : arg.long_name);
+}
+
+}  // namespace detail
+
 std::string argument_label(const Arg& arg) {
   std::string text;
-  if (arg.is_positional()) {
-    write_positional(ToText{text}, arg);
-  } else {
-    write_option(ToText{text}, arg, long_or_short(arg));
-  }
+  detail::append_argument_label(text, arg);
   return text;
 }
 

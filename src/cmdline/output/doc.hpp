@@ -105,6 +105,11 @@ std::string synopsis_text(const Command& command, std::string_view path,
 // "--all", "<ID>", "[MODE]", "[MESSAGE]...", "--mode=<MODE>".
 std::string argument_label(const Arg& arg);
 
+namespace detail {
+// The same, appended to `out`.
+void append_argument_label(std::string& out, const Arg& arg);
+}  // namespace detail
+
 // An argument's possible values as help and messages list them: "fast, slow".
 std::string possible_values_text(const Arg& arg);
 

@@ -294,10 +294,14 @@ Error invalid_text_error(const Arg& arg, std::string_view word, std::string_view
 void complete(Error& error, const Command& command, std::string_view command_path,
               const Command* root) {
   if (shows_text(error.kind)) return;
-  error.usage = synopsis_text(command, command_path, root, true);
   error.command = &command;
   error.path = command_path;
   error.root = root;
+}
+
+std::string usage(const Error& error) {
+  if (shows_text(error.kind) || error.command == nullptr) return {};
+  return synopsis_text(*error.command, error.path, error.root, true);
 }
 
 namespace {
@@ -338,15 +342,11 @@ std::string display(const Error& error, const Layout& layout) {
       writer.plain(std::string_view(error.tip).substr(at + quoted.size() - 1));
     }
   }
-  if (!error.usage.empty()) {
+  if (error.command != nullptr) {
     writer.plain("\n\n");
     writer.marked("Usage:", style.heading);
     writer.plain(" ");
-    if (error.command != nullptr) {
-      writer.plain(render_usage(*error.command, error.path, style, error.root));
-    } else {
-      writer.plain(text::escaped(error.usage, text::Escapes::message));
-    }
+    writer.plain(render_usage(*error.command, error.path, style, error.root));
     writer.plain("\n\nFor more information, try '");
     writer.marked("--help", style.literal);
     writer.plain("'.");

@@ -46,11 +46,18 @@ std::string render_usage(const Command& command, std::string_view path, const St
                          const Command* root = nullptr);  // without "Usage: "
 std::string render_version(const Command& command);
 
-// Adds the usage of `command` (reached as `command_path`, e.g. "quorl live",
-// in the tree under `root`) so that the failure displays with its usage and
-// a hint to ask for help. Help and version texts stay as they are.
+// Completes a failure against `command` (reached as `command_path`, e.g.
+// "quorl live", in the tree under `root`), so that it displays with that
+// command's usage and a hint to ask for help. Help and version texts stay
+// as they are.
 void complete(Error& error, const Command& command, std::string_view command_path,
               const Command* root = nullptr);
+
+// The usage of the command a failure was completed against ("quorl
+// [COMMAND]"), with the program's name as it was started (`display` shows
+// it escaped); empty for a failure not completed, and for help and
+// version. Made when asked for: a parse that fails builds no usage.
+std::string usage(const Error& error);
 
 // The failure of `word`, which is not UTF-8, as a value of `arg`, where
 // text is required: "invalid UTF-8 was detected in the value '\xff' for

@@ -71,6 +71,18 @@ struct Frame {
 
 std::string in_quotes(std::string_view word) { return text::concat({"'", text::shown(word), "'"}); }
 
+// "the argument 'A' cannot be used with 'B'".
+std::string conflict_message(const Arg& a, const Arg& b) {
+  std::string out;
+  out.reserve(64);
+  out += "the argument '";
+  detail::append_argument_label(out, a);
+  out += "' cannot be used with '";
+  detail::append_argument_label(out, b);
+  out += '\'';
+  return out;
+}
+
 // Whether `word` has the form of a negative whole number: '-' and digits.
 bool is_negative_number(std::string_view word) {
   return word.size() >= 2 && word.front() == '-' &&
@@ -719,10 +731,8 @@ bool Reader<completing>::group_broken(const Frame& frame) {
       const Arg* arg = frame.command->find_arg(member);
       if (arg == nullptr || !given(frame, static_cast<std::size_t>(arg - args.data()))) continue;
       if (first != nullptr && !group.multiple) {
-        error(frame, ErrorKind::ConflictingArguments,
-              text::concat({"the argument '", argument_label(*first), "' cannot be used with '",
-                            argument_label(*arg), "'"}),
-              {}, first->id);
+        error(frame, ErrorKind::ConflictingArguments, conflict_message(*first, *arg), {},
+              first->id);
         return true;
       }
       if (first == nullptr) first = arg;
@@ -1344,10 +1354,8 @@ bool Reader<completing>::conflict(const Frame& frame) {
   const auto& args = frame.command->args;
   const ArgMasks& masks = args.masks();
   const auto report = [&](std::size_t i, std::size_t j) {
-    error(frame, ErrorKind::ConflictingArguments,
-          text::concat({"the argument '", argument_label(args[i]), "' cannot be used with '",
-                        argument_label(args[j]), "'"}),
-          {}, args[i].id);
+    error(frame, ErrorKind::ConflictingArguments, conflict_message(args[i], args[j]), {},
+          args[i].id);
     return true;
   };
   // A few declared conflicts among the first 64: by their bits, in the
