@@ -318,8 +318,12 @@ class CommandOf {
     (void)take;  // a command may declare nothing
     (take(items), ...);
     seed = detail::index_arguments(arguments, slots);
+    const bool has_shorts = detail::short_spellings(arguments, shorts);
     node.args = ArgList(std::span<const Arg>(arguments),
-                        Index{.slots = slots, .seed = seed, .shift = index_shift(slots.size())},
+                        Index{.slots = slots,
+                              .seed = seed,
+                              .shift = index_shift(slots.size()),
+                              .shorts = has_shorts ? &shorts : nullptr},
                         group_list);
   }
 
@@ -330,6 +334,7 @@ class CommandOf {
   std::array<Arg, argument_count> arguments{};
   std::array<IndexSlot, argument_index_room(argument_count)> slots{};
   std::uint64_t seed = 0;
+  ShortSpellings shorts{};
 };
 
 template <class Record, class... Items>

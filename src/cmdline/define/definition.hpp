@@ -464,10 +464,19 @@ constexpr unsigned index_shift(std::size_t room) {
   return 64 - bits;
 }
 
+// The arguments a command spells with one letter, `-x`: by the letter's
+// byte, the position of its argument, `short_help` for `-h`, or `no_short`.
+// A list of more arguments than that has none, and is searched by its index.
+inline constexpr std::size_t short_letters = 128;
+inline constexpr std::uint8_t no_short = 0xFF;
+inline constexpr std::uint8_t short_help = 0xFE;
+using ShortSpellings = std::array<std::uint8_t, short_letters>;
+
 struct Index {
   std::span<const IndexSlot> slots{};  // a power of two long; empty: no index
   std::uint64_t seed = 0;
-  unsigned shift = 64;  // index_shift(slots.size())
+  unsigned shift = 64;                     // index_shift(slots.size())
+  const ShortSpellings* shorts = nullptr;  // when the list has them
 
   // The slot of `word`, whose name `name_of(slot)` gives; nullptr when none.
   template <class NameOf>
@@ -739,10 +748,16 @@ struct Arguments {
   std::array<IndexSlot, Room> slots{};
   std::uint64_t seed = 0;
   std::span<const ArgGroup> groups{};
+  ShortSpellings shorts{};
+  bool has_shorts = false;
 
   constexpr operator ArgList() const {  // NOLINT: implicit by design
     return ArgList(std::span<const Arg>(list),
-                   Index{.slots = slots, .seed = seed, .shift = index_shift(Room)}, groups);
+                   Index{.slots = slots,
+                         .seed = seed,
+                         .shift = index_shift(Room),
+                         .shorts = has_shorts ? &shorts : nullptr},
+                   groups);
   }
   // The same arguments, forming `groups` (static data):
   // `arguments({...}).with_groups(config_groups)`.
@@ -787,6 +802,22 @@ constexpr std::uint64_t index_arguments(std::span<const Arg> list, std::span<Ind
   });
 }
 
+// Fills `out` with the short spellings of `list` (and `-h`). False, for a
+// list that cannot have them: one too long to number its arguments by a
+// byte, or one spelling a byte beyond ASCII.
+constexpr bool short_spellings(std::span<const Arg> list, ShortSpellings& out) {
+  for (std::uint8_t& slot : out) slot = no_short;
+  out['h'] = short_help;
+  if (list.size() >= short_help) return false;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const auto letter = static_cast<unsigned char>(list[i].short_name);
+    if (list[i].is_positional() || letter == 0) continue;
+    if (letter >= short_letters) return false;
+    out[letter] = static_cast<std::uint8_t>(i);
+  }
+  return true;
+}
+
 }  // namespace detail
 
 // Room in the index of the spellings of `count` arguments.
@@ -800,6 +831,7 @@ constexpr auto arguments(const Arg (&args)[count]) {
   Arguments<count, argument_index_room(count)> out{};
   for (std::size_t i = 0; i < count; ++i) out.list[i] = args[i];
   out.seed = detail::index_arguments(out.list, out.slots);
+  out.has_shorts = detail::short_spellings(out.list, out.shorts);
   return out;
 }
 
@@ -925,6 +957,14 @@ inline int Command::subcommand_position(std::string_view word) const {
 }
 
 inline int Command::find_spelling(std::string_view spelling) const {
+  // A short spelling by its letter, where the list has them so.
+  const ShortSpellings* shorts = args.index().shorts;
+  if (shorts != nullptr && spelling.size() == 2 && spelling[0] == '-') {
+    const auto letter = static_cast<unsigned char>(spelling[1]);
+    if (letter >= short_letters) return -1;
+    const std::uint8_t position = (*shorts)[letter];
+    return position == no_short ? -1 : position == short_help ? help_target : position;
+  }
   const Index& index = args.index();
   if (index.slots.empty()) return scan_spellings(spelling);
   // Only a name longer than sixteen bytes is compared in full: a long spelling.
