@@ -476,6 +476,52 @@ TEST(ConfigurationFile, EveryShapeReachesTheRecord) {
   }
 }
 
+// Reading a parse gives what the record holds: a count and the values of a
+// repeated option, from the command line or the file.
+TEST(ConfigurationFile, ReadingByIdSeesWhatTheRecordSees) {
+  const Configuration file = settings_of(
+      "verbose = 3\n"
+      "[commit]\n"
+      "message = [\"one\", \"two\"]\n");
+  struct Case {
+    Words words;
+    std::vector<std::string> environment;
+    const Configuration* configuration;
+    std::size_t verbose;
+    Words message;
+  };
+  const Configuration none;
+  const std::vector<Case> cases = {
+      {{"vc", "-vv", "commit", "-m", "a", "-m", "b", "--amend"}, {}, &none, 2, {"a", "b"}},
+      {{"vc", "commit"}, {}, &file, 3, {"one", "two"}},
+      {{"vc", "-v", "commit", "-m", "c"}, {}, &file, 1, {"c"}},
+      {{"vc", "commit", "--amend"}, {}, &none, 0, {}},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(testing::PrintToString(one.words));
+    const cmdline::Environment env(one.environment);
+    auto parsed = cmdline::parse<vc::root>(one.words, env, *one.configuration);
+    ASSERT_TRUE(std::holds_alternative<cmdline::MatchSet>(parsed));
+    auto& matches = std::get<cmdline::MatchSet>(parsed);
+    EXPECT_EQ(matches.view().count(1), one.verbose);
+    auto commit = matches.take_subcommand();
+    ASSERT_TRUE(commit);
+    EXPECT_EQ(commit->matches.get_many("message").value_or(Words{}), one.message);
+  }
+}
+
+// A list of paths is no list of text: reading it as one names both.
+TEST(ConfigurationFileDeathTest, AListOfPathsReadAsTextNamesItsType) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const Words words{"vc", "-C", "x", "log"};
+  auto parsed = cmdline::parse<vc::root>(words);
+  ASSERT_TRUE(std::holds_alternative<cmdline::MatchSet>(parsed));
+  const auto& matches = std::get<cmdline::MatchSet>(parsed);
+  EXPECT_DEATH((void)matches.get_many("directory"),
+               "^Mismatch between definition and access of `directory`\\. Could not read it as "
+               "a list of text, it is defined as a list, each value a path\n$");
+}
+
 // A value from the file yields to an argument given that it cannot be given
 // with: the command line comes first, and the record stays one a command
 // line gives.

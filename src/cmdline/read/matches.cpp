@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace cmdline {
 
@@ -117,7 +118,12 @@ int MatchSet::checked(std::string_view id, const void* type, bool list,
   const Arg& arg = own().command->args[static_cast<std::size_t>(position)];
   const bool is_list = arg.is_list();
   if (arg.type->reads_into != type || is_list != list) {
-    definition_mismatch(id, access, is_list ? list_type_name : arg.type->name);
+    // A list of values of another type than text names that type.
+    std::string defined(is_list ? list_type_name : arg.type->name);
+    if (is_list && arg.type->name != value_traits<std::string>::name) {
+      defined = "a list, each value " + std::string(arg.type->name);
+    }
+    definition_mismatch(id, access, defined);
   }
   const Value& value = values()[own().first + static_cast<std::size_t>(position)];
   return value.source == Source::absent ? -1 : position;

@@ -110,7 +110,9 @@ class MatchSet {
     return view_get<T>(static_cast<std::size_t>(position));
   }
 
-  // All words of a trailing list, in order; nothing when it was not given.
+  // Every value of a list, in order: the words of a trailing list, or the
+  // values of a repeated option or an option of several values, wherever
+  // they came from; nothing when it has none.
   [[nodiscard]] std::optional<std::vector<std::string>> get_many(std::string_view id) const;
 
   // What the command line said that still works but should change: "'--recursive' is
@@ -330,12 +332,28 @@ class MatchView {
   void each_value(std::size_t index, Take&& take) const;
   // How many values `values(index)` gives.
   [[nodiscard]] std::size_t value_count(std::size_t index) const;
-  // How often a counting flag was given.
+  // How often a counting flag was given, or the count its environment
+  // variable or the configuration file sets.
   [[nodiscard]] std::size_t count(std::size_t index) const {
     const MatchSet::Value& found = value(index);
-    return found.source == MatchSet::Source::counted ? found.offset
-           : found.source == MatchSet::Source::given ? 1U
-                                                     : 0U;
+    switch (found.source) {
+      case MatchSet::Source::counted:
+        return found.offset;
+      case MatchSet::Source::given:
+        return 1U;
+      case MatchSet::Source::environment:
+      case MatchSet::Source::file:
+      case MatchSet::Source::file_on:
+        return static_cast<std::size_t>(read_value<std::uint64_t>(word(index)));
+      case MatchSet::Source::absent:
+      case MatchSet::Source::defaulted:
+      case MatchSet::Source::on:
+      case MatchSet::Source::negated:
+      case MatchSet::Source::implicit:
+      case MatchSet::Source::conditional_default:
+        break;
+    }
+    return 0U;
   }
   // When chosen() is `MatchSet::external`: the word naming the other
   // program's command and every word after it.
@@ -351,8 +369,13 @@ class MatchView {
       return (static_cast<unsigned>(found.source) & 1U) != 0;
     } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
       if (found.source == MatchSet::Source::absent) return std::nullopt;
-      const auto list = words(index);
-      return std::vector<std::string>(list.begin(), list.end());
+      if (command().args[index].kind == ArgKind::trailing) {
+        const auto list = words(index);
+        return std::vector<std::string>(list.begin(), list.end());
+      }
+      std::vector<std::string> out;
+      each_value(index, [&out](std::string_view one) { out.emplace_back(one); });
+      return out;
     } else {
       if (found.source == MatchSet::Source::absent) return std::nullopt;
       return read_value<T>(set_->word_of(command().args[index], found));
