@@ -299,6 +299,16 @@ TEST_F(ResponseFiles, RefusesWhatReadRegularFileRefusesNamingTheFile) {
       {{"@big"}, 2 * kMiB, ""},
       {{"@eleven"}, 10, "cannot read the response file 'eleven': it is larger than 10 bytes"},
       {{"@eleven"}, 11, ""},
+      // The bound holds for the files of a command line together.
+      {{"@eleven", "@eleven"}, 22, ""},
+      {{"@eleven", "x", "@eleven"},
+       21,
+       "cannot read the response file 'eleven': the response files of a command line hold 21 "
+       "bytes at most together"},
+      {{"@mib", "@eleven"},
+       {},
+       "cannot read the response file 'eleven': the response files of a command line hold 1 MiB "
+       "at most together"},
       // Not read at all: after `--`, or a file's own `--`.
       {{"--", "@fifo"}, {}, ""},
   };

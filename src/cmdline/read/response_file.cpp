@@ -44,6 +44,7 @@ std::variant<std::vector<std::string>, Error> expand_response_files(
     std::span<const std::string> args, std::size_t limit) {
   std::vector<std::string> out;
   bool literal = false;  // after `--`
+  std::size_t read = 0;  // bytes of the files so far, all within `limit`
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& word = args[i];
     if (i == 0 || literal || word.size() < 2 || word.front() != '@') {
@@ -52,10 +53,16 @@ std::variant<std::vector<std::string>, Error> expand_response_files(
       continue;
     }
     const std::string name = word.substr(1);
-    auto content = read_regular_file(name, limit);
+    auto content = read_regular_file(name, limit - read);
     if (auto* refused = std::get_if<FileFailure>(&content)) {
+      if (refused->why == FileFailure::Why::too_large && read > 0) {
+        return failure(word, text::concat({"cannot read the response file '", text::shown(name),
+                                           "': the response files of a command line hold ",
+                                           size_text(limit), " at most together"}));
+      }
       return failure(word, refused->message("response file"));
     }
+    read += std::get<std::string>(content).size();
     const std::size_t first = out.size();
     if (auto refused = append_lines(std::get<std::string>(content), name, word, out)) {
       return *std::move(refused);

@@ -20,10 +20,11 @@ namespace cmdline {
 // nothing for an empty file. It is not recursive: a word beginning with '@'
 // inside a file is a word like any other. Words after `--` are not
 // expanded, nor is a lone "@". FILE is read as `read_regular_file` reads it:
-// a regular file of at most `limit` bytes, never waiting on a FIFO or a
-// device. A file that cannot be read, and a NUL byte in a file (a word no
-// command line can carry), are BadValue failures naming the file, the
-// second also the line (not yet completed against a command). The words
+// a regular file, never waiting on a FIFO or a device; `limit` bounds the
+// bytes of all the files of the command line together, as of one. A file
+// that cannot be read, files beyond the bound, and a NUL byte in a file (a
+// word no command line can carry) are BadValue failures naming the file,
+// the last also the line (not yet completed against a command). The words
 // read are not checked otherwise: the parse checks them as it checks the
 // words of the command line.
 std::variant<std::vector<std::string>, Error> expand_response_files(
