@@ -26,7 +26,7 @@ string(REGEX REPLACE "^ -- (.*>)  .*$" "\\1" quorl_maintainer "${quorl_signoff}"
 # a chain of them joined by &&, never a pipeline.
 set(generated ${PROJECT_BINARY_DIR}/generated)
 file(MAKE_DIRECTORY ${generated})
-foreach(shell bash zsh fish)
+foreach(shell bash zsh fish elvish)
   add_custom_command(
     OUTPUT ${generated}/quorl.${shell}
     COMMAND sh -c "\"$0\" \"$1\" >\"$2\"" $<TARGET_FILE:quorl-gen> ${shell} ${generated}/quorl.${shell}
@@ -56,7 +56,7 @@ add_custom_command(
   VERBATIM)
 add_custom_target(quorl_documents ALL
   DEPENDS ${generated}/quorl.bash ${generated}/quorl.zsh ${generated}/quorl.fish
-          ${generated}/quorl.1.gz ${generated}/changelog.Debian.gz
+          ${generated}/quorl.elvish ${generated}/quorl.1.gz ${generated}/changelog.Debian.gz
           ${generated}/quorl.description.json)
 
 # The front end and what Debian's shells and man look for.
@@ -76,6 +76,9 @@ install(FILES ${generated}/quorl.zsh DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/ve
         RENAME _quorl COMPONENT runtime)
 install(FILES ${generated}/quorl.fish DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d
         COMPONENT runtime)
+# elvish finds modules in elvish/lib of each data directory: `use quorl`.
+install(FILES ${generated}/quorl.elvish DESTINATION ${CMAKE_INSTALL_DATADIR}/elvish/lib
+        RENAME quorl.elv COMPONENT runtime)
 install(FILES ${generated}/quorl.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
 
 # Libraries and headers: <quorl/cli.hpp>, <quorl/cmdline/parser.hpp>, ...

@@ -6,8 +6,7 @@
 # Each shell is the real one with its own completion machinery, typed to in
 # a pseudo-terminal that zsh (zsh/zpty) drives: bash with bash-completion and
 # bash without it, zsh with compinit, fish, elvish; fish also answers
-# `complete -C`. elvish has no installed script: with `installed`, its
-# test fails.
+# `complete -C`.
 # The scripts ask QUORL for the candidates; it is found first on PATH. With
 # `installed` in place of QUORL_GEN, the scripts are the ones installed where
 # each shell looks for them, not ones QUORL_GEN writes. The bash mode also
@@ -279,10 +278,12 @@ case $mode in
     ;;
   elvish)
     ready elvish
-    [[ $gen != installed ]] || fail "elvish: no script is installed"
-    script=$XDG_CONFIG_HOME/elvish/lib/quorl.elv
-    mkdir -p "${script%/*}"
-    "$gen" elvish >"$script" || fail "quorl-gen elvish"
+    # The installed module is found in elvish/lib of the data directories.
+    if [[ $gen != installed ]]; then
+      script=$XDG_CONFIG_HOME/elvish/lib/quorl.elv
+      mkdir -p "${script%/*}"
+      "$gen" elvish >"$script" || fail "quorl-gen elvish"
+    fi
     printf 'use quorl\n' >>"$tmp/rc.elv"
     shell=elvish label=elvish
     # A backslash is no escape in elvish: l\ive is no command.

@@ -5,10 +5,10 @@
 # of the C++ runtime and utf8proc it carries; once installed with dpkg, each
 # package's copyright gives the MIT licence in full, man finds the page, the
 # description of the command line validates against its installed schema, a
-# login bash completes from the installed script, as do zsh and fish, and the
-# consumer example builds against the installed library, and the guide's
-# site is where quorl-doc puts it; then the packages are purged and leave
-# nothing behind. It installs into the system (through
+# login bash completes from the installed script, as do zsh, fish and
+# elvish, and the consumer example builds against the installed library,
+# and the guide's site is where quorl-doc puts it; then the packages are
+# purged and leave nothing behind. It installs into the system (through
 # sudo when not root).
 #   package_test.sh SOURCE_DIR PACKAGE_DIR
 # PACKAGE_DIR holds quorl_*.deb, quorl-dev_*.deb and quorl-doc_*.deb
@@ -40,7 +40,7 @@ if ((${#runtime[@]} != 1 || ${#dev[@]} != 1 || ${#doc[@]} != 1)); then
   echo "FAIL: expected one quorl_*.deb, quorl-dev_*.deb and quorl-doc_*.deb in $package_dir" >&2
   exit 1
 fi
-require lintian dpkg dpkg-deb dpkg-query g++ man tmux zsh fish
+require lintian dpkg dpkg-deb dpkg-query g++ man tmux zsh fish elvish
 
 step "lintian"
 # Informational tags too; a first upload closes no bug.
@@ -162,8 +162,8 @@ await '^start +stop *$' || fail "bash: 'quorl live st' Tab Tab lists no 'start s
 tmux -L "$socket" send-keys -t 0 C-u 'quorl live sto' Tab
 await 'quorl live stop *$' || fail "bash: 'quorl live sto' Tab does not complete 'stop': $(screen)"
 
-step "bash, zsh and fish with the installed scripts"
-for shell in bash zsh fish; do
+step "bash, zsh, fish and elvish with the installed scripts"
+for shell in bash zsh fish elvish; do
   bash "$source_dir/tests/completion_test.sh" "$shell" installed /usr/bin/quorl ||
     fail "$shell does not complete from the installed script"
 done
