@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The front end's start-up stays out of its own way: none of quorl's code
-# runs a static initialiser, and nothing in the front end uses iostreams,
-# whose initialisation would run in every process.
+# runs a static initialiser, nothing in the front end uses iostreams, whose
+# initialisation would run in every process, and it links no TOML reader.
 #   startup_test.sh QUORL OBJECT_FILE_OR_ARCHIVE...
 # The object files and archives hold quorl's own code alone (the front end's
 # object files and the libraries it links), so any initialiser in them is
@@ -24,4 +24,8 @@ done
 symbols=$(nm -C "$quorl") || fail "nm $quorl"
 [[ -n $symbols ]] || fail "nm finds no symbols in $quorl"
 grep -q 'std::ios_base::Init::Init()' <<<"$symbols" && fail "the front end initialises iostreams"
-finish "start-up: no static initialiser in quorl's code, no iostreams"
+# quorl reads no configuration file: the TOML reader, and the streams and
+# locales it brings, would only add to what the loader relocates.
+grep -q 'toml::' <<<"$symbols" && fail "the front end links the TOML reader"
+grep -q 'std::locale::classic()' <<<"$symbols" && fail "the front end links the C++ locales"
+finish "start-up: no static initialiser in quorl's code, no iostreams, no TOML reader"
