@@ -427,6 +427,72 @@ TEST(EngineEdges, AParentsRequiredOptionsAndConflictsHoldWhenASubcommandIsChosen
   }
 }
 
+// ---- rules that depend on another argument -------------------------------------
+
+// Each rule reads the value the other argument ends with: given, from the
+// environment, its default or its default when a third is given.
+constexpr Arg kDeployArgs[] = {
+    cmdline::option("strategy", "--strategy", "STRATEGY").with_default("canary"),
+    cmdline::option("steps", "--steps", "STEPS").required_if_equals("strategy", "canary"),
+    cmdline::flag("rollback", "--rollback"),
+    cmdline::option("mode", "--mode", "MODE")
+        .with_default("fast")
+        .with_default_if_given("rollback", "safe"),
+    cmdline::option("notes", "--notes", "NOTES").required_if_equals("mode", "safe"),
+    cmdline::option("target", "--target", "TARGET").with_default("all"),
+    cmdline::flag("only", "--only").requires_given("target"),
+    cmdline::option("token", "--token", "TOKEN"),
+    cmdline::flag("push", "--push").requires_given("token"),
+    cmdline::option("region", "--region", "REGION").with_env("DEPLOY_REGION"),
+    cmdline::option("zone", "--zone", "ZONE").required_if_equals("region", "eu"),
+};
+constexpr auto kDeployArgList = cmdline::arguments(kDeployArgs);
+constexpr Command kDeploy{.name = "deploy", .about = "Rules", .args = kDeployArgList};
+static_assert(cmdline::validate(kDeploy).ok());
+
+TEST(EngineEdges, RulesReadTheValueEachArgumentEndsWith) {
+  struct Row {
+    std::vector<std::string> words;  // after "deploy"
+    std::vector<std::string> environment;
+    std::string missing;  // the argument the failure names; empty: parsed
+  };
+  const std::vector<Row> rows = {
+      {{}, {}, "--steps <STEPS>"},  // by the default of --strategy
+      {{"--steps", "3"}, {}, ""},
+      {{"--strategy", "blue"}, {}, ""},
+      {{"--strategy", "blue", "--rollback"}, {}, "--notes <NOTES>"},  // the default if given
+      {{"--strategy", "blue", "--rollback", "--mode", "fast"}, {}, ""},
+      {{"--strategy", "blue", "--rollback", "--notes", "n"}, {}, ""},
+      {{"--strategy", "blue", "--only"}, {}, ""},  // --target has its default
+      {{"--strategy", "blue", "--push"}, {}, "--token <TOKEN>"},
+      {{"--strategy", "blue", "--push", "--token", "t"}, {}, ""},
+      {{"--strategy", "blue"}, {"DEPLOY_REGION=eu"}, "--zone <ZONE>"},
+      {{"--strategy", "blue", "--region", "us"}, {"DEPLOY_REGION=eu"}, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.words) + testing::PrintToString(row.environment));
+    std::vector<std::string> args = row.words;
+    args.insert(args.begin(), "deploy");
+    const cmdline::Environment environment(row.environment);
+    const auto parsed = cmdline::parse(kDeploy, args, environment);
+    if (row.missing.empty()) {
+      ASSERT_TRUE(std::holds_alternative<MatchSet>(parsed)) << std::get<Error>(parsed).message;
+      const auto& matches = std::get<MatchSet>(parsed);
+      // The defaults are in place, each from where it came.
+      EXPECT_EQ(matches.source("target"), MatchSet::Source::defaulted);
+      const bool rollback = matches.get_one<bool>("rollback").value_or(false);
+      const bool mode_given = matches.source("mode") == MatchSet::Source::given;
+      EXPECT_EQ(matches.get_one<std::string>("mode"), rollback && !mode_given ? "safe" : "fast");
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<Error>(parsed));
+    const auto& error = std::get<Error>(parsed);
+    EXPECT_EQ(error.kind, ErrorKind::RequiredArgumentMissing);
+    EXPECT_EQ(error.message,
+              "the following required arguments were not provided:\n  " + row.missing);
+  }
+}
+
 // ---- the quorl library on what its grammar never gives ---------------------------
 
 // The quorl tree under a second program name, and its `live` group, made to

@@ -337,9 +337,14 @@ class Reader {
   [[nodiscard]] const Arg* other_of(const Frame& frame, std::size_t index,
                                     ArgMasks::Rule rule) const;
   // Whether an argument's requirement of another, or a requirement when
-  // another has a value, is not met: of any argument, of argument `index`.
+  // another has a value, is not met: of any argument, of argument `index`;
+  // read once the defaults are in place.
   [[nodiscard]] bool rules_broken(const Frame& frame) const;
   [[nodiscard]] bool rule_broken(const Frame& frame, std::size_t index) const;
+  // The word argument `index` has, its default in place: what
+  // `effective_word` gives.
+  [[nodiscard]] std::optional<std::string_view> held_word(const Frame& frame,
+                                                          std::size_t index) const;
   // Whether argument `index` was given on the command line.
   [[nodiscard]] bool given(const Frame& frame, std::size_t index) const {
     using enum MatchSet::Source;
@@ -594,8 +599,8 @@ bool Reader<completing>::finish_more(const Frame& frame) {
     }
   }
   if (masks.may_conflict(given) && conflict(frame)) return false;
-  if (masks.rules != 0 && rules_broken(frame)) return fail_checks(frame);
   // Defaults; a flag not given reads as false, or true when on by default.
+  const std::uint64_t defaults = (masks.defaulted | masks.on | masks.conditional_defaults) & unset;
   for (std::uint64_t rest = masks.defaulted & unset; rest != 0; rest &= rest - 1) {
     matches_.value(level, static_cast<std::size_t>(std::countr_zero(rest))).source =
         MatchSet::Source::defaulted;
@@ -607,6 +612,16 @@ bool Reader<completing>::finish_more(const Frame& frame) {
   for (std::uint64_t rest = masks.conditional_defaults & unset; rest != 0; rest &= rest - 1) {
     const auto index = static_cast<std::size_t>(std::countr_zero(rest));
     matches_.value(level, index).source = default_source(frame, index);
+  }
+  // The rules, against the values each argument now has; when one is
+  // broken, the long way finds its failure, from the values before the
+  // defaults.
+  if (masks.rules != 0 && rules_broken(frame)) {
+    for (std::uint64_t rest = defaults; rest != 0; rest &= rest - 1) {
+      matches_.value(level, static_cast<std::size_t>(std::countr_zero(rest))).source =
+          MatchSet::Source::absent;
+    }
+    return fail_checks(frame);
   }
   return true;
 }
@@ -1451,23 +1466,41 @@ bool Reader<completing>::rules_broken(const Frame& frame) const {
 
 template <bool completing>
 bool Reader<completing>::rule_broken(const Frame& frame, std::size_t i) const {
+  // After the defaults: a value that is one stands for none given.
+  using enum MatchSet::Source;
   const auto& args = frame.command->args;
   const Arg& arg = args[i];
   if (!arg.requires_arg.empty() && holds(frame, i)) {
     const Arg* other = other_of(frame, i, ArgMasks::Rule::requires_arg);
-    if (other != nullptr && !effective_word(frame, static_cast<std::size_t>(other - args.data()))) {
+    if (other != nullptr &&
+        matches_.value(frame.level, static_cast<std::size_t>(other - args.data())).source ==
+            absent) {
       return true;
     }
   }
-  if (!arg.required_if_arg.empty() &&
-      matches_.value(frame.level, i).source == MatchSet::Source::absent) {
+  if (!arg.required_if_arg.empty()) {
+    const MatchSet::Source own = matches_.value(frame.level, i).source;
+    if (own != absent && own != defaulted && own != on && own != conditional_default) return false;
     const Arg* other = other_of(frame, i, ArgMasks::Rule::required_if);
-    if (other != nullptr && effective_word(frame, static_cast<std::size_t>(other - args.data())) ==
-                                arg.required_if_value) {
+    if (other != nullptr &&
+        held_word(frame, static_cast<std::size_t>(other - args.data())) == arg.required_if_value) {
       return true;
     }
   }
   return false;
+}
+
+template <bool completing>
+std::optional<std::string_view> Reader<completing>::held_word(const Frame& frame,
+                                                              std::size_t index) const {
+  const Arg& arg = frame.command->args[index];
+  const MatchSet::Source source = matches_.value(frame.level, index).source;
+  if (source == MatchSet::Source::absent) return std::nullopt;
+  if (arg.kind == ArgKind::flag && !arg.counted &&
+      (source == MatchSet::Source::defaulted || source == MatchSet::Source::on)) {
+    return source == MatchSet::Source::on ? "true" : "false";
+  }
+  return matches_.word_at(frame.level, index);
 }
 
 template <bool completing>
