@@ -4,6 +4,10 @@
 // at two levels at once fails as it always has.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
+#include <iterator>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -165,3 +169,80 @@ TEST(VcRecords, HelpShowsAHostileProgramNameEscaped) {
 }
 
 }  // namespace
+
+// A tree built at run time is read by id: its arguments in another order,
+// one of its own the record has no member for, and the same record as the
+// grammar's own tree gives; a member read as another type than its
+// argument's stops the program, naming both.
+namespace {
+
+constexpr std::size_t kRootArgs = std::size(vc::root.arguments);
+
+// vc's top level with its arguments reversed and one more, `extra`.
+std::array<cmdline::Arg, kRootArgs + 1> reordered_root_args() {
+  std::array<cmdline::Arg, kRootArgs + 1> args{};
+  for (std::size_t i = 0; i < kRootArgs; ++i) args[i] = vc::root.arguments[kRootArgs - 1 - i];
+  args[kRootArgs] = cmdline::flag("extra", "--extra");
+  return args;
+}
+
+}  // namespace
+
+TEST(VcRecords, ATreeBuiltAtRunTimeIsReadById) {
+  static const auto args = reordered_root_args();
+  cmdline::Command root = vc::root.node;
+  root.args = std::span<const cmdline::Arg>(args);
+  struct Row {
+    std::vector<std::string> words;  // for the tree built at run time
+    std::vector<std::string> own;    // the same line for vc's own tree
+  };
+  const std::vector<Row> rows = {
+      {{"vc", "-vv", "--color", "never", "-C", "a", "push", "origin"}, {}},
+      {{"vc", "--extra", "log", "-n", "3", "--graph", "--", "p"},
+       {"vc", "log", "-n", "3", "--graph", "--", "p"}},
+      {{"vc", "remote"}, {}},
+      {{"vc", "frob", "x"}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.words));
+    auto parsed = cmdline::parse(root, row.words);
+    ASSERT_TRUE(std::holds_alternative<cmdline::MatchSet>(parsed));
+    const auto by_id = cmdline::to_record<vc::root>(std::get<cmdline::MatchSet>(parsed));
+    const auto own = cmdline::parse_record<vc::root>(row.own.empty() ? row.words : row.own);
+    ASSERT_TRUE(std::holds_alternative<vc::Vc>(by_id)) << std::get<cmdline::Error>(by_id).message;
+    ASSERT_TRUE(std::holds_alternative<vc::Vc>(own));
+    EXPECT_EQ(std::get<vc::Vc>(by_id), std::get<vc::Vc>(own));
+  }
+}
+
+// Read by id, a default is the run-time tree's own.
+TEST(VcRecords, ATreeBuiltAtRunTimeHasItsOwnDefaults) {
+  static auto args = reordered_root_args();
+  for (cmdline::Arg& arg : args) {
+    if (arg.id == "color") arg = arg.with_default("never");
+  }
+  cmdline::Command root = vc::root.node;
+  root.args = std::span<const cmdline::Arg>(args);
+  const std::vector<std::string> words{"vc", "log"};
+  auto parsed = cmdline::parse(root, words);
+  ASSERT_TRUE(std::holds_alternative<cmdline::MatchSet>(parsed));
+  const auto record = cmdline::to_record<vc::root>(std::get<cmdline::MatchSet>(parsed));
+  ASSERT_TRUE(std::holds_alternative<vc::Vc>(record));
+  EXPECT_EQ(std::get<vc::Vc>(record).color, vc::Color::never);
+}
+
+TEST(VcRecordsDeathTest, AMemberReadAsAnotherTypeNamesBoth) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  static auto args = reordered_root_args();
+  for (cmdline::Arg& arg : args) {
+    if (arg.id == "verbose") arg = cmdline::option("verbose", "--verbose", "LEVEL");
+  }
+  cmdline::Command root = vc::root.node;
+  root.args = std::span<const cmdline::Arg>(args);
+  const std::vector<std::string> words{"vc", "log"};
+  auto parsed = cmdline::parse(root, words);
+  ASSERT_TRUE(std::holds_alternative<cmdline::MatchSet>(parsed));
+  EXPECT_DEATH((void)cmdline::to_record<vc::root>(std::get<cmdline::MatchSet>(parsed)),
+               "^Mismatch between definition and access of `verbose`\\. Could not read it as an "
+               "unsigned 32-bit integer, it is defined as text\n$");
+}

@@ -16,6 +16,12 @@ void definition_mismatch(std::string_view id, std::string_view access, std::stri
   std::abort();
 }
 
+std::string held_type_name(std::string_view name, bool list) {
+  if (!list) return std::string(name);
+  if (name == value_traits<std::string>::name) return std::string(list_type_name);
+  return "a list, each value " + std::string(name);
+}
+
 MatchSet::MatchSet(const Command& root, std::span<const std::string> words) { start(root, words); }
 
 MatchSet::MatchSet(MatchSet&& other) noexcept { *this = std::move(other); }
@@ -118,12 +124,7 @@ int MatchSet::checked(std::string_view id, const void* type, bool list,
   const Arg& arg = own().command->args[static_cast<std::size_t>(position)];
   const bool is_list = arg.is_list();
   if (arg.type->reads_into != type || is_list != list) {
-    // A list of values of another type than text names that type.
-    std::string defined(is_list ? list_type_name : arg.type->name);
-    if (is_list && arg.type->name != value_traits<std::string>::name) {
-      defined = "a list, each value " + std::string(arg.type->name);
-    }
-    definition_mismatch(id, access, defined);
+    definition_mismatch(id, access, held_type_name(arg.type->name, is_list));
   }
   const Value& value = values()[own().first + static_cast<std::size_t>(position)];
   return value.source == Source::absent ? -1 : position;

@@ -29,6 +29,10 @@ inline constexpr std::string_view list_type_name = "a list of text";
 // ACCESS, it is defined as DEFINED".
 [[noreturn]] void definition_mismatch(std::string_view id, std::string_view access,
                                       std::string_view defined);
+// How the mismatch names what an argument holds, of the type named `name`:
+// that name, or for a list "a list of text", or "a list, each value NAME"
+// of another type.
+std::string held_type_name(std::string_view name, bool list);
 
 // Values found for the arguments of one command, keyed by argument id, and
 // the chosen subcommand with its own MatchSet.

@@ -32,8 +32,8 @@ int ById::position_of(std::string_view id, const void* type, bool list,
   if (found == args.end()) return -1;
   const bool is_list = found->is_list();
   if (found->type->reads_into != type || is_list != list) {
-    definition_mismatch(id, list ? list_type_name : access,
-                        is_list ? list_type_name : found->type->name);
+    definition_mismatch(id, held_type_name(access, list),
+                        held_type_name(found->type->name, is_list));
   }
   return static_cast<int>(found - args.begin());
 }
