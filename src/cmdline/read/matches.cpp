@@ -92,6 +92,72 @@ MatchSet MatchSet::copy_from(std::uint8_t level) const {
   return copy;
 }
 
+MatchSet MatchSet::read_as(const Command& to) const { return view().read_as(to); }
+
+MatchSet MatchView::read_as(const Command& to) const {
+  MatchSet out;
+  out.start(to, set_->words_);
+  if (!valid()) return out;
+  const MatchSet& set = *set_;
+  // Values from the environment and the file keep their places.
+  if (set.more_) {
+    out.more().environment = set.more_->environment;
+    out.more().external_word = set.more_->external_word;
+  }
+  const Command* into = &to;
+  for (std::size_t at = at_; at < set.count_; ++at) {
+    const MatchSet::Level& level = set.levels()[at];
+    const ArgList& from = level.command->args;
+    const std::size_t mine = out.count_ - 1U;
+    for (std::size_t i = 0; i < into->args.size(); ++i) {
+      const Arg& arg = into->args[i];
+      const auto found = std::ranges::find(from, arg.id, &Arg::id);
+      if (found == from.end()) continue;
+      if (found->type->reads_into != arg.type->reads_into || found->is_list() != arg.is_list()) {
+        definition_mismatch(arg.id, held_type_name(arg.type->name, arg.is_list()),
+                            held_type_name(found->type->name, found->is_list()));
+      }
+      const auto j = static_cast<std::size_t>(found - from.begin());
+      const auto moved = [&](MatchSet::Value value) {
+        // A flag's value is the parity of its source; any other value's
+        // default (or implicit value) is this tree's word, kept as such.
+        using enum MatchSet::Source;
+        const bool word_of_the_tree = value.source == defaulted || value.source == on ||
+                                      value.source == implicit || value.source == negated ||
+                                      value.source == conditional_default;
+        if (found->kind != ArgKind::flag && word_of_the_tree) {
+          return out.add_environment(set.word_of(*found, value));
+        }
+        return value;
+      };
+      out.value(mine, i) = moved(set.values()[level.first + j]);
+      for (std::uint32_t r = 0; r < set.repeat_count_; ++r) {
+        const MatchSet::Repeat& repeat = r < MatchSet::inline_repeats
+                                             ? set.repeat_room_[r]
+                                             : set.more_->repeats[r - MatchSet::inline_repeats];
+        if (repeat.level == at && repeat.index == j) out.add_repeat(mine, i, moved(repeat.value));
+      }
+    }
+    out.note(mine, 0, level.any_given);
+    if (level.chosen == MatchSet::none) break;
+    if (level.chosen == MatchSet::external) {
+      out.levels()[mine].chosen = MatchSet::external;
+      break;
+    }
+    const std::string_view name = level.command->subcommands[level.chosen].name;
+    const auto sub = std::ranges::find(into->subcommands, name, &Command::name);
+    if (sub == into->subcommands.end()) {
+      out.levels()[mine].chosen = MatchSet::unknown;
+      out.more().unknown_name = name;
+      break;
+    }
+    const auto position = static_cast<std::uint16_t>(sub - into->subcommands.begin());
+    into = &*sub;
+    out.push(*into, position);
+  }
+  return out;
+}
+
 std::optional<Subcommand> MatchSet::take_subcommand() {
   const auto name = subcommand_name();
   if (!name) return std::nullopt;

@@ -84,6 +84,8 @@ class MatchSet {
   static constexpr std::size_t inline_repeats = 8;
   static constexpr std::uint16_t none = 0xFFFF;
   static constexpr std::uint16_t external = 0xFFFE;  // chosen: another program's command
+  // Chosen, read for another tree (`read_as`): a subcommand that tree lacks.
+  static constexpr std::uint16_t unknown = 0xFFFD;
 
   // Provided, not defaulted: a value-initialised MatchSet (as a variant
   // makes one) then leaves its inline room untouched instead of zeroing it.
@@ -128,6 +130,10 @@ class MatchSet {
 
   // Reading by position, for converters that know the grammar at compile time.
   [[nodiscard]] MatchView view() const;  // defined below MatchView
+
+  // This parse from the level it presents, as the tree under `to` would
+  // hold it: `MatchView::read_as`.
+  [[nodiscard]] MatchSet read_as(const Command& to) const;
   // Forgets the chosen subcommand, as take_subcommand does, without moving it.
   void drop_subcommand() {
     if (level_ < count_) levels()[level_].chosen = none;
@@ -233,6 +239,7 @@ class MatchSet {
     std::vector<std::string_view> environment;  // values read there, or in the configuration file
     std::vector<Warning> warnings;
     std::uint32_t external_word = 0;
+    std::string_view unknown_name;  // chosen `unknown`: the subcommand's name
   };
   More& more() {
     if (!more_) more_ = std::make_unique<More>();
@@ -313,8 +320,23 @@ class MatchView {
   // False for the view of an empty MatchSet.
   [[nodiscard]] bool valid() const { return at_ < set_->count_; }
   [[nodiscard]] const Command& command() const { return *level().command; }
-  // Position of the chosen subcommand in command().subcommands, or none.
+  // Position of the chosen subcommand in command().subcommands, or none,
+  // external or unknown.
   [[nodiscard]] std::uint16_t chosen() const { return level().chosen; }
+  // When chosen() is `MatchSet::unknown`: the name of the subcommand.
+  [[nodiscard]] std::string_view unknown_name() const {
+    return set_->more_ ? set_->more_->unknown_name : std::string_view{};
+  }
+  // This level and the chain of chosen commands below it, as a parse of the
+  // tree under `to` would hold them: each argument of `to`'s commands has
+  // the value of the argument with its id (a default as the word it is),
+  // none when there is no such argument; a chosen subcommand is `to`'s of
+  // the same name, or `MatchSet::unknown` when it has none. For reading the
+  // parse of a tree built at run time into records declared at compile
+  // time. An argument of another type or shape than its namesake in `to`
+  // stops the program with the definition/access mismatch. It refers to
+  // what this parse refers to.
+  [[nodiscard]] MatchSet read_as(const Command& to) const;
   // The chosen subcommand's level; only when chosen() is not none.
   [[nodiscard]] MatchView child() const { return {*set_, static_cast<std::uint8_t>(at_ + 1)}; }
   [[nodiscard, gnu::always_inline]] MatchSet::Source source(std::size_t index) const {

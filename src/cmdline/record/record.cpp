@@ -25,19 +25,6 @@ Error conversion_error(const ConversionStop& stop) {
                .message = "a subcommand is required but one was not provided"};
 }
 
-int ById::position_of(std::string_view id, const void* type, bool list,
-                      std::string_view access) const {
-  const ArgList& args = view.command().args;
-  const auto found = std::ranges::find(args, id, &Arg::id);
-  if (found == args.end()) return -1;
-  const bool is_list = found->is_list();
-  if (found->type->reads_into != type || is_list != list) {
-    definition_mismatch(id, held_type_name(access, list),
-                        held_type_name(found->type->name, is_list));
-  }
-  return static_cast<int>(found - args.begin());
-}
-
 // ---- the canonical command line --------------------------------------------------
 
 namespace detail {

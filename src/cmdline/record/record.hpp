@@ -202,37 +202,13 @@ struct ConversionStop {
 // The failure a conversion stop stands for.
 Error conversion_error(const ConversionStop& stop);
 
-// One level of a parse as a record reads it. A level read for the command
-// the record belongs to is read by position: member i from argument i.
+// One level of a parse as a record reads it, a level read for the command
+// the record belongs to: member i from argument i. (A parse of another tree
+// is read as one of this command's first: `MatchView::read_as`.)
 struct ByPosition {
-  static constexpr bool own = true;
   MatchView view;
 
-  // The position of the argument that fills the member of argument
-  // `position` with id `id`; -1 when the command has none.
-  template <class Value>
-  [[nodiscard]] int position(std::size_t position, std::string_view /*id*/, bool /*list*/) const {
-    return static_cast<int>(position);
-  }
   [[nodiscard]] ByPosition child() const { return {view.child()}; }
-};
-
-// A level of any other tree (one built at run time, say) is read by id, and
-// an argument whose type disagrees with its member is the definition/access
-// mismatch.
-struct ById {
-  static constexpr bool own = false;
-  MatchView view;
-
-  template <class Value>
-  [[nodiscard]] int position(std::size_t /*position*/, std::string_view id, bool list) const {
-    return position_of(id, &detail::type_identity<Value>, list, value_traits<Value>::name);
-  }
-  [[nodiscard]] ById child() const { return {view.child()}; }
-
- private:
-  [[nodiscard]] int position_of(std::string_view id, const void* type, bool list,
-                                std::string_view access) const;
 };
 
 // Whether `node` is `command`, or a copy of it (as a list of subcommands
@@ -324,9 +300,7 @@ struct field_shape {
   [[gnu::always_inline]] static ConversionStop fill(T& target, const Source& source,
                                                     std::size_t position, std::string_view id,
                                                     const T* preset = nullptr) {
-    const int at = source.template position<T>(position, id, false);
-    if (at < 0) return {.why = ConversionStop::Why::missing_argument, .name = id};
-    const auto index = static_cast<std::size_t>(at);
+    const std::size_t index = position;
     const MatchSet::Source from = source.view.source(index);
     if (from == MatchSet::Source::absent) {
       return {.why = ConversionStop::Why::missing_argument, .name = id};
@@ -364,11 +338,9 @@ struct field_shape<bool> {
   }
   template <class Source>
   [[gnu::always_inline]] static ConversionStop fill(bool& target, const Source& source,
-                                                    std::size_t position, std::string_view id) {
-    const int at = source.template position<bool>(position, id, false);
+                                                    std::size_t position, std::string_view /*id*/) {
     // Given, or on by default; not negated, nor defaulted off.
-    target = at >= 0 &&
-             (static_cast<unsigned>(source.view.source(static_cast<std::size_t>(at))) & 1U) != 0;
+    target = (static_cast<unsigned>(source.view.source(position)) & 1U) != 0;
     return {};
   }
   static void write(ArgvLevel& level, const Arg& arg, bool value) {
@@ -394,10 +366,9 @@ struct field_shape<std::optional<T>> {
   }
   template <class Source>
   [[gnu::always_inline]] static ConversionStop fill(std::optional<T>& target, const Source& source,
-                                                    std::size_t position, std::string_view id) {
-    const int at = source.template position<T>(position, id, false);
-    if (at >= 0 && source.view.source(static_cast<std::size_t>(at)) != MatchSet::Source::absent) {
-      const std::string_view word = source.view.word(static_cast<std::size_t>(at));
+                                                    std::size_t position, std::string_view /*id*/) {
+    if (source.view.source(position) != MatchSet::Source::absent) {
+      const std::string_view word = source.view.word(position);
       if constexpr (std::is_same_v<T, std::string>) {
         target.emplace(word);
       } else {
@@ -436,12 +407,9 @@ struct field_shape<std::vector<T>> {
   }
   template <class Source>
   [[gnu::always_inline]] static ConversionStop fill(std::vector<T>& target, const Source& source,
-                                                    std::size_t position, std::string_view id) {
-    const int at = source.template position<T>(position, id, true);
-    if (at < 0 || source.view.source(static_cast<std::size_t>(at)) == MatchSet::Source::absent) {
-      return {};
-    }
-    const auto index = static_cast<std::size_t>(at);
+                                                    std::size_t position, std::string_view /*id*/) {
+    if (source.view.source(position) == MatchSet::Source::absent) return {};
+    const std::size_t index = position;
     if (source.view.command().args[index].kind == ArgKind::trailing) {
       if constexpr (std::is_same_v<T, std::string>) {
         const auto words = source.view.words(index);
@@ -500,18 +468,6 @@ inline constexpr T default_of = read_default<T>(Def.arguments[I].default_value);
 
 namespace detail {
 
-// The position of the subcommand named `name` among those of `List`; their
-// number when none is.
-template <const auto& List>
-constexpr std::size_t position_of_command(std::string_view name) {
-  return [name]<std::size_t... I>(std::index_sequence<I...>) {
-    std::size_t found = sizeof...(I);
-    (void)((std::get<I>(List.defs)->node.name == name && (found = I, true)) || ...);
-    return found;
-  }
-  (std::make_index_sequence<std::remove_cvref_t<decltype(List)>::count>{});
-}
-
 // Makes `target` hold alternative `index` of `Variant`, the record of
 // subcommand `index` of `List`, filled from `source`, its level; or the
 // last, another program's command, from `source`, the level that chose it.
@@ -565,16 +521,12 @@ ConversionStop fill_choice(Target& target, const Source& source) {
     if constexpr (optional) return {};
     return {.why = ConversionStop::Why::unknown_subcommand, .name = view.external_words().front()};
   }
-  std::size_t index = chosen;
-  if constexpr (!Source::own) {
-    const std::string_view name = view.command().subcommands[chosen].name;
-    index = detail::position_of_command<List>(name);
-    if (index == std::remove_cvref_t<decltype(List)>::count) {
-      if constexpr (optional) return {};
-      return {.why = ConversionStop::Why::unknown_subcommand, .name = name};
-    }
+  if (chosen == MatchSet::unknown) {
+    // Read from another tree, whose subcommand this list lacks.
+    if constexpr (optional) return {};
+    return {.why = ConversionStop::Why::unknown_subcommand, .name = view.unknown_name()};
   }
-  return detail::emplace_record<List, Target, Records>(target, index, source.child(), all);
+  return detail::emplace_record<List, Target, Records>(target, chosen, source.child(), all);
 }
 
 // Fills `record`, the record of the command `Def`, from the level `source`:
@@ -590,7 +542,7 @@ ConversionStop fill_record(record_of<Def>& record, const Source& source) {
     if constexpr (is_bound<Item>) {
       constexpr std::size_t index = position<Def, k>;
       using Member = typename Item::member_type;
-      if constexpr (Source::own && detail::default_at_compile_time<Def, index, Member>) {
+      if constexpr (detail::default_at_compile_time<Def, index, Member>) {
         stop = field_shape<Member>::fill(record.*(declared.member), source, index,
                                          Def.arguments[index].id,
                                          &detail::default_of<Def, index, Member>);
@@ -608,17 +560,33 @@ ConversionStop fill_record(record_of<Def>& record, const Source& source) {
 
 // Fills `target`, the record of the command `Def` or the choice of
 // subcommand it holds, from `view`: by position when `view` was read for
-// that command, else by id (a tree built at run time).
+// that command, else (a tree built at run time) as the parse of `Def`'s
+// would hold it, its arguments matched by id.
+namespace detail {
+
+// `Target` from the level `view`, read for the command `Def`.
+template <const auto& Def, class Target>
+ConversionStop fill_level(Target& target, const MatchView& view) {
+  if constexpr (std::is_same_v<Target, record_of<Def>>) {
+    return fill_record<Def>(target, ByPosition{view});
+  } else {
+    return fill_choice<*item<Def, choice_index<Def>>.list>(target, ByPosition{view});
+  }
+}
+
+// The same from a level read for another tree, as `Def`'s would hold it.
+template <const auto& Def, class Target>
+[[gnu::cold, gnu::noinline]] ConversionStop fill_by_id(Target& target, const MatchView& view) {
+  const MatchSet read = view.read_as(Def.node);
+  return fill_level<Def>(target, read.view());
+}
+
+}  // namespace detail
+
 template <const auto& Def, class Target>
 ConversionStop fill_from(Target& target, const MatchView& view) {
-  const auto fill = [&target](const auto& source) {
-    if constexpr (std::is_same_v<Target, record_of<Def>>) {
-      return fill_record<Def>(target, source);
-    } else {
-      return fill_choice<*item<Def, choice_index<Def>>.list>(target, source);
-    }
-  };
-  return same_command(view.command(), Def.node) ? fill(ByPosition{view}) : fill(ById{view});
+  if (!same_command(view.command(), Def.node)) return detail::fill_by_id<Def>(target, view);
+  return detail::fill_level<Def>(target, view);
 }
 
 // ---- checks ---------------------------------------------------------------------------
