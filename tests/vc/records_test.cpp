@@ -246,3 +246,10 @@ TEST(VcRecordsDeathTest, AMemberReadAsAnotherTypeNamesBoth) {
                "^Mismatch between definition and access of `verbose`\\. Could not read it as an "
                "unsigned 32-bit integer, it is defined as text\n$");
 }
+
+// A MatchSet no parse made converts to no record, and says so.
+TEST(VcRecords, AnEmptyMatchSetIsNoRecord) {
+  const auto record = cmdline::to_record<vc::root>(cmdline::MatchSet{});
+  ASSERT_TRUE(std::holds_alternative<cmdline::Error>(record));
+  EXPECT_EQ(std::get<cmdline::Error>(record).kind, cmdline::ErrorKind::CommandMissing);
+}

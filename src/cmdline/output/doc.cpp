@@ -324,10 +324,11 @@ CommandDoc describe(const Command& command, std::string_view path, const Command
   if (is_root && !command.config_file.empty()) {
     const Arg* naming =
         command.config_option.empty() ? nullptr : command.find_arg(command.config_option);
+    constexpr std::string_view read_from =
+        "An option or flag not given, nor set in the environment, is read from the configuration "
+        "file ";
     doc.notes.push_back(
-        text::concat({"An option or flag not given, nor set in the environment, is read from the "
-                      "configuration file ",
-                      command.config_file, naming == nullptr ? "" : ", or from the one ",
+        text::concat({read_from, command.config_file, naming == nullptr ? "" : ", or from the one ",
                       naming == nullptr ? "" : argument_label(*naming),
                       naming == nullptr ? "" : " names", "."}));
   }

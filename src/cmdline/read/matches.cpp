@@ -145,7 +145,7 @@ MatchSet MatchView::read_as(const Command& to) const {
       break;
     }
     const std::string_view name = level.command->subcommands[level.chosen].name;
-    const auto sub = std::ranges::find(into->subcommands, name, &Command::name);
+    const auto* const sub = std::ranges::find(into->subcommands, name, &Command::name);
     if (sub == into->subcommands.end()) {
       out.levels()[mine].chosen = MatchSet::unknown;
       out.more().unknown_name = name;

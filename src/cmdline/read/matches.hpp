@@ -410,19 +410,16 @@ class MatchView {
 
  private:
   friend class MatchSet;
-  // Its level and the level's first value are found once, not at each read.
-  MatchView(const MatchSet& set, std::uint8_t at) : set_(&set), at_(at) {
-    if (at < set.count_) {
-      level_ = &set.levels()[at];
-      values_ = set.values() + level_->first;
-    }
-  }
-  [[nodiscard]] const MatchSet::Level& level() const { return *level_; }
+  // The level's first value is found once, not at each read.
+  MatchView(const MatchSet& set, std::uint8_t at)
+      : set_(&set),
+        values_(set.values() + (at < set.count_ ? set.levels()[at].first : 0U)),
+        at_(at) {}
+  [[nodiscard]] const MatchSet::Level& level() const { return set_->levels()[at_]; }
   [[nodiscard]] const MatchSet::Value& value(std::size_t index) const { return values_[index]; }
 
   const MatchSet* set_;
-  const MatchSet::Level* level_ = nullptr;
-  const MatchSet::Value* values_ = nullptr;
+  const MatchSet::Value* values_;
   std::uint8_t at_;
 };
 

@@ -797,9 +797,12 @@ void parse(const CommandOf<Record, Items...>& /*root*/, std::span<const std::str
 template <const auto& Root, bool = checked<Root>>
 std::variant<record_of<Root>, Error> to_record(const MatchSet& matches) {
   std::variant<record_of<Root>, Error> result;
-  if (const ConversionStop stop = fill_from<Root>(std::get<0>(result), matches.view())) {
-    result = conversion_error(stop);
-  }
+  // A MatchSet no parse made holds no level to read.
+  const MatchView view = matches.view();
+  const ConversionStop stop = view.valid()
+                                  ? fill_from<Root>(std::get<0>(result), view)
+                                  : ConversionStop{.why = ConversionStop::Why::no_subcommand};
+  if (stop) result = conversion_error(stop);
   return result;
 }
 
