@@ -269,7 +269,7 @@ TEST(ConfigurationFile, EachFailureSaysWhereAndWhatIsExpected) {
     SCOPED_TRACE(one.text);
     const auto read = from_text(one.text);
     ASSERT_TRUE(std::holds_alternative<Error>(read));
-    const Error& error = std::get<Error>(read);
+    const auto& error = std::get<Error>(read);
     EXPECT_EQ(cmdline::kind_name(error.kind), cmdline::kind_name(one.kind));
     EXPECT_EQ(error.message, one.message);
     EXPECT_EQ(error.tip, one.tip);

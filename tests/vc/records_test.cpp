@@ -142,7 +142,7 @@ TEST(VcRecords, ARepeatedOptionKeepsEveryValueInOrder) {
   }
   const auto parsed = cmdline::parse_record<vc::root>(line);
   ASSERT_TRUE(std::holds_alternative<vc::Vc>(parsed));
-  const vc::Vc& record = std::get<vc::Vc>(parsed);
+  const auto& record = std::get<vc::Vc>(parsed);
   EXPECT_EQ(std::get<vc::Commit>(record.command).message, messages);
   EXPECT_EQ(record.directory, (std::vector<std::filesystem::path>{"a", "d0", "d5", "d10", "d15"}));
 }
