@@ -297,7 +297,7 @@ constexpr std::string_view zsh_script = R"sh(#compdef @NAME@
     case $kind in
       subcommand) subcommands+=("${text//:/\\:}:$description") ;;
       option) options+=("${text//:/\\:}:$description") ;;
-      value) values+=("$text") ;;
+      value) values+=("${text//:/\\:}${description:+:$description}") ;;
       file) @FN@_files "$text" && ret=0 ;;
 @DIRECTORY@
       hint)
@@ -309,9 +309,9 @@ constexpr std::string_view zsh_script = R"sh(#compdef @NAME@
   (( $#subcommands )) && _describe -t commands 'command' subcommands && ret=0
   (( $#options )) && _describe -t options 'option' options && ret=0
   if (( $#values )); then
-    # After "--name=", the value alone.
+    # After "--name=", the value alone; each with its description, if any.
     compset -P 1 '--*=' && values=("${(@)values#--*=}")
-    compadd -a values && ret=0
+    _describe -t values 'value' values && ret=0
   fi
   return ret
 }

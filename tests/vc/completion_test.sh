@@ -180,6 +180,12 @@ case $mode in
     shell=zsh label=zsh
     check_cases zsh
     check_typing 3
+    # A completer's candidates are listed with their descriptions.
+    cd "$tmp/repo" || exit 1
+    out=$(tab_zsh 'vc push ')
+    grep -Eq '^origin +-- https://example\.org/origin *$' <<<"$out" ||
+      fail "zsh: 'vc push ' lists no remote with its URL: $out"
+    cd "$tmp/work" || exit 1
     ;;
   fish)
     ready fish

@@ -89,7 +89,7 @@ _vc() {
     case $kind in
       subcommand) subcommands+=("${text//:/\\:}:$description") ;;
       option) options+=("${text//:/\\:}:$description") ;;
-      value) values+=("$text") ;;
+      value) values+=("${text//:/\\:}${description:+:$description}") ;;
       file) _vc_files "$text" && ret=0 ;;
       directory) _vc_files "$text" -/ && ret=0 ;;
       hint)
@@ -101,9 +101,9 @@ _vc() {
   (( $#subcommands )) && _describe -t commands 'command' subcommands && ret=0
   (( $#options )) && _describe -t options 'option' options && ret=0
   if (( $#values )); then
-    # After "--name=", the value alone.
+    # After "--name=", the value alone; each with its description, if any.
     compset -P 1 '--*=' && values=("${(@)values#--*=}")
-    compadd -a values && ret=0
+    _describe -t values 'value' values && ret=0
   fi
   return ret
 }
