@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   if (what == "bash") {
     text = docs::bash_completion(vc::program, directories, docs::offers_program_values(vc::root));
   } else if (what == "zsh") {
-    text = docs::zsh_completion(vc::program, directories);
+    text = docs::zsh_completion(vc::program, directories, docs::offers_program_values(vc::root));
   } else if (what == "fish") {
     text = docs::fish_completion(vc::program, directories);
   } else if (what == "elvish") {

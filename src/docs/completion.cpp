@@ -29,9 +29,12 @@ std::string request_variable(std::string_view program) {
 // `text` with every `@NAME@` replaced by the program name, `@FN@` by the
 // name of the script's function and `@ENV@` by the request variable.
 // A script's lines for directory names, in place of its "@DIRECTORY@" line
-// (nothing for a grammar without a value of directories).
+// (nothing for a grammar without a value of directories), and for values
+// of the program's completers, in place of its "@VALUE@" and
+// "@VALUE_END@" lines.
 std::string filled(std::string_view text, std::string_view program, std::string_view function,
-                   std::string_view directory = {}, std::string_view value = {}) {
+                   std::string_view directory = {}, std::string_view value = {},
+                   std::string_view value_end = {}) {
   const std::string variable = request_variable(program);
   std::string out;
   while (!text.empty()) {
@@ -45,6 +48,9 @@ std::string filled(std::string_view text, std::string_view program, std::string_
     } else if (text.starts_with("@VALUE@\n")) {
       out += filled(value, program, function);
       text.remove_prefix(8);
+    } else if (text.starts_with("@VALUE_END@\n")) {
+      out += filled(value_end, program, function);
+      text.remove_prefix(12);
     } else if (text.starts_with("@NAME@")) {
       out += program;
       text.remove_prefix(6);
@@ -297,7 +303,7 @@ constexpr std::string_view zsh_script = R"sh(#compdef @NAME@
     case $kind in
       subcommand) subcommands+=("${text//:/\\:}:$description") ;;
       option) options+=("${text//:/\\:}:$description") ;;
-      value) values+=("${text//:/\\:}${description:+:$description}") ;;
+@VALUE@
       file) @FN@_files "$text" && ret=0 ;;
 @DIRECTORY@
       hint)
@@ -309,9 +315,9 @@ constexpr std::string_view zsh_script = R"sh(#compdef @NAME@
   (( $#subcommands )) && _describe -t commands 'command' subcommands && ret=0
   (( $#options )) && _describe -t options 'option' options && ret=0
   if (( $#values )); then
-    # After "--name=", the value alone; each with its description, if any.
+    # After "--name=", the value alone.
     compset -P 1 '--*=' && values=("${(@)values#--*=}")
-    _describe -t values 'value' values && ret=0
+@VALUE_END@
   fi
   return ret
 }
@@ -458,6 +464,17 @@ constexpr std::string_view bash_values = R"sh(            value)
                 ;;
 )sh";
 
+// Values as such, or with the descriptions a program's completers give them.
+constexpr std::string_view zsh_values = R"sh(      value) values+=("$text") ;;
+)sh";
+constexpr std::string_view zsh_values_end = R"sh(    compadd -a values && ret=0
+)sh";
+constexpr std::string_view zsh_described_values =
+    R"sh(      value) values+=("${text//:/\\:}${description:+:$description}") ;;
+)sh";
+constexpr std::string_view zsh_described_values_end =
+    R"sh(    _describe -t values 'value' values && ret=0
+)sh";
 constexpr std::string_view zsh_directories = R"sh(      directory) @FN@_files "$text" -/ && ret=0 ;;
 )sh";
 
@@ -506,9 +523,11 @@ std::string bash_completion(std::string_view program, bool directories, bool pro
                 program_values ? bash_values : std::string_view{});
 }
 
-std::string zsh_completion(std::string_view program, bool directories) {
+std::string zsh_completion(std::string_view program, bool directories, bool program_values) {
   return filled(zsh_script, program, std::string("_").append(identifier(program)),
-                directories ? zsh_directories : std::string_view{});
+                directories ? zsh_directories : std::string_view{},
+                program_values ? zsh_described_values : zsh_values,
+                program_values ? zsh_described_values_end : zsh_values_end);
 }
 
 std::string fish_completion(std::string_view program, bool directories) {

@@ -24,7 +24,8 @@ bool offers_directories(const cmdline::Command& root);
 
 // Whether an argument of the tree under `root` has a completer of the
 // program's (`.with_completer`): its values may hold any character, and
-// bash's script then quotes them (`program_values`).
+// bash's script then quotes them, and zsh's lists each with its
+// description (`program_values`).
 bool offers_program_values(const cmdline::Command& root);
 
 // Defines `_NAME` and registers it with `complete -F _NAME NAME`. Takes
@@ -36,7 +37,9 @@ std::string bash_completion(std::string_view program, bool directories = false,
                             bool program_values = false);
 
 // A `#compdef NAME` file: autoloaded as `_NAME` from a directory on $fpath.
-std::string zsh_completion(std::string_view program, bool directories = false);
+// With `program_values`, each value is listed with its description.
+std::string zsh_completion(std::string_view program, bool directories = false,
+                           bool program_values = false);
 
 // For fish's completions directory, as `NAME.fish`. Candidates reach fish
 // NUL-separated; a file name that holds a tab is not offered, as fish would

@@ -89,7 +89,7 @@ _quorl() {
     case $kind in
       subcommand) subcommands+=("${text//:/\\:}:$description") ;;
       option) options+=("${text//:/\\:}:$description") ;;
-      value) values+=("${text//:/\\:}${description:+:$description}") ;;
+      value) values+=("$text") ;;
       file) _quorl_files "$text" && ret=0 ;;
       hint)
         _message -r "${text#*=}: $description"
@@ -100,9 +100,9 @@ _quorl() {
   (( $#subcommands )) && _describe -t commands 'command' subcommands && ret=0
   (( $#options )) && _describe -t options 'option' options && ret=0
   if (( $#values )); then
-    # After "--name=", the value alone; each with its description, if any.
+    # After "--name=", the value alone.
     compset -P 1 '--*=' && values=("${(@)values#--*=}")
-    _describe -t values 'value' values && ret=0
+    compadd -a values && ret=0
   fi
   return ret
 }

@@ -101,7 +101,7 @@ _vc() {
   (( $#subcommands )) && _describe -t commands 'command' subcommands && ret=0
   (( $#options )) && _describe -t options 'option' options && ret=0
   if (( $#values )); then
-    # After "--name=", the value alone; each with its description, if any.
+    # After "--name=", the value alone.
     compset -P 1 '--*=' && values=("${(@)values#--*=}")
     _describe -t values 'value' values && ret=0
   fi
