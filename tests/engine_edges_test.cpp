@@ -445,6 +445,10 @@ constexpr Arg kDeployArgs[] = {
     cmdline::flag("push", "--push").requires_given("token"),
     cmdline::option("region", "--region", "REGION").with_env("DEPLOY_REGION"),
     cmdline::option("zone", "--zone", "ZONE").required_if_equals("region", "eu"),
+    cmdline::option("tier", "--tier", "TIER")
+        .with_default("basic")
+        .with_default_if_given("region", "premium"),
+    cmdline::option("invoice", "--invoice", "INVOICE").required_if_equals("tier", "premium"),
 };
 constexpr auto kDeployArgList = cmdline::arguments(kDeployArgs);
 constexpr Command kDeploy{.name = "deploy", .about = "Rules", .args = kDeployArgList};
@@ -466,8 +470,13 @@ TEST(EngineEdges, RulesReadTheValueEachArgumentEndsWith) {
       {{"--strategy", "blue", "--only"}, {}, ""},  // --target has its default
       {{"--strategy", "blue", "--push"}, {}, "--token <TOKEN>"},
       {{"--strategy", "blue", "--push", "--token", "t"}, {}, ""},
-      {{"--strategy", "blue"}, {"DEPLOY_REGION=eu"}, "--zone <ZONE>"},
-      {{"--strategy", "blue", "--region", "us"}, {"DEPLOY_REGION=eu"}, ""},
+      {{"--strategy", "blue"}, {"DEPLOY_REGION=eu"}, "--zone <ZONE>\n  --invoice <INVOICE>"},
+      {{"--strategy", "blue", "--region", "us"}, {"DEPLOY_REGION=eu"}, "--invoice <INVOICE>"},
+      {{"--strategy", "blue"},
+       {"DEPLOY_REGION=us"},
+       "--invoice <INVOICE>"},  // from the environment
+      {{"--strategy", "blue", "--region", "us", "--invoice", "i"}, {}, ""},
+      {{"--strategy", "blue", "--region", "us", "--tier", "basic"}, {}, ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::PrintToString(row.words) + testing::PrintToString(row.environment));

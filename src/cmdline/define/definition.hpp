@@ -605,6 +605,13 @@ struct ArgMasks {
   std::uint64_t environment = 0;   // falls back on the environment
   std::uint64_t grouped = 0;       // member of a group
   std::uint64_t group_needed = 0;  // members of the one group that is required
+  // The arguments that, holding a value, may break a rule (`rule_triggers`)
+  // or bring another default (`default_triggers`); rules that may break
+  // whatever is given (`rules_always`): a rule whose other argument's
+  // default is the value it is required at, or one named by id.
+  std::uint64_t rule_triggers = 0;
+  std::uint64_t default_triggers = 0;
+  bool rules_always = false;
   // Checked the long way always: more than 64 arguments, more than one
   // required group, or a group member the list lacks.
   bool slow = false;
@@ -670,6 +677,27 @@ struct ArgMasks {
       if (!arg.env.empty()) masks.environment |= bit;
       if (!arg.requires_arg.empty() || !arg.required_if_arg.empty()) masks.rules |= bit;
       if (!arg.default_if_arg.empty()) masks.conditional_defaults |= bit;
+      if (!arg.requires_arg.empty()) masks.rule_triggers |= bit;
+      if (!arg.required_if_arg.empty()) {
+        const std::uint64_t other = bit_of(args, arg.required_if_arg);
+        const Arg* named = nullptr;
+        for (const Arg& candidate : args) {
+          if (candidate.id == arg.required_if_arg) named = &candidate;
+        }
+        // Its default, or the default it takes when a third is given, may be
+        // the value: the rule holds whatever is given.
+        if (other == 0 || named == nullptr || named->default_value == arg.required_if_value ||
+            (!named->default_if_arg.empty() && named->default_if_value == arg.required_if_value) ||
+            (named->kind == ArgKind::flag && !named->counted)) {
+          masks.rules_always = true;
+        }
+        masks.rule_triggers |= other;
+      }
+      if (!arg.default_if_arg.empty()) {
+        const std::uint64_t other = bit_of(args, arg.default_if_arg);
+        if (other == 0) masks.slow = true;
+        masks.default_triggers |= other;
+      }
       if ((masks.rules | masks.conditional_defaults) & bit) {
         const auto link = static_cast<std::size_t>(
             std::popcount((masks.rules | masks.conditional_defaults) & (bit - 1)));

@@ -609,14 +609,19 @@ bool Reader<completing>::finish_more(const Frame& frame) {
     matches_.value(level, static_cast<std::size_t>(std::countr_zero(rest))).source =
         MatchSet::Source::on;
   }
-  for (std::uint64_t rest = masks.conditional_defaults & unset; rest != 0; rest &= rest - 1) {
-    const auto index = static_cast<std::size_t>(std::countr_zero(rest));
-    matches_.value(level, index).source = default_source(frame, index);
+  // Another default, only where an argument it depends on holds a value.
+  const std::uint64_t held = ~unset;
+  if ((held & masks.default_triggers) != 0) {
+    for (std::uint64_t rest = masks.conditional_defaults & unset; rest != 0; rest &= rest - 1) {
+      const auto index = static_cast<std::size_t>(std::countr_zero(rest));
+      matches_.value(level, index).source = default_source(frame, index);
+    }
   }
-  // The rules, against the values each argument now has; when one is
-  // broken, the long way finds its failure, from the values before the
-  // defaults.
-  if (masks.rules != 0 && rules_broken(frame)) {
+  // The rules, against the values each argument now has, where one may be
+  // broken; when one is, the long way finds its failure, from the values
+  // before the defaults.
+  if (masks.rules != 0 && (masks.rules_always || (held & masks.rule_triggers) != 0) &&
+      rules_broken(frame)) {
     for (std::uint64_t rest = defaults; rest != 0; rest &= rest - 1) {
       matches_.value(level, static_cast<std::size_t>(std::countr_zero(rest))).source =
           MatchSet::Source::absent;
