@@ -340,7 +340,7 @@ class Reader {
   // another has a value, is not met: of any argument, of argument `index`;
   // read once the defaults are in place.
   [[nodiscard]] bool rules_broken(const Frame& frame) const;
-  [[nodiscard]] bool rule_broken(const Frame& frame, std::size_t index) const;
+  [[nodiscard]] CMDLINE_HOT bool rule_broken(const Frame& frame, std::size_t index) const;
   // The word argument `index` has, its default in place: what
   // `effective_word` gives.
   [[nodiscard]] std::optional<std::string_view> held_word(const Frame& frame,
@@ -1470,7 +1470,7 @@ bool Reader<completing>::rules_broken(const Frame& frame) const {
 }
 
 template <bool completing>
-bool Reader<completing>::rule_broken(const Frame& frame, std::size_t i) const {
+CMDLINE_HOT bool Reader<completing>::rule_broken(const Frame& frame, std::size_t i) const {
   // After the defaults: a value that is one stands for none given.
   using enum MatchSet::Source;
   const auto& args = frame.command->args;
