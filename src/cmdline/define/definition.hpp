@@ -680,13 +680,11 @@ struct ArgMasks {
       if (!arg.requires_arg.empty()) masks.rule_triggers |= bit;
       if (!arg.required_if_arg.empty()) {
         const std::uint64_t other = bit_of(args, arg.required_if_arg);
-        const Arg* named = nullptr;
-        for (const Arg& candidate : args) {
-          if (candidate.id == arg.required_if_arg) named = &candidate;
-        }
+        const Arg* named =
+            other == 0 ? nullptr : &args[static_cast<std::size_t>(std::countr_zero(other))];
         // Its default, or the default it takes when a third is given, may be
         // the value: the rule holds whatever is given.
-        if (other == 0 || named == nullptr || named->default_value == arg.required_if_value ||
+        if (named == nullptr || named->default_value == arg.required_if_value ||
             (!named->default_if_arg.empty() && named->default_if_value == arg.required_if_value) ||
             (named->kind == ArgKind::flag && !named->counted)) {
           masks.rules_always = true;

@@ -57,6 +57,8 @@ std::string place_text(std::string_view file, std::string_view key, std::uint32_
                        std::uint32_t column);
 // What a value of `arg` must be, as failures say it after "expected".
 std::string value_expected(const Arg& arg);
+// A word as messages quote it: 'WORD', shown as a message shows a word.
+std::string in_quotes(std::string_view word);
 }  // namespace detail
 
 }  // namespace cmdline

@@ -50,11 +50,10 @@ namespace cmdline {
 
 namespace {
 
+using detail::in_quotes;
 using detail::place_text;
 using detail::position_text;
 using detail::value_expected;
-
-std::string in_quotes(std::string_view word) { return text::concat({"'", text::shown(word), "'"}); }
 
 // Where something is in the file, in its order: line, then column.
 struct Place {

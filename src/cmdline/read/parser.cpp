@@ -69,7 +69,7 @@ struct Frame {
   }
 };
 
-std::string in_quotes(std::string_view word) { return text::concat({"'", text::shown(word), "'"}); }
+using detail::in_quotes;
 
 // "the argument 'A' cannot be used with 'B'".
 std::string conflict_message(const Arg& a, const Arg& b) {
@@ -1458,13 +1458,10 @@ std::optional<std::string_view> Reader<completing>::effective_word(const Frame& 
 
 template <bool completing>
 bool Reader<completing>::rules_broken(const Frame& frame) const {
-  const auto& args = frame.command->args;
-  // The arguments with rules among the first 64, then (a long list) the rest.
-  for (std::uint64_t rest = args.masks().rules; rest != 0; rest &= rest - 1) {
+  // The arguments with rules: a list read here has 64 at most (a longer one
+  // is checked the long way, by `missing`).
+  for (std::uint64_t rest = frame.command->args.masks().rules; rest != 0; rest &= rest - 1) {
     if (rule_broken(frame, static_cast<std::size_t>(std::countr_zero(rest)))) return true;
-  }
-  for (std::size_t i = 64; i < args.size(); ++i) {
-    if (rule_broken(frame, i)) return true;
   }
   return false;
 }

@@ -28,26 +28,7 @@ std::string Configuration::Setting::key() const {
 Configuration::Configuration(std::string file, std::vector<Setting> settings)
     : file_(std::move(file)), settings_(std::move(settings)) {}
 
-namespace detail {
-
-// "(line 3, column 7)", or nothing for a place not known.
-std::string position_text(std::uint32_t line, std::uint32_t column) {
-  if (line == 0) return {};
-  return text::concat({" (line ", std::to_string(line), ", column ", std::to_string(column), ")"});
-}
-
-// "'FILE', key 'KEY' (line L, column C)".
-std::string place_text(std::string_view file, std::string_view key, std::uint32_t line,
-                       std::uint32_t column) {
-  return text::concat(
-      {"'", text::shown(file), "', key '", text::shown(key), "'", position_text(line, column)});
-}
-
-}  // namespace detail
-
 namespace {
-
-std::string in_quotes(std::string_view word) { return text::concat({"'", text::shown(word), "'"}); }
 
 // How often a counting flag may be given: what its type holds, within the
 // room a parse counts in.
@@ -74,6 +55,21 @@ std::string_view similar_value(const Arg& arg, std::string_view typed) {
 
 namespace detail {
 
+// "(line 3, column 7)", or nothing for a place not known.
+std::string position_text(std::uint32_t line, std::uint32_t column) {
+  if (line == 0) return {};
+  return text::concat({" (line ", std::to_string(line), ", column ", std::to_string(column), ")"});
+}
+
+// "'FILE', key 'KEY' (line L, column C)".
+std::string place_text(std::string_view file, std::string_view key, std::uint32_t line,
+                       std::uint32_t column) {
+  return text::concat(
+      {"'", text::shown(file), "', key '", text::shown(key), "'", position_text(line, column)});
+}
+
+std::string in_quotes(std::string_view word) { return text::concat({"'", text::shown(word), "'"}); }
+
 // What a value of `arg` must be, as failures say it after "expected".
 std::string value_expected(const Arg& arg) {
   if (arg.kind == ArgKind::flag) {
@@ -83,14 +79,6 @@ std::string value_expected(const Arg& arg) {
   const ValueType& type = *arg.type;
   return std::string(type.description.empty() ? type.name : type.description);
 }
-
-}  // namespace detail
-
-std::string Configuration::place(const Setting& setting) const {
-  return detail::place_text(file_, setting.key(), setting.line, setting.column);
-}
-
-namespace detail {
 
 std::optional<Error> refuse_file_word(const Arg& arg, std::string_view word,
                                       std::string_view place) {
@@ -148,6 +136,10 @@ std::optional<Error> refuse_file_word(const Arg& arg, std::string_view word,
 }
 
 }  // namespace detail
+
+std::string Configuration::place(const Setting& setting) const {
+  return detail::place_text(file_, setting.key(), setting.line, setting.column);
+}
 
 std::string default_configuration_path(const Environment& environment, std::string_view relative) {
   if (const std::string_view base = environment.find("XDG_CONFIG_HOME"); !base.empty()) {

@@ -298,9 +298,8 @@ struct field_shape {
   // member that takes it.
   template <class Source>
   [[gnu::always_inline]] static ConversionStop fill(T& target, const Source& source,
-                                                    std::size_t position, std::string_view id,
+                                                    std::size_t index, std::string_view id,
                                                     const T* preset = nullptr) {
-    const std::size_t index = position;
     const MatchSet::Source from = source.view.source(index);
     if (from == MatchSet::Source::absent) {
       return {.why = ConversionStop::Why::missing_argument, .name = id};
@@ -407,9 +406,8 @@ struct field_shape<std::vector<T>> {
   }
   template <class Source>
   [[gnu::always_inline]] static ConversionStop fill(std::vector<T>& target, const Source& source,
-                                                    std::size_t position, std::string_view /*id*/) {
-    if (source.view.source(position) == MatchSet::Source::absent) return {};
-    const std::size_t index = position;
+                                                    std::size_t index, std::string_view /*id*/) {
+    if (source.view.source(index) == MatchSet::Source::absent) return {};
     if (source.view.command().args[index].kind == ArgKind::trailing) {
       if constexpr (std::is_same_v<T, std::string>) {
         const auto words = source.view.words(index);
@@ -463,10 +461,6 @@ concept default_at_compile_time =
 
 template <const auto& Def, std::size_t I, class T>
 inline constexpr T default_of = read_default<T>(Def.arguments[I].default_value);
-
-}  // namespace detail
-
-namespace detail {
 
 // Makes `target` hold alternative `index` of `Variant`, the record of
 // subcommand `index` of `List`, filled from `source`, its level; or the
@@ -558,10 +552,6 @@ ConversionStop fill_record(record_of<Def>& record, const Source& source) {
   return stop;
 }
 
-// Fills `target`, the record of the command `Def` or the choice of
-// subcommand it holds, from `view`: by position when `view` was read for
-// that command, else (a tree built at run time) as the parse of `Def`'s
-// would hold it, its arguments matched by id.
 namespace detail {
 
 // `Target` from the level `view`, read for the command `Def`.
@@ -583,6 +573,10 @@ template <const auto& Def, class Target>
 
 }  // namespace detail
 
+// Fills `target`, the record of the command `Def` or the choice of
+// subcommand it holds, from `view`: by position when `view` was read for
+// that command, else (a tree built at run time) as the parse of `Def`'s
+// would hold it, its arguments matched by id.
 template <const auto& Def, class Target>
 ConversionStop fill_from(Target& target, const MatchView& view) {
   if (!same_command(view.command(), Def.node)) return detail::fill_by_id<Def>(target, view);
