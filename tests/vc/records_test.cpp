@@ -186,8 +186,6 @@ std::array<cmdline::Arg, kRootArgs + 1> reordered_root_args() {
   return args;
 }
 
-}  // namespace
-
 TEST(VcRecords, ATreeBuiltAtRunTimeIsReadById) {
   static const auto args = reordered_root_args();
   cmdline::Command root = vc::root.node;
@@ -253,3 +251,5 @@ TEST(VcRecords, AnEmptyMatchSetIsNoRecord) {
   ASSERT_TRUE(std::holds_alternative<cmdline::Error>(record));
   EXPECT_EQ(std::get<cmdline::Error>(record).kind, cmdline::ErrorKind::CommandMissing);
 }
+
+}  // namespace
