@@ -577,7 +577,7 @@ const std::vector<ErrorRow> kErrorRows = {
      ""},
     {"OptionBeforeNegative",
      {"count", "1", "--limit", "-5"},
-     ErrorKind::ValueRejected,
+     ErrorKind::BadValue,
      "tool count",
      ""},
     {"ShortOptionLastWord", {"note", "7", "-m"}, ErrorKind::BadValue, "tool note", ""},

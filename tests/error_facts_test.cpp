@@ -7,8 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "quorl/cli.hpp"
 #include "command_line.hpp"
+#include "quorl/cli.hpp"
 
 namespace {
 
@@ -35,8 +35,15 @@ TEST(ErrorFacts, FailuresNameTheirWordArgumentAndSuggestion) {
        "quorl send"},
       {{"send", "-x"}, Kind::UnexpectedArgument, "-x", "", "-- -x", "quorl send"},
       {{"whoami", "now"}, Kind::UnexpectedArgument, "now", "", "", "quorl whoami"},
-      // A word its option would refuse, joined or not: that value is the failure.
-      {{"poll", "me", "--timeout", "-5"}, Kind::ValueRejected, "-5", "timeout", "", "quorl poll"},
+      // A word that begins with '-' is no value: missing, with no tip where
+      // the option would refuse it joined.
+      {{"poll", "me", "--timeout", "-5"}, Kind::BadValue, "-5", "timeout", "", "quorl poll"},
+      {{"live", "fork", "a", "b", "--period", "--"},
+       Kind::BadValue,
+       "--",
+       "period",
+       "",
+       "quorl live fork"},
       {{"send", "t", "--reply-to"}, Kind::BadValue, "", "reply_to", "", "quorl send"},
       {{"poll", "me", "--timeout", "5s"}, Kind::ValueRejected, "5s", "timeout", "", "quorl poll"},
       {{"_psyche-wrapper", "me", "1", "4294967296", "s"},

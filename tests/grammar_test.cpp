@@ -10,10 +10,10 @@
 #include <variant>
 #include <vector>
 
-#include "quorl/cli.hpp"
 #include "cmdline/read/parser.hpp"
 #include "command_line.hpp"
 #include "command_names.hpp"
+#include "quorl/cli.hpp"
 
 namespace {
 
@@ -267,7 +267,10 @@ const std::vector<Row>& rows() {
       fails({"live", "start", "doyle", "--period="}, Kind::ValueRejected),
       fails({"live", "start", "doyle", "--period=+"}, Kind::ValueRejected),
       fails({"live", "start", "doyle", "--period=-5"}, Kind::ValueRejected),
-      fails({"live", "start", "doyle", "--period", "-5"}, Kind::ValueRejected),
+      fails({"live", "start", "doyle", "--period", "-5"}, Kind::BadValue),
+      fails({"live", "start", "doyle", "--period", "-z"}, Kind::BadValue),
+      fails({"live", "fork", "a", "b", "--period", "--"}, Kind::BadValue),
+      fails({"poll", "me", "--timeout", "-5"}, Kind::BadValue),
       fails({"live", "start", "doyle", "--period"}, Kind::BadValue),
       fails({"live", "start", "doyle", "--period", "60", "--period", "600"},
             Kind::ConflictingArguments),

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "quorl/cli.hpp"
 #include "cmdline/output/text.hpp"
 #include "command_line.hpp"
+#include "quorl/cli.hpp"
 
 namespace {
 
@@ -61,6 +61,11 @@ TEST(Suggestions, NameTheClosestVisibleName) {
       {{"send", "t", "--reply-to", "-x"},
        Kind::BadValue,
        "to pass '-x' as the value, use '--reply-to=-x'"},
+      // ...and none where that would be refused too.
+      {{"poll", "me", "--timeout", "-5"}, Kind::BadValue, ""},
+      {{"live", "fork", "a", "b", "--period", "--"}, Kind::BadValue, ""},
+      {{"live", "pulse-wait", "-5"}, Kind::UnexpectedArgument, ""},
+      {{"_psyche-wrapper", "me", "-1"}, Kind::UnexpectedArgument, ""},
       {{"live", "signoff", "me", "-m", "-x"},
        Kind::BadValue,
        "to pass '-x' as the value, use '--message=-x'"},

@@ -122,27 +122,27 @@ TEST(ValueTypes, SignedNumbersAtTheirLimits) {
 }
 
 TEST(ValueTypes, ADashWordIsAValueOnlyWhereANumberMayBeNegative) {
-  // A signed number takes "-5", and any word of that form, to judge it; a
-  // word that is no number stays an option, and the tip to join it is not
-  // given: joined, it would fail too.
+  // A signed number takes any word of that form as its value, to judge it.
   EXPECT_EQ(failure_of(parse_log({"--offset", "-99999999999999999999"})).message,
             "invalid value '-99999999999999999999' for '--offset <OFFSET>': expected a whole "
             "decimal number from -2147483648 to 2147483647");
-  const Error no_number = failure_of(parse_log({"--offset", "-x"}));
-  EXPECT_EQ(no_number.message,
-            "invalid value '-x' for '--offset <OFFSET>': expected a whole decimal number from "
-            "-2147483648 to 2147483647");
-  EXPECT_EQ(no_number.tip, "");
-  // An unsigned one never takes it: it is refused as it would be joined.
-  const Error unsigned_negative = failure_of(parse_log({"--port", "-5"}));
-  EXPECT_EQ(unsigned_negative.kind, ErrorKind::ValueRejected);
-  EXPECT_EQ(unsigned_negative.message,
-            "invalid value '-5' for '--port <PORT>': expected a whole decimal number from 1 to "
-            "65535");
-  // A value the option takes joined is tipped so.
-  const Error joined = failure_of(parse_log({"--max-count", "--offset"}));
-  EXPECT_EQ(joined.message, "a value is required for '--max-count <N>' but none was supplied");
-  EXPECT_EQ(joined.tip, "");
+  // Any other word that begins with '-' is no value: the value is missing,
+  // and joining it is not suggested where it would be refused joined too.
+  for (const Words& words :
+       std::vector<Words>{{"--offset", "-x"}, {"--offset", "--"}, {"--port", "-5"}}) {
+    SCOPED_TRACE(words.front() + " " + words.back());
+    const Error missing = failure_of(parse_log(words));
+    EXPECT_EQ(missing.kind, ErrorKind::BadValue);
+    EXPECT_EQ(missing.message, "a value is required for '" + words.front() + " <" +
+                                   (words.front() == "--port" ? "PORT" : "OFFSET") +
+                                   ">' but none was supplied");
+    EXPECT_EQ(missing.tip, "");
+    EXPECT_EQ(missing.suggestion, "");
+  }
+  // A spelling the command knows is no value either, nor tipped.
+  const Error known = failure_of(parse_log({"--max-count", "--offset"}));
+  EXPECT_EQ(known.message, "a value is required for '--max-count <N>' but none was supplied");
+  EXPECT_EQ(known.tip, "");
 }
 
 TEST(ValueTypes, DurationsInEveryUnit) {
@@ -194,8 +194,7 @@ TEST(ValueTypes, BoundsAreCheckedWhereTheGrammarIsChecked) {
       cmdline::option("format", "--format", "FORMAT", cmdline::type<kit::Format>)
           .with_default("long")};
   static_assert(cmdline::validate(cmdline::Command{.name = "kit", .args = bad_port}).view() ==
-                "command 'kit', argument 'port': the default '0' does not parse as an unsigned "
-                "32-bit integer");
+                "command 'kit', argument 'port': the default '0' is out of the range 1 to 65535");
   static_assert(cmdline::validate(cmdline::Command{.name = "kit", .args = bad_format}).view() ==
                 "command 'kit', argument 'format': the default is not one of the possible values");
   SUCCEED();

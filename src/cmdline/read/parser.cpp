@@ -83,6 +83,24 @@ std::string conflict_message(const Arg& a, const Arg& b) {
   return out;
 }
 
+// Whether `word` passes as a value of `arg`, as it would joined to the
+// option by '=' or after `--`: each piece between its delimiters passes its
+// type and is one of its possible values, where it has a list of them.
+bool accepts(const Arg& arg, std::string_view word) {
+  const auto passes = [&arg](std::string_view piece) {
+    return check_word(*arg.type, piece) == ValueCheck::ok &&
+           (arg.possible_values.empty() ||
+            std::ranges::find(arg.possible_values, piece) != arg.possible_values.end());
+  };
+  if (arg.delimiter == '\0') return passes(word);
+  for (std::string_view rest = word;;) {
+    const std::size_t end = rest.find(arg.delimiter);
+    if (!passes(rest.substr(0, end))) return false;
+    if (end == std::string_view::npos) return true;
+    rest.remove_prefix(end + 1);
+  }
+}
+
 // Whether `word` has the form of a negative whole number: '-' and digits.
 bool is_negative_number(std::string_view word) {
   return word.size() >= 2 && word.front() == '-' &&
@@ -1235,17 +1253,9 @@ bool Reader<completing>::fail_missing_value(const Frame& frame, const Arg& arg,
       next ? std::string_view(words_[pos_]) : std::string_view{}, arg.id);
   // A value that begins with '-' is read as an option; joined by '=' it is
   // a value. Not suggested for a spelling the command knows, which more
-  // likely means the value was forgotten; nor for a value the argument
-  // would refuse joined too: that refusal is the failure then.
-  if (next && !is_known_spelling(*frame.command, words_[pos_])) {
-    const std::string_view value = words_[pos_];
-    if (const ValueCheck check = check_word(*arg.type, value); check != ValueCheck::ok) {
-      return fail_value(frame, arg, value, check);
-    }
-    if (!arg.possible_values.empty() &&
-        std::ranges::find(arg.possible_values, value) == arg.possible_values.end()) {
-      return fail_not_possible(frame, arg, value);
-    }
+  // likely means the value was forgotten; nor for a word the argument would
+  // refuse joined too, since following the tip would fail again.
+  if (next && !is_known_spelling(*frame.command, words_[pos_]) && accepts(arg, words_[pos_])) {
     const std::string_view spelling = arg.long_name.empty() ? spelled : arg.long_name;
     failure.suggestion = text::concat({spelling, "=", words_[pos_]});
     failure.tip = text::concat({"to pass ", in_quotes(words_[pos_]), " as the value, use '",
@@ -1268,9 +1278,12 @@ bool Reader<completing>::fail_unknown_option(const Frame& frame, std::string_vie
       return false;
     }
   }
-  // After `--`, a word that begins with '-' fills the next positional.
+  // After `--`, a word that begins with '-' fills the next positional:
+  // suggested where that positional would take it.
   const auto rest = command.args.span().subspan(std::min(next_positional, command.args.size()));
-  if (std::ranges::any_of(rest, [](const Arg& arg) { return arg.is_positional(); })) {
+  const auto positional =
+      std::ranges::find_if(rest, [](const Arg& arg) { return arg.is_positional(); });
+  if (positional != rest.end() && accepts(*positional, word)) {
     failure.suggestion = text::concat({"-- ", word});
     failure.tip = text::concat(
         {"to pass ", in_quotes(word), " as a value, use '", text::shown(failure.suggestion), "'"});
