@@ -27,6 +27,7 @@ endforeach()
 # (vc_round_trip.hpp), records made by hand and failures at two levels, and
 # configuration files (configuration_test.cpp).
 add_executable(vc_docs_tests ${CMAKE_CURRENT_SOURCE_DIR}/complete_test.cpp
+                             ${CMAKE_CURRENT_SOURCE_DIR}/clusters_test.cpp
                              ${CMAKE_CURRENT_SOURCE_DIR}/configuration_test.cpp
                              ${CMAKE_CURRENT_SOURCE_DIR}/records_test.cpp
                              ${CMAKE_CURRENT_SOURCE_DIR}/round_trip_test.cpp)

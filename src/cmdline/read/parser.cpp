@@ -953,8 +953,9 @@ CMDLINE_HOT bool Reader<completing>::read_option_word(Frame& frame, std::string_
     }
   } else {
     spelled = word.substr(0, 2);
-    if (word.size() == 2 && word[1] == 'V' && !command.version.empty()) {
-      return show_version(frame);
+    if (word[1] == 'V' && !command.version.empty()) {
+      if (word.size() == 2) return show_version(frame);
+      return cluster(frame, word, next_positional);
     }
   }
   const int found = command.find_spelling(spelled);
@@ -992,7 +993,8 @@ bool Reader<completing>::special_spelling(Frame& frame, int found, std::string_v
       return show_help(frame, ErrorKind::HelpRequested,
                        word[1] == '-' ? HelpDetail::full : HelpDetail::brief);
     }
-    if (word[1] != '-') return fail_unknown_option(frame, word, spelled, next_positional);
+    // `-hV`: the first letter of a cluster.
+    if (word[1] != '-') return cluster(frame, word, next_positional);
     return fail_extra_value(frame, spelled, word.substr(attached), {});
   }
   if (found >= deprecated_target) {
@@ -1022,6 +1024,12 @@ bool Reader<completing>::unknown_option(Frame& frame, std::string_view word,
   Frame owner = frame;
   const int found = find_global(frame, spelled, owner);
   if (found >= 0 && found != help_target) {
+    // Flags written together are read letter by letter from this command:
+    // its help, a global one, or its own.
+    if (word[1] != '-' && word.size() > 2 && found < special_target &&
+        owner.command->args[static_cast<std::size_t>(found)].kind == ArgKind::flag) {
+      return cluster(frame, word, next_positional);
+    }
     const bool read = read_found(owner, found, word, spelled, attached, next_positional);
     matches_.note(owner.level, owner.given, true);
     return read;
@@ -1054,9 +1062,15 @@ bool Reader<completing>::cluster(Frame& frame, std::string_view word, std::size_
     Frame global = frame;
     int found = frame.command->find_spelling(spelled);
     if (found < 0) found = find_global(frame, spelled, global);
+    // Help and the version cluster like any flag, and end the reading.
+    if (found == help_target) return show_help(frame, ErrorKind::HelpRequested, HelpDetail::brief);
+    if (found < 0 && word[i] == 'V' && !frame.command->version.empty()) return show_version(frame);
     if (found < 0 || found >= special_target) {
+      // The first letter began the word as an option of its own; a later
+      // one is named by itself.
       --pos_;
-      return fail_unknown_option(frame, word, word.substr(0, 2), next_positional);
+      if (i == 1) return fail_unknown_option(frame, word, spelled, next_positional);
+      return fail_unknown_option(frame, spelled, spelled, next_positional);
     }
     Frame& owner = global.level == frame.level ? frame : global;
     const auto index = static_cast<std::size_t>(found);
