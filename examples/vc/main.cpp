@@ -47,7 +47,7 @@ int run(int argc, char** argv) {
   if (const int refused = out.choose_output("VC_OUTPUT"); refused != 0) return refused;
   const std::string_view name = cmdline::program_name(argv0, vc::program);
   const std::vector<std::string> given(argv, argv + argc);
-  auto expanded = cmdline::expand_response_files(given);
+  auto expanded = cmdline::expand_response_files(vc::root, given);
   if (auto* error = std::get_if<cmdline::Error>(&expanded)) {
     cmdline::complete(*error, vc::root, name, &vc::root.node);
     return out.show(*error);

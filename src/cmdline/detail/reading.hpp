@@ -59,6 +59,20 @@ std::string place_text(std::string_view file, std::string_view key, std::uint32_
 std::string value_expected(const Arg& arg);
 // A word as messages quote it: 'WORD', shown as a message shows a word.
 std::string in_quotes(std::string_view word);
+
+// How far the words of `args` (element 0 the program name) are the
+// program's own, as the parse reads them: `end`, the index of the word that
+// names another program's command (`Command::external_subcommands`), or
+// args.size() when the reading chooses none; `settled`, whether no word
+// after the last one can name such a command, the reading having reached a
+// command under which none takes one.
+struct OwnWords {
+  std::size_t end;
+  bool settled;
+};
+OwnWords own_words(const Command& root, std::span<const std::string> args);
+// Whether `command` or a command under it takes other programs' commands.
+bool takes_external(const Command& command);
 }  // namespace detail
 
 }  // namespace cmdline

@@ -210,6 +210,12 @@ class MatchSet {
     more().external_word = static_cast<std::uint32_t>(word);
     levels()[count_ - 1].chosen = external;
   }
+  // The word (after the program name) that names another program's
+  // command, when the deepest level chose one.
+  [[nodiscard]] std::optional<std::size_t> external_word() const {
+    if (count_ == 0 || levels()[count_ - 1].chosen != external) return std::nullopt;
+    return more_->external_word;
+  }
 
  private:
   friend class MatchView;

@@ -203,6 +203,9 @@ class Reader {
   // Completing: follows hidden commands too, as a parse does.
   void follow_hidden() { into_hidden_ = true; }
   Error&& take_error() { return std::move(*error_); }
+  // Whether the reading went past the last word (a failure then is one of
+  // the checks at the end of a command).
+  [[nodiscard]] bool read_every_word() const { return pos_ >= words_.size(); }
   [[nodiscard]] const Stand& stand() const requires completing { return stand_; }
 
  private:
@@ -1659,6 +1662,30 @@ void read_leniently(const Command& root, std::span<const std::string> words, Mat
   reader.follow_hidden();
   (void)reader.read(root);
 }
+
+namespace detail {
+
+bool takes_external(const Command& command) {
+  return command.external_subcommands ||
+         std::ranges::any_of(command.subcommands,
+                             [](const Command& sub) { return takes_external(sub); });
+}
+
+OwnWords own_words(const Command& root, std::span<const std::string> args) {
+  const auto words = args.empty() ? args : args.subspan(1);
+  MatchSet matches;
+  matches.start(root, words);
+  Reader<false> reader(words, {}, matches, nullptr);
+  const bool read = reader.read(root);
+  if (const auto word = matches.external_word()) return {.end = *word + 1, .settled = true};
+  // A failure of the words leaves where the reading stood unknown; one at
+  // the end of a command was read past every word.
+  const bool past_words = read || reader.read_every_word();
+  return {.end = args.size(),
+          .settled = past_words && !takes_external(matches.command_at(matches.levels_used() - 1))};
+}
+
+}  // namespace detail
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "cmdline/detail/reading.hpp"
 #include "cmdline/output/text.hpp"
 
 namespace cmdline {
@@ -38,38 +39,84 @@ std::optional<Error> append_lines(std::string_view content, const std::string& n
   return std::nullopt;
 }
 
+// Whether `word` stands for the lines of a file.
+bool is_response_file(std::string_view word) { return word.size() >= 2 && word.front() == '@'; }
+
+// Reads the file word `at` of `words` names into its place, within what
+// `limit` leaves after `read` bytes; the number of words it became.
+std::variant<std::size_t, Error> expand_at(std::vector<std::string>& words, std::size_t at,
+                                           std::size_t limit, std::size_t& read) {
+  const std::string word = words[at];
+  const std::string name = word.substr(1);
+  auto content = read_regular_file(name, limit - read);
+  if (auto* refused = std::get_if<FileFailure>(&content)) {
+    if (refused->why == FileFailure::Why::too_large && read > 0) {
+      return failure(word, text::concat({"cannot read the response file '", text::shown(name),
+                                         "': the response files of a command line hold ",
+                                         size_text(limit), " at most together"}));
+    }
+    return failure(word, refused->message("response file"));
+  }
+  read += std::get<std::string>(content).size();
+  std::vector<std::string> lines;
+  if (auto refused = append_lines(std::get<std::string>(content), name, word, lines)) {
+    return *std::move(refused);
+  }
+  words.erase(words.begin() + static_cast<std::ptrdiff_t>(at));
+  words.insert(words.begin() + static_cast<std::ptrdiff_t>(at),
+               std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+  return lines.size();
+}
+
+// Expands each word `@FILE` of `args` from element 1 on, up to `--` (given
+// or read from a file); `own(words, at)` says whether the word at `at` of
+// the words as expanded so far is still the program's to expand.
+template <class Own>
+std::variant<std::vector<std::string>, Error> expand(std::span<const std::string> args,
+                                                     std::size_t limit, Own own) {
+  std::vector<std::string> words(args.begin(), args.end());
+  std::size_t read = 0;  // bytes of the files so far, all within `limit`
+  for (std::size_t at = 1; at < words.size();) {
+    if (words[at] == "--") break;
+    if (!is_response_file(words[at])) {
+      ++at;
+      continue;
+    }
+    if (!own(words, at)) break;
+    auto expanded = expand_at(words, at, limit, read);
+    if (auto* refused = std::get_if<Error>(&expanded)) return std::move(*refused);
+    // Not recursive: the words of a file are words like any other.
+    const std::size_t end = at + std::get<std::size_t>(expanded);
+    for (; at < end; ++at) {
+      if (words[at] == "--") return words;
+    }
+  }
+  return words;
+}
+
 }  // namespace
 
 std::variant<std::vector<std::string>, Error> expand_response_files(
     std::span<const std::string> args, std::size_t limit) {
-  std::vector<std::string> out;
-  bool literal = false;  // after `--`
-  std::size_t read = 0;  // bytes of the files so far, all within `limit`
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& word = args[i];
-    if (i == 0 || literal || word.size() < 2 || word.front() != '@') {
-      literal = literal || (i != 0 && word == "--");
-      out.push_back(word);
-      continue;
-    }
-    const std::string name = word.substr(1);
-    auto content = read_regular_file(name, limit - read);
-    if (auto* refused = std::get_if<FileFailure>(&content)) {
-      if (refused->why == FileFailure::Why::too_large && read > 0) {
-        return failure(word, text::concat({"cannot read the response file '", text::shown(name),
-                                           "': the response files of a command line hold ",
-                                           size_text(limit), " at most together"}));
-      }
-      return failure(word, refused->message("response file"));
-    }
-    read += std::get<std::string>(content).size();
-    const std::size_t first = out.size();
-    if (auto refused = append_lines(std::get<std::string>(content), name, word, out)) {
-      return *std::move(refused);
-    }
-    for (std::size_t j = first; j < out.size(); ++j) literal = literal || out[j] == "--";
-  }
-  return out;
+  return expand(args, limit, [](const std::vector<std::string>&, std::size_t) { return true; });
+}
+
+std::variant<std::vector<std::string>, Error> expand_response_files(
+    const Command& root, std::span<const std::string> args, std::size_t limit) {
+  if (!detail::takes_external(root)) return expand_response_files(args, limit);
+  // The words up to the one at `at` are read again for each file until the
+  // reading reaches a command under which no other program's command can
+  // be named.
+  bool settled = false;
+  return expand(args, limit, [&](const std::vector<std::string>& words, std::size_t at) {
+    if (settled) return true;
+    const detail::OwnWords own =
+        detail::own_words(root, std::span<const std::string>(words).first(at + 1));
+    // Where a command's name would stand, `@FILE` is a file whose words
+    // are still to be read.
+    settled = own.settled && own.end > at;
+    return at <= own.end;
+  });
 }
 
 }  // namespace cmdline

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "../define/definition.hpp"
 #include "../fail/error.hpp"
 #include "regular_file.hpp"
 
@@ -29,5 +30,13 @@ namespace cmdline {
 // words of the command line.
 std::variant<std::vector<std::string>, Error> expand_response_files(
     std::span<const std::string> args, std::size_t limit = default_file_limit);
+
+// The same for a program whose root is `root`: the words of another
+// program's command (`Command::external_subcommands`), from the word that
+// names it on, are that program's and are not expanded. That word is found
+// as the parse finds it, in the words as expanded so far; a word `@FILE`
+// where it would stand is a response file, not a command's name.
+std::variant<std::vector<std::string>, Error> expand_response_files(
+    const Command& root, std::span<const std::string> args, std::size_t limit = default_file_limit);
 
 }  // namespace cmdline
