@@ -410,8 +410,8 @@ TEST_F(ExternalProgram, OnlyAnExecutableRegularFileAsExecvpFindsIt) {
       {"$/first:", "here", "./tool-here"},
       {":", "here", "./tool-here"},
       {"$/first:$/second", "here", std::nullopt},
-      // An empty variable is an unset one: nothing, not the current directory.
-      {"", "here", std::nullopt},
+      // An empty variable is one empty entry, as execvp reads it.
+      {"", "here", "./tool-here"},
       // Directories and files that cannot be executed are passed over.
       {"$/first:$/second", "dir", "$/second/tool-dir"},
       {"$/first", "dir", std::nullopt},
@@ -442,6 +442,9 @@ TEST_F(ExternalProgram, OnlyAnExecutableRegularFileAsExecvpFindsIt) {
         c.found ? std::optional<std::string>(placed(*c.found)) : std::nullopt;
     EXPECT_EQ(found, want) << "'" << c.name << "' in " << c.search_path;
   }
+  // No variable at all: the system's default path, never the current directory.
+  EXPECT_EQ(cmdline::find_external_program("tool", "here", std::nullopt), std::nullopt);
+  EXPECT_EQ(cmdline::find_external_program("run", "parts", std::nullopt), "/bin/run-parts");
 }
 
 // ---- the parse --------------------------------------------------------------

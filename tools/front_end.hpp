@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,12 @@ inline bool write_all(int fd, std::string_view text) {
 inline std::string_view environment(const char* name) {
   const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe): read once, no setenv
   return value == nullptr ? std::string_view{} : std::string_view(value);
+}
+
+// The same, telling an unset variable (nothing) from an empty one.
+inline std::optional<std::string_view> environment_variable(const char* name) {
+  const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe): read once, no setenv
+  return value == nullptr ? std::nullopt : std::optional<std::string_view>(value);
 }
 
 // Whether text written to a terminal (or not) is coloured, by the

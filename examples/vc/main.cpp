@@ -86,7 +86,8 @@ int run(int argc, char** argv) {
   const vc::Vc& record = std::get<vc::Vc>(converted);
   if (const auto* other = std::get_if<cmdline::External>(&record.command);
       other != nullptr &&
-      !cmdline::find_external_program(vc::program, other->name, front_end::environment("PATH"))) {
+      !cmdline::find_external_program(vc::program, other->name,
+                                      front_end::environment_variable("PATH"))) {
     return out.show(cmdline::unknown_subcommand(vc::root, other->name, name, &vc::root.node));
   }
   for (const std::string& warning : matches.warnings()) {

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+
 namespace cmdline {
 
 namespace {
@@ -15,15 +17,25 @@ bool is_executable_file(const std::string& path) {
          ::faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
 }
 
+// The system's default search path, for a PATH that is unset.
+std::string default_search_path() {
+  std::string path(::confstr(_CS_PATH, nullptr, 0), '\0');
+  if (path.empty()) return "/bin:/usr/bin";
+  (void)::confstr(_CS_PATH, path.data(), path.size());
+  path.pop_back();  // the terminating NUL
+  return path;
+}
+
 }  // namespace
 
 std::optional<std::string> find_external_program(std::string_view program, std::string_view name,
-                                                 std::string_view search_path) {
+                                                 std::optional<std::string_view> given_path) {
   if (name.empty() || name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos ||
       program.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
     return std::nullopt;
   }
-  if (search_path.empty()) return std::nullopt;
+  const std::string fallback = given_path ? std::string() : default_search_path();
+  const std::string_view search_path = given_path ? *given_path : std::string_view(fallback);
   std::string file;
   file.reserve(program.size() + 1 + name.size());
   file.append(program).append("-").append(name);

@@ -15,11 +15,12 @@ namespace cmdline {
 // directories, in order, that holds an executable regular file of that name
 // (symbolic links followed; executable by this process's effective ids). An
 // empty entry (a leading, trailing or doubled ':') is the current
-// directory, found as "./PROGRAM-NAME". A directory that is missing or
-// cannot be searched is passed over. Nothing for an empty `name`, a name
-// holding '/' or a NUL byte, or an empty `search_path` (PATH unset or empty:
-// an empty variable is an unset one).
+// directory, found as "./PROGRAM-NAME", and so is an empty `search_path`
+// (PATH set but empty); no `search_path` (PATH unset) is the system's
+// default path (`confstr(_CS_PATH)`, "/bin:/usr/bin"). A directory that is
+// missing or cannot be searched is passed over. Nothing for an empty
+// `name`, or a name holding '/' or a NUL byte.
 std::optional<std::string> find_external_program(std::string_view program, std::string_view name,
-                                                 std::string_view search_path);
+                                                 std::optional<std::string_view> search_path);
 
 }  // namespace cmdline
