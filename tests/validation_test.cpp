@@ -61,6 +61,9 @@ constexpr Arg kReservedSpelling[] = {cmdline::flag("help", "--help")};
 constexpr Arg kReservedShort[] = {cmdline::flag("verbose", "--verbose").with_short('V')};
 constexpr Arg kSameShort[] = {cmdline::flag("all", "--all").with_short('a'),
                               cmdline::flag("any", "--any").with_short('a')};
+constexpr Arg kSameLong[] = {
+    cmdline::flag("all", "--all"),
+    cmdline::flag("every", "--every").with_deprecated_spelling("--all")};
 constexpr std::string_view kModes[] = {"fast", "slow"};
 constexpr Arg kDefaultNotPossible[] = {
     cmdline::option("mode", "--mode", "MODE").with_possible_values(kModes).with_default("quick")};
@@ -99,13 +102,17 @@ static_assert(problem_of<kBadDefault>().view() ==
               "command 'tool run', argument 'timeout': the default '5x' does not parse as an "
               "unsigned 64-bit integer");
 static_assert(problem_of<kU32Default>().view() ==
-              "command 'tool run', argument 'gen': the default '4294967296' does not parse as an "
-              "unsigned 32-bit integer");
+              "command 'tool run', argument 'gen': the default '4294967296' is out of the range 0 "
+              "to 4294967295");
 static_assert(problem_of<kReservedSpelling>().view() ==
               "command 'tool run', argument 'help': its spelling is one the parser reserves for "
               "help or version");
 static_assert(problem_of<kSameShort>().view() ==
-              "command 'tool run', argument 'any': its spelling is also another argument's");
+              "command 'tool run', argument 'any': its spelling '-a' is also that of argument "
+              "'all'");
+static_assert(problem_of<kSameLong>().view() ==
+              "command 'tool run', argument 'every': its spelling '--all' is also that of argument "
+              "'all'");
 static_assert(problem_of<kDefaultNotPossible>().view() ==
               "command 'tool run', argument 'mode': the default is not one of the possible "
               "values");

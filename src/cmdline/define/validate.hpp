@@ -86,6 +86,16 @@ constexpr bool id_spelled(std::string_view spelled, std::string_view prefix, std
   return true;
 }
 
+// Whether `word` is a whole decimal number: digits after an optional sign.
+constexpr bool is_whole_number(std::string_view word) {
+  if (word.starts_with('+') || word.starts_with('-')) word.remove_prefix(1);
+  if (word.empty()) return false;
+  for (const char c : word) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
 constexpr bool reserved_spelling(const Command& command, std::string_view spelling) {
   return spelling == "--help" || (!command.version.empty() && spelling == "--version");
 }
@@ -231,9 +241,18 @@ constexpr Problem check_arg(const Command& command, const CommandPath& path, std
         return !spelling.empty() && (other.long_name == spelling || other.negation == spelling ||
                                      other.deprecated == spelling);
       };
-      if (taken(arg.long_name) || taken(arg.negation) || taken(arg.deprecated) ||
-          (arg.short_name != '\0' && other.short_name == arg.short_name)) {
-        return mistake("its spelling is also another argument's");
+      std::string_view clash;
+      for (const std::string_view spelling : {arg.long_name, arg.negation, arg.deprecated}) {
+        if (clash.empty() && taken(spelling)) clash = spelling;
+      }
+      const char letter[2] = {'-', arg.short_name};
+      if (clash.empty() && arg.short_name != '\0' && other.short_name == arg.short_name) {
+        clash = std::string_view(letter, 2);
+      }
+      if (!clash.empty()) {
+        Problem problem = at_argument(path, arg);
+        problem << "its spelling '" << clash << "' is also that of argument '" << other.id << "'";
+        return problem;
       }
     }
   }
@@ -287,7 +306,12 @@ constexpr Problem check_arg(const Command& command, const CommandPath& path, std
     if (!listed) return mistake("the default is not one of the possible values");
     if (arg.type->check(arg.default_value) != ValueCheck::ok) {
       Problem problem = at_argument(path, arg);
-      problem << "the default '" << arg.default_value << "' does not parse as " << arg.type->name;
+      problem << "the default '" << arg.default_value << "' ";
+      if (!arg.type->range.empty() && is_whole_number(arg.default_value)) {
+        problem << "is out of the range " << arg.type->range;
+      } else {
+        problem << "does not parse as " << arg.type->name;
+      }
       return problem;
     }
   }
