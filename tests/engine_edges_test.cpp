@@ -279,12 +279,12 @@ TEST(EngineEdges, HelpAndVersionCompletedAgainstACommandStayTheirText) {
        {ErrorKind::HelpRequested, ErrorKind::HelpWhenEmpty, ErrorKind::VersionRequested}) {
     SCOPED_TRACE(cmdline::kind_name(kind));
     Error error{.kind = kind, .message = "the text asked for"};
-    cmdline::complete(error, kLeaves[3], "edges ties");
+    cmdline::complete_failure(error, kLeaves[3], "edges ties");
     EXPECT_EQ(cmdline::usage(error), "");
     EXPECT_EQ(cmdline::display(error), "the text asked for");
   }
   Error error{.kind = ErrorKind::BadValue, .message = "no good"};
-  cmdline::complete(error, kLeaves[3], "edges ties");
+  cmdline::complete_failure(error, kLeaves[3], "edges ties");
   EXPECT_EQ(cmdline::display(error),
             "error: no good\n\nUsage: edges ties [OPTIONS] <FIRST>\n\n"
             "For more information, try '--help'.");

@@ -783,10 +783,22 @@ TEST(EngineErrors, ProgramNameComesFromTheFirstWord) {
   }
 }
 
+TEST(EngineErrors, TheFormerNameOfCompletingAFailureStillCompletesIt) {
+  Error error{.kind = ErrorKind::UnexpectedArgument, .message = "boom"};
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  cmdline::complete(error, at("tool send"), "tool send");
+#pragma GCC diagnostic pop
+  Error named{.kind = ErrorKind::UnexpectedArgument, .message = "boom"};
+  cmdline::complete_failure(named, at("tool send"), "tool send");
+  EXPECT_EQ(cmdline::display(error), cmdline::display(named));
+  EXPECT_NE(cmdline::usage(error), "");
+}
+
 TEST(EngineErrors, DisplayOrdersMessageTipUsageAndHint) {
   Error error{.kind = ErrorKind::UnexpectedArgument, .message = "boom", .tip = "tip: try --bang"};
   EXPECT_EQ(cmdline::usage(error), "");
-  cmdline::complete(error, at("tool send"), "tool send");
+  cmdline::complete_failure(error, at("tool send"), "tool send");
   const std::string usage = cmdline::render_usage(at("tool send"), "tool send");
   EXPECT_EQ(without_usage_prefix(cmdline::usage(error)), usage);
 

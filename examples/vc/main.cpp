@@ -49,7 +49,7 @@ int run(int argc, char** argv) {
   const std::vector<std::string> given(argv, argv + argc);
   auto expanded = cmdline::expand_response_files(vc::root, given);
   if (auto* error = std::get_if<cmdline::Error>(&expanded)) {
-    cmdline::complete(*error, vc::root, name, &vc::root.node);
+    cmdline::complete_failure(*error, vc::root, name, &vc::root.node);
     return out.show(*error);
   }
   const auto& args = std::get<std::vector<std::string>>(expanded);
@@ -70,7 +70,7 @@ int run(int argc, char** argv) {
           error != nullptr && error->kind != cmdline::ErrorKind::RequiredArgumentMissing) {
         return out.show(*error);
       }
-      cmdline::complete(*failure, vc::root, name, &vc::root.node);
+      cmdline::complete_failure(*failure, vc::root, name, &vc::root.node);
       return out.show(*failure);
     }
     configuration = std::get<cmdline::Configuration>(std::move(read));
@@ -80,14 +80,13 @@ int run(int argc, char** argv) {
   const cmdline::MatchSet& matches = std::get<cmdline::MatchSet>(parsed);
   auto converted = cmdline::to_record<vc::root>(matches);
   if (auto* error = std::get_if<cmdline::Error>(&converted)) {
-    cmdline::complete(*error, vc::root, name, &vc::root.node);
+    cmdline::complete_failure(*error, vc::root, name, &vc::root.node);
     return out.show(*error);
   }
   const vc::Vc& record = std::get<vc::Vc>(converted);
   if (const auto* other = std::get_if<cmdline::External>(&record.command);
-      other != nullptr &&
-      !cmdline::find_external_program(vc::program, other->name,
-                                      front_end::environment_variable("PATH"))) {
+      other != nullptr && !cmdline::find_external_program(
+                              vc::program, other->name, front_end::environment_variable("PATH"))) {
     return out.show(cmdline::unknown_subcommand(vc::root, other->name, name, &vc::root.node));
   }
   for (const std::string& warning : matches.warnings()) {

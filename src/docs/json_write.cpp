@@ -115,7 +115,7 @@ bool RecordWriter::check_word(std::string_view word, const cmdline::Arg& arg) {
   if (cmdline::is_valid_utf8(word)) return true;
   if (!failure) {
     failure = cmdline::invalid_text_error(arg, word);
-    cmdline::complete(*failure, *nodes_.back(), path_text_, nodes_.front());
+    cmdline::complete_failure(*failure, *nodes_.back(), path_text_, nodes_.front());
   }
   return false;
 }

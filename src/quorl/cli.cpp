@@ -61,8 +61,9 @@ std::variant<Cli, ParseError> parse_command_line(const std::vector<std::string>&
   if (const auto stop = cmdline::fill_record<grammar::root>(
           std::get<Cli>(result), cmdline::ByPosition{std::get<MatchSet>(parsed).view()})) {
     ParseError& error = result.emplace<ParseError>(cmdline::conversion_error(stop));
-    cmdline::complete(error, grammar::root,
-                      cmdline::program_name(args.empty() ? "" : args[0], grammar::root.node.name));
+    cmdline::complete_failure(
+        error, grammar::root,
+        cmdline::program_name(args.empty() ? "" : args[0], grammar::root.node.name));
   }
   return result;
 }

@@ -291,8 +291,8 @@ Error invalid_text_error(const Arg& arg, std::string_view word, std::string_view
                .arg = std::string(arg.id)};
 }
 
-void complete(Error& error, const Command& command, std::string_view command_path,
-              const Command* root) {
+void complete_failure(Error& error, const Command& command, std::string_view command_path,
+                      const Command* root) {
   if (shows_text(error.kind)) return;
   error.command = &command;
   error.path = command_path;

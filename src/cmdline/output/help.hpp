@@ -50,8 +50,14 @@ std::string render_version(const Command& command);
 // "quorl live", in the tree under `root`), so that it displays with that
 // command's usage and a hint to ask for help. Help and version texts stay
 // as they are.
-void complete(Error& error, const Command& command, std::string_view command_path,
-              const Command* root = nullptr);
+void complete_failure(Error& error, const Command& command, std::string_view command_path,
+                      const Command* root = nullptr);
+// Its former name, kept for programs written against it.
+[[deprecated("use cmdline::complete_failure")]] inline void complete(
+    Error& error, const Command& command, std::string_view command_path,
+    const Command* root = nullptr) {
+  complete_failure(error, command, command_path, root);
+}
 
 // The usage of the command a failure was completed against ("quorl
 // [COMMAND]"), with the program's name as it was started (`display` shows

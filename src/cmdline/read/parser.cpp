@@ -720,7 +720,7 @@ bool Reader<completing>::from_configuration(const Frame& frame, std::size_t inde
   for (const std::string& word : setting->words) {
     if (auto refused = detail::refuse_file_word(arg, word, configuration_->place(*setting))) {
       Error& made = error_.emplace(*std::move(refused));
-      complete(made, *frame.command, path(frame), &matches_.command_at(0));
+      complete_failure(made, *frame.command, path(frame), &matches_.command_at(0));
       return false;
     }
   }
@@ -1127,7 +1127,7 @@ Error& Reader<completing>::error(const Frame& frame, ErrorKind kind, std::string
   made.message = std::move(message);
   made.word = word;
   made.arg = arg;
-  complete(made, *frame.command, path(frame), &matches_.command_at(0));
+  complete_failure(made, *frame.command, path(frame), &matches_.command_at(0));
   return made;
 }
 
@@ -1166,7 +1166,7 @@ template <bool completing>
 bool Reader<completing>::fail_invalid_text(const Frame& frame, const Arg& arg,
                                            std::string_view word, std::string_view variable) {
   Error& made = error_.emplace(invalid_text_error(arg, word, variable));
-  complete(made, *frame.command, path(frame), &matches_.command_at(0));
+  complete_failure(made, *frame.command, path(frame), &matches_.command_at(0));
   return false;
 }
 
@@ -1628,7 +1628,7 @@ Error unknown_subcommand(const Command& command, std::string_view word, std::str
     failure.tip = text::concat({"a similar subcommand exists: '", similar, "'"});
     failure.suggestion = similar;
   }
-  complete(failure, command, path, root);
+  complete_failure(failure, command, path, root);
   return failure;
 }
 
