@@ -608,6 +608,48 @@ constexpr cmdline::CommandOf pick{cmdline::record<Pick>,
                                   cmdline::flag<&Pick::red>(),
                                   cmdline::flag<&Pick::blue>()};
 
+// An option of a command above, given after the subcommand it chose.
+constexpr Arg kPackageArgs[] = {cmdline::positional("package", "PACKAGE")};
+constexpr Command kInstall{.name = "install", .about = "Installs", .args = kPackageArgs};
+constexpr Command kInstallLevel[] = {kInstall};
+constexpr Arg kToolArgs[] = {cmdline::option("config", "--config", "FILE"),
+                             cmdline::flag("dry_run", "--dry-run").with_short('n')};
+constexpr Command kInstallTool{.name = "pkg", .args = kToolArgs, .subcommands = kInstallLevel};
+constexpr Command kNestedLevel[] = {
+    Command{.name = "repo", .about = "Repositories", .subcommands = kInstallLevel}};
+constexpr Command kNestedTool{.name = "pkg", .args = kToolArgs, .subcommands = kNestedLevel};
+
+TEST(EngineEdges, AnOptionOfACommandAboveIsSaidToGoBeforeItsSubcommand) {
+  struct Row {
+    const Command* root;
+    std::vector<std::string> words;
+    std::string tip;
+  };
+  const Row rows[] = {
+      {&kInstallTool,
+       {"install", "--config", "f", "a"},
+       "'--config' belongs to 'pkg': give it before 'install'"},
+      {&kInstallTool,
+       {"install", "--config=f"},
+       "'--config' belongs to 'pkg': give it before 'install'"},
+      {&kInstallTool, {"install", "-n"}, "'-n' belongs to 'pkg': give it before 'install'"},
+      {&kNestedTool,
+       {"repo", "install", "--dry-run"},
+       "'--dry-run' belongs to 'pkg': give it before 'repo'"},
+      // Help is every command's own; an option no command has keeps its tips.
+      {&kInstallTool, {"install", "--confi"}, "to pass '--confi' as a value, use '-- --confi'"},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> args{"pkg"};
+    args.insert(args.end(), row.words.begin(), row.words.end());
+    SCOPED_TRACE(testing::PrintToString(args));
+    const auto parsed = cmdline::parse(*row.root, args);
+    ASSERT_TRUE(std::holds_alternative<Error>(parsed));
+    EXPECT_EQ(std::get<Error>(parsed).kind, ErrorKind::UnexpectedArgument);
+    EXPECT_EQ(std::get<Error>(parsed).tip, row.tip);
+  }
+}
+
 }  // namespace edges_records
 
 TEST(EngineEdges, GroupsMayComeBeforeTheArgumentsTheyHold) {

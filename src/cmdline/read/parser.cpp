@@ -1288,6 +1288,17 @@ bool Reader<completing>::fail_unknown_option(const Frame& frame, std::string_vie
   const Command& command = *frame.command;
   Error& failure = error(frame, ErrorKind::UnexpectedArgument,
                          text::concat({"unexpected argument ", in_quotes(word), " found"}), word);
+  // An option of a command above, which only that command reads: it goes
+  // before the subcommand that command chose.
+  for (std::size_t level = frame.level; level-- > 0;) {
+    const int found = matches_.command_at(level).find_spelling(spelled);
+    if (found >= 0 && found != help_target) {
+      failure.tip = text::concat({in_quotes(spelled), " belongs to '",
+                                  shown_path(Frame{&matches_.command_at(level), level}),
+                                  "': give it before '", matches_.command_at(level + 1).name, "'"});
+      return false;
+    }
+  }
   if (word[1] == '-') {
     if (const auto similar = similar_option(command, spelled); !similar.empty()) {
       failure.tip = text::concat({"a similar argument exists: '", similar, "'"});
