@@ -251,6 +251,39 @@ TEST(Json, FailuresCarryTheirFacts) {
   }
 }
 
+// Help the description does not hold gives no entry, whatever the failure
+// holds, and never throws.
+TEST(Json, HelpItDoesNotDescribeHasNoEntry) {
+  const auto asked = jsontest::parse_tool({"tool", "group", "set", "--help"});
+  ASSERT_TRUE(std::holds_alternative<cmdline::Error>(asked));
+  const cmdline::Error& help = std::get<cmdline::Error>(asked);
+  ASSERT_NE(docs::help_json(help, "tool"), "");
+  const auto changed = [&help](auto change) {
+    cmdline::Error copy = help;
+    change(copy);
+    return copy;
+  };
+  const cmdline::Error undescribed[] = {
+      changed([](cmdline::Error& e) { e.kind = cmdline::ErrorKind::UnexpectedArgument; }),
+      changed([](cmdline::Error& e) { e.kind = cmdline::ErrorKind::VersionRequested; }),
+      changed([](cmdline::Error& e) { e.root = nullptr; }),
+      changed([](cmdline::Error& e) { e.command = nullptr; }),
+      changed([](cmdline::Error& e) { e.command = e.root; }),
+      changed([](cmdline::Error& e) { e.path = "other group set"; }),
+      changed([](cmdline::Error& e) { e.path = "tool group  set"; }),
+      changed([](cmdline::Error& e) { e.path = "tool group set "; }),
+      changed([](cmdline::Error& e) { e.path = "toolgroup set"; }),
+      changed([](cmdline::Error& e) { e.path = "tool group nothing"; }),
+      changed([](cmdline::Error& e) { e.path = "tool group set help"; }),
+      changed([](cmdline::Error& e) { e.path = ""; }),
+  };
+  for (const cmdline::Error& error : undescribed) {
+    std::string entry = "unset";
+    EXPECT_NO_THROW(entry = docs::help_json(error, "tool")) << error.path;
+    EXPECT_EQ(entry, "") << error.path;
+  }
+}
+
 // ---- strings ----------------------------------------------------------------------
 
 TEST(Json, Strings) {

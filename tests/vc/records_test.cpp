@@ -200,6 +200,10 @@ TEST(VcRecords, ATreeBuiltAtRunTimeIsReadById) {
        {"vc", "log", "-n", "3", "--graph", "--", "p"}},
       {{"vc", "remote"}, {}},
       {{"vc", "frob", "x"}, {}},
+      // More values of a repeated option than its inline room holds.
+      {{"vc", "commit", "-m", "1", "-m", "2", "-m", "3", "-m", "4",  "-m", "5",
+        "-m", "6",      "-m", "7", "-m", "8", "-m", "9", "-m", "10", "-m", "11"},
+       {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::PrintToString(row.words));
@@ -250,6 +254,35 @@ TEST(VcRecords, AnEmptyMatchSetIsNoRecord) {
   const auto record = cmdline::to_record<vc::root>(cmdline::MatchSet{});
   ASSERT_TRUE(std::holds_alternative<cmdline::Error>(record));
   EXPECT_EQ(std::get<cmdline::Error>(record).kind, cmdline::ErrorKind::CommandMissing);
+}
+
+// Where the values came from, of the levels a MatchSet still presents.
+TEST(VcRecords, ValueSourcesFollowTheSubcommandTakenOrDropped) {
+  const std::vector<std::string> words{"vc", "-v", "log", "-n", "3"};
+  const auto ids = [](const std::vector<cmdline::ValueSource>& sources) {
+    std::vector<std::string> out;
+    for (const cmdline::ValueSource& source : sources) {
+      out.push_back(std::to_string(source.level) + ":" + std::string(source.arg->id));
+    }
+    return out;
+  };
+  const std::vector<std::string> root{"0:verbose", "0:color"};
+  auto parsed = cmdline::parse<vc::root>(words);
+  ASSERT_TRUE(std::holds_alternative<cmdline::MatchSet>(parsed));
+  cmdline::MatchSet& whole = std::get<cmdline::MatchSet>(parsed);
+  EXPECT_EQ(ids(cmdline::value_sources(whole)),
+            (std::vector<std::string>{"0:verbose", "0:color", "1:max_count", "1:format"}));
+  auto taken = whole.take_subcommand();
+  ASSERT_TRUE(taken.has_value());
+  EXPECT_EQ(ids(cmdline::value_sources(whole)), root);
+  EXPECT_EQ(ids(cmdline::value_sources(taken->matches)),
+            (std::vector<std::string>{"0:max_count", "0:format"}));
+
+  auto again = cmdline::parse<vc::root>(words);
+  ASSERT_TRUE(std::holds_alternative<cmdline::MatchSet>(again));
+  cmdline::MatchSet& dropped = std::get<cmdline::MatchSet>(again);
+  dropped.drop_subcommand();
+  EXPECT_EQ(ids(cmdline::value_sources(dropped)), root);
 }
 
 }  // namespace
