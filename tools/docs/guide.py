@@ -42,6 +42,7 @@ import concurrent.futures
 import fcntl
 import hashlib
 import html
+import html.parser
 import os
 import pathlib
 import pty
@@ -52,10 +53,13 @@ import subprocess
 import sys
 import tempfile
 import termios
+import urllib.parse
 
 MARK = re.compile(r"^<!-- (sample|file|run): (\S+)( fails)? -->$")
 TERMINAL = re.compile(r"^<!-- terminal: (\S+): (.*) -->$")
 EXIT = re.compile(r"^\[exit (\d+)\]$")
+# A line a Markdown reader could take for the end of a console block.
+FENCE = re.compile(r"^ {0,3}(```|~~~)", re.MULTILINE)
 
 
 class Sample:
@@ -81,6 +85,8 @@ def blocks(text):
             j = i + 1
             while j < len(lines) and lines[j] != fence:
                 j += 1
+            if j == len(lines):
+                raise ValueError(f"{i + 1}: a {fence} block that is never closed")
             body = "\n".join(lines[i + 1 : j]) + "\n"
             mark = lines[i - 1] if i > 0 else ""
             out.append((mark, info, body, i + 1))
@@ -100,7 +106,11 @@ def samples(source_dir):
     for page in pages(source_dir):
         text = page.read_text(encoding="utf-8")
         current = None
-        for mark, info, body, line in blocks(text):
+        try:
+            found_blocks = blocks(text)
+        except ValueError as error:
+            sys.exit(f"{page.name}:{error}")
+        for mark, info, body, line in found_blocks:
             where = f"{page.name}:{line}"
             match = MARK.match(mark)
             if match:
@@ -243,6 +253,7 @@ def check_samples(source_dir, build_dir, cxx, update=None):
     rewritten = {}  # page: {fence line: new body}
     clang = "clang" in subprocess.run([cxx, "--version"], capture_output=True, text=True).stdout
     prefix = prefix_of(build_dir)
+    unwritable = []  # console blocks whose programs print a fence
     for sample in found.values():
         where = sample_dir(build_dir, sample.name)
         env = environment(build_dir, [where])
@@ -269,8 +280,14 @@ def check_samples(source_dir, build_dir, cxx, update=None):
                 failures += 1
                 continue
             new_body = ""
+            fenced = False
             for command, shown, status in steps:
                 out, got = run_line(command, where, env)
+                if FENCE.search(out.decode("utf-8", errors="backslashreplace")):
+                    failures += 1
+                    fenced = True
+                    print(f"FAIL: {at}: $ {command}\nprints a line that begins with a fence, which "
+                          "would end the console block on the page: show less of what it prints")
                 new_body += f"$ {command}\n" + out.decode("utf-8", errors="backslashreplace")
                 if out and not out.endswith(b"\n"):
                     new_body += "\n"
@@ -280,6 +297,9 @@ def check_samples(source_dir, build_dir, cxx, update=None):
                     failures += 1
                     print(f"FAIL: {at}: $ {command}\n--- the page shows (exit {status}):\n{shown}"
                           f"--- it prints (exit {got}):\n{out.decode(errors='backslashreplace')}")
+            if fenced:
+                unwritable.append(at)
+                continue
             page, line = at.rsplit(":", 1)
             rewritten.setdefault(page, {})[int(line)] = new_body
         print(f"{sample.name}: {sum(len(console_steps(b)) for _, b in sample.console)} command lines run")
@@ -293,6 +313,8 @@ def check_samples(source_dir, build_dir, cxx, update=None):
                     end += 1
                 lines[fence:end] = bodies[fence][:-1].split("\n")
             path.write_text("\n".join(lines), encoding="utf-8")
+        if unwritable:
+            sys.exit("not rewritten: " + ", ".join(unwritable))
         return
     if failures:
         sys.exit(f"{failures} failures")
@@ -396,10 +418,69 @@ def build(source_dir, build_dir, cxx):
     mkdocs(source_dir, pages_dir, pathlib.Path(build_dir) / "docs" / "site")
 
 
+class PageText(html.parser.HTMLParser):
+    """What a built page shows outside its code, and where its links go."""
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.code = 0  # depth of <pre> and <code>
+        self.text = []  # (line, text outside code)
+        self.links = []  # (line, address)
+
+    def handle_starttag(self, tag, attrs):
+        if tag in ("pre", "code"):
+            self.code += 1
+        for name, value in attrs:
+            if name in ("href", "src") and value is not None:
+                self.links.append((self.getpos()[0], value))
+
+    def handle_endtag(self, tag):
+        if tag in ("pre", "code") and self.code > 0:
+            self.code -= 1
+
+    def handle_data(self, data):
+        if self.code == 0:
+            self.text.append((self.getpos()[0], data))
+
+
+def check_built(site_dir):
+    """Faults MkDocs lets through: Markdown left as text (a fence outside any
+    code block), and links that leave the site or reach no file of it."""
+    site_dir = pathlib.Path(site_dir).resolve()
+    failures = []
+    for page in sorted(site_dir.rglob("*.html")):
+        name = page.relative_to(site_dir).as_posix()
+        reader = PageText()
+        reader.feed(page.read_text(encoding="utf-8"))
+        for line, text in reader.text:
+            if "```" in text or "~~~" in text:
+                failures.append(f"{name}:{line}: a fence shown as text: {text.strip()[:60]!r}")
+        for line, address in reader.links:
+            parsed = urllib.parse.urlsplit(address)
+            if parsed.scheme or parsed.netloc or address.startswith("/"):
+                failures.append(f"{name}:{line}: a link out of the site: {address}")
+                continue
+            if not parsed.path:
+                continue
+            target = (page.parent / urllib.parse.unquote(parsed.path)).resolve()
+            if not target.is_relative_to(site_dir):
+                failures.append(f"{name}:{line}: a link out of the site: {address}")
+            elif not target.is_file():
+                failures.append(f"{name}:{line}: a link to no file of the site: {address}")
+    return failures
+
+
 def site(source_dir, build_dir):
     with tempfile.TemporaryDirectory(dir=pathlib.Path(build_dir) / "docs") as temporary:
-        mkdocs(source_dir, pathlib.Path(build_dir) / "docs" / "pages", pathlib.Path(temporary) / "site")
+        built = pathlib.Path(temporary) / "site"
+        mkdocs(source_dir, pathlib.Path(build_dir) / "docs" / "pages", built)
+        failures = check_built(built)
     print("mkdocs build --strict: no warning")
+    for failure in failures:
+        print(f"FAIL: {failure}")
+    if failures:
+        sys.exit(f"{len(failures)} problems in the built pages")
+    print("the built pages show no fence as text and link to nothing outside the site")
 
 
 def main():
