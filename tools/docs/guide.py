@@ -27,8 +27,12 @@ Subcommands:
   build SOURCE_DIR BUILD_DIR CXX   installs BUILD_DIR's library into
       BUILD_DIR/docs/prefix, builds the samples, renders the pages into
       BUILD_DIR/docs/pages and the site into BUILD_DIR/docs/site
-  samples SOURCE_DIR BUILD_DIR CXX   runs every sample and compares
-  site SOURCE_DIR BUILD_DIR          MkDocs in strict mode on the rendered pages
+  samples SOURCE_DIR BUILD_DIR CXX   runs every sample and compares; each
+      sample includes the header of every standard name it uses
+      (standard_headers.py)
+  site SOURCE_DIR BUILD_DIR          MkDocs in strict mode on the rendered
+      pages; the built pages show no fence as text and link to nothing
+      outside the site
   names SOURCE_DIR BUILD_DIR         every public name the installed headers
       declare is mentioned in docs/reference.md
   browser BUILD_DIR                  headless Chromium loads every page
@@ -70,6 +74,7 @@ class Sample:
         self.expected_error = None
         self.console = []  # (line number, text of the block)
         self.files = {}  # path: content
+        self.file_lines = {}  # path: line of its fence on the page
         self.runs = []  # (line number, script)
 
 
@@ -129,6 +134,7 @@ def samples(source_dir):
                     sys.exit(f"{where}: {kind} for {name}, which no sample before it declares")
                 if kind == "file":
                     target.files[name.split("/", 1)[1]] = body
+                    target.file_lines[name.split("/", 1)[1]] = line
                 else:
                     target.runs.append((where, body))
                 continue
@@ -245,11 +251,33 @@ def console_steps(body):
     return [(command, "".join(l + "\n" for l in shown), status) for command, shown, status in steps]
 
 
+def check_includes(found):
+    """Each sample's C++ files include the header of each standard name they
+    use (tools/docs/standard_headers.py); the number of faults."""
+    import standard_headers
+
+    failures = 0
+    for sample in found.values():
+        files = [(f"{sample.name}.cpp", sample.source, sample.line)]
+        files += [(path, content, sample.file_lines[path]) for path, content in sample.files.items()
+                  if path.endswith((".cpp", ".hpp", ".h"))]
+        for path, content, fence in files:
+            for line, name, headers in standard_headers.missing(content):
+                failures += 1
+                where = f"{sample.page}:{fence + line}: sample {sample.name} ({path})"
+                if headers:
+                    print(f"FAIL: {where} uses {name} and includes none of {', '.join(headers)}")
+                else:
+                    print(f"FAIL: {where} uses {name}, which tools/docs/standard_headers.py does "
+                          "not know: add it there with the headers that declare it")
+    return failures
+
+
 def check_samples(source_dir, build_dir, cxx, update=None):
     """Runs each sample; with `--update`, rewrites the console blocks with
     what the programs print instead (review the difference)."""
     found = build_samples(source_dir, build_dir, cxx)
-    failures = 0
+    failures = check_includes(found)
     rewritten = {}  # page: {fence line: new body}
     clang = "clang" in subprocess.run([cxx, "--version"], capture_output=True, text=True).stdout
     prefix = prefix_of(build_dir)
