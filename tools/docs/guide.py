@@ -17,7 +17,10 @@ line before it:
 
 In a console block, `$ ` begins a command line; the lines up to the next
 one are what it prints, standard output and standard error as they come;
-`[exit N]` last says it ends with status N (no such line: status 0).
+`[exit N]` last says it ends with status N (no such line: status 0). A
+command line that sets NAME_COMPLETE asks for completions: each line it
+prints is a candidate as the completion scripts read it, kind, text and
+description separated by tabs.
 
 A line `<!-- terminal: NAME: COMMAND -->` becomes, in the built site, what
 COMMAND prints in a terminal (a pseudo-terminal, colours included),
@@ -62,6 +65,10 @@ import urllib.parse
 MARK = re.compile(r"^<!-- (sample|file|run): (\S+)( fails)? -->$")
 TERMINAL = re.compile(r"^<!-- terminal: (\S+): (.*) -->$")
 EXIT = re.compile(r"^\[exit (\d+)\]$")
+# A command line that asks a program for completions, and the lines the
+# completion scripts read back: kind, text and description, tab-separated.
+COMPLETION_REQUEST = re.compile(r"^(?:\w+=\S*\s+)*\w+_COMPLETE=\S+\s")
+CANDIDATE = re.compile(r"^(subcommand|option|value|hint|file|directory)\t[^\t]*\t[^\t]*$")
 # A line a Markdown reader could take for the end of a console block.
 FENCE = re.compile(r"^ {0,3}(```|~~~)", re.MULTILINE)
 
@@ -311,6 +318,12 @@ def check_samples(source_dir, build_dir, cxx, update=None):
             fenced = False
             for command, shown, status in steps:
                 out, got = run_line(command, where, env)
+                if COMPLETION_REQUEST.match(command) and got == 0:
+                    for candidate in out.decode("utf-8", errors="backslashreplace").splitlines():
+                        if not CANDIDATE.match(candidate):
+                            failures += 1
+                            print(f"FAIL: {at}: $ {command}\nanswers {candidate!r}, which is not "
+                                  "KIND<TAB>TEXT<TAB>DESCRIPTION, what the completion scripts read")
                 if FENCE.search(out.decode("utf-8", errors="backslashreplace")):
                     failures += 1
                     fenced = True
