@@ -34,8 +34,8 @@ Subcommands:
       sample includes the header of every standard name it uses
       (standard_headers.py)
   site SOURCE_DIR BUILD_DIR          MkDocs in strict mode on the rendered
-      pages; the built pages show no fence as text and link to nothing
-      outside the site
+      pages; the built pages show no fence as text, link to nothing outside
+      the site and name no directory of the source tree in their prose
   names SOURCE_DIR BUILD_DIR         every public name the installed headers
       declare is mentioned in docs/reference.md
   browser BUILD_DIR                  headless Chromium loads every page
@@ -460,42 +460,47 @@ def build(source_dir, build_dir, cxx):
 
 
 class PageText(html.parser.HTMLParser):
-    """What a built page shows outside its code, and where its links go."""
+    """What a built page shows, and where its links go."""
 
     def __init__(self):
         super().__init__(convert_charrefs=True)
-        self.code = 0  # depth of <pre> and <code>
-        self.text = []  # (line, text outside code)
+        self.depth = {"pre": 0, "code": 0}
+        self.text = []  # (line, text, in a <pre>, in a <code>)
         self.links = []  # (line, address)
 
     def handle_starttag(self, tag, attrs):
-        if tag in ("pre", "code"):
-            self.code += 1
+        if tag in self.depth:
+            self.depth[tag] += 1
         for name, value in attrs:
             if name in ("href", "src") and value is not None:
                 self.links.append((self.getpos()[0], value))
 
     def handle_endtag(self, tag):
-        if tag in ("pre", "code") and self.code > 0:
-            self.code -= 1
+        if tag in self.depth and self.depth[tag] > 0:
+            self.depth[tag] -= 1
 
     def handle_data(self, data):
-        if self.code == 0:
-            self.text.append((self.getpos()[0], data))
+        self.text.append((self.getpos()[0], data, self.depth["pre"] > 0, self.depth["code"] > 0))
 
 
-def check_built(site_dir):
+def check_built(site_dir, source_paths):
     """Faults MkDocs lets through: Markdown left as text (a fence outside any
-    code block), and links that leave the site or reach no file of it."""
+    code block), links that leave the site or reach no file of it, and prose
+    that sends the reader to a path of the source tree (`source_paths`, its
+    top-level directories), which no package installs."""
     site_dir = pathlib.Path(site_dir).resolve()
+    source_path = re.compile(r"(?<![\w/.~-])(?:" + "|".join(map(re.escape, source_paths)) + r")/")
     failures = []
     for page in sorted(site_dir.rglob("*.html")):
         name = page.relative_to(site_dir).as_posix()
         reader = PageText()
         reader.feed(page.read_text(encoding="utf-8"))
-        for line, text in reader.text:
-            if "```" in text or "~~~" in text:
+        for line, text, in_pre, in_code in reader.text:
+            if not in_pre and not in_code and ("```" in text or "~~~" in text):
                 failures.append(f"{name}:{line}: a fence shown as text: {text.strip()[:60]!r}")
+            if not in_pre and source_paths and source_path.search(text):
+                failures.append(f"{name}:{line}: a path of the source tree, which no package "
+                                f"installs: {text.strip()[:60]!r}")
         for line, address in reader.links:
             parsed = urllib.parse.urlsplit(address)
             if parsed.scheme or parsed.netloc or address.startswith("/"):
@@ -511,17 +516,26 @@ def check_built(site_dir):
     return failures
 
 
+def source_tree_paths(source_dir, build_dir):
+    """The top-level directories of the source tree, but the build's."""
+    build_dir = pathlib.Path(build_dir).resolve()
+    return sorted(p.name for p in pathlib.Path(source_dir).resolve().iterdir()
+                  if p.is_dir() and not p.name.startswith(".")
+                  and not (build_dir == p or build_dir.is_relative_to(p)))
+
+
 def site(source_dir, build_dir):
     with tempfile.TemporaryDirectory(dir=pathlib.Path(build_dir) / "docs") as temporary:
         built = pathlib.Path(temporary) / "site"
         mkdocs(source_dir, pathlib.Path(build_dir) / "docs" / "pages", built)
-        failures = check_built(built)
+        failures = check_built(built, source_tree_paths(source_dir, build_dir))
     print("mkdocs build --strict: no warning")
     for failure in failures:
         print(f"FAIL: {failure}")
     if failures:
         sys.exit(f"{len(failures)} problems in the built pages")
-    print("the built pages show no fence as text and link to nothing outside the site")
+    print("the built pages show no fence as text, link to nothing outside the site and name no "
+          "path of the source tree")
 
 
 def main():
