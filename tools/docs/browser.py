@@ -1,9 +1,11 @@
 """The built site in a real browser: headless Chromium loads every page from
 the build directory through the DevTools protocol. A page passes when it
 logs no console error, throws no exception and no request of it fails; every
-link to a page of the site resolves to a built page, and its anchor to an
-element of that page. Screenshots of the start page and of one topic page
-are saved beside the site (BUILD_DIR/docs/screenshots/).
+link stays in the site (the installed site is read from disk, with no
+network and no source tree beside it), a link to a page resolves to a built
+page, and its anchor to an element of that page. Screenshots of the start
+page and of one topic page are saved beside the site
+(BUILD_DIR/docs/screenshots/).
 """
 
 import base64
@@ -204,6 +206,7 @@ def main(build_dir):
         for link in probe["links"]:
             parsed = urllib.parse.urlparse(link)
             if parsed.scheme != "file":
+                failures.append(f"{page}: a link out of the site: {link}")
                 continue
             path = pathlib.Path(urllib.parse.unquote(parsed.path))
             links += 1

@@ -17,7 +17,10 @@ line before it:
 
 In a console block, `$ ` begins a command line; the lines up to the next
 one are what it prints, standard output and standard error as they come;
-`[exit N]` last says it ends with status N (no such line: status 0).
+`[exit N]` last says it ends with status N (no such line: status 0). A
+command line that sets NAME_COMPLETE asks for completions: each line it
+prints is a candidate as the completion scripts read it, kind, text and
+description separated by tabs.
 
 A line `<!-- terminal: NAME: COMMAND -->` becomes, in the built site, what
 COMMAND prints in a terminal (a pseudo-terminal, colours included),
@@ -27,8 +30,12 @@ Subcommands:
   build SOURCE_DIR BUILD_DIR CXX   installs BUILD_DIR's library into
       BUILD_DIR/docs/prefix, builds the samples, renders the pages into
       BUILD_DIR/docs/pages and the site into BUILD_DIR/docs/site
-  samples SOURCE_DIR BUILD_DIR CXX   runs every sample and compares
-  site SOURCE_DIR BUILD_DIR          MkDocs in strict mode on the rendered pages
+  samples SOURCE_DIR BUILD_DIR CXX   runs every sample and compares; each
+      sample includes the header of every standard name it uses
+      (standard_headers.py)
+  site SOURCE_DIR BUILD_DIR          MkDocs in strict mode on the rendered
+      pages; the built pages show no fence as text, link to nothing outside
+      the site and name no directory of the source tree in their prose
   names SOURCE_DIR BUILD_DIR         every public name the installed headers
       declare is mentioned in docs/reference.md
   browser BUILD_DIR                  headless Chromium loads every page
@@ -42,6 +49,7 @@ import concurrent.futures
 import fcntl
 import hashlib
 import html
+import html.parser
 import os
 import pathlib
 import pty
@@ -52,10 +60,17 @@ import subprocess
 import sys
 import tempfile
 import termios
+import urllib.parse
 
 MARK = re.compile(r"^<!-- (sample|file|run): (\S+)( fails)? -->$")
 TERMINAL = re.compile(r"^<!-- terminal: (\S+): (.*) -->$")
 EXIT = re.compile(r"^\[exit (\d+)\]$")
+# A command line that asks a program for completions, and the lines the
+# completion scripts read back: kind, text and description, tab-separated.
+COMPLETION_REQUEST = re.compile(r"^(?:\w+=\S*\s+)*\w+_COMPLETE=\S+\s")
+CANDIDATE = re.compile(r"^(subcommand|option|value|hint|file|directory)\t[^\t]*\t[^\t]*$")
+# A line a Markdown reader could take for the end of a console block.
+FENCE = re.compile(r"^ {0,3}(```|~~~)", re.MULTILINE)
 
 
 class Sample:
@@ -66,6 +81,7 @@ class Sample:
         self.expected_error = None
         self.console = []  # (line number, text of the block)
         self.files = {}  # path: content
+        self.file_lines = {}  # path: line of its fence on the page
         self.runs = []  # (line number, script)
 
 
@@ -81,6 +97,8 @@ def blocks(text):
             j = i + 1
             while j < len(lines) and lines[j] != fence:
                 j += 1
+            if j == len(lines):
+                raise ValueError(f"{i + 1}: a {fence} block that is never closed")
             body = "\n".join(lines[i + 1 : j]) + "\n"
             mark = lines[i - 1] if i > 0 else ""
             out.append((mark, info, body, i + 1))
@@ -100,7 +118,11 @@ def samples(source_dir):
     for page in pages(source_dir):
         text = page.read_text(encoding="utf-8")
         current = None
-        for mark, info, body, line in blocks(text):
+        try:
+            found_blocks = blocks(text)
+        except ValueError as error:
+            sys.exit(f"{page.name}:{error}")
+        for mark, info, body, line in found_blocks:
             where = f"{page.name}:{line}"
             match = MARK.match(mark)
             if match:
@@ -119,6 +141,7 @@ def samples(source_dir):
                     sys.exit(f"{where}: {kind} for {name}, which no sample before it declares")
                 if kind == "file":
                     target.files[name.split("/", 1)[1]] = body
+                    target.file_lines[name.split("/", 1)[1]] = line
                 else:
                     target.runs.append((where, body))
                 continue
@@ -235,14 +258,37 @@ def console_steps(body):
     return [(command, "".join(l + "\n" for l in shown), status) for command, shown, status in steps]
 
 
+def check_includes(found):
+    """Each sample's C++ files include the header of each standard name they
+    use (tools/docs/standard_headers.py); the number of faults."""
+    import standard_headers
+
+    failures = 0
+    for sample in found.values():
+        files = [(f"{sample.name}.cpp", sample.source, sample.line)]
+        files += [(path, content, sample.file_lines[path]) for path, content in sample.files.items()
+                  if path.endswith((".cpp", ".hpp", ".h"))]
+        for path, content, fence in files:
+            for line, name, headers in standard_headers.missing(content):
+                failures += 1
+                where = f"{sample.page}:{fence + line}: sample {sample.name} ({path})"
+                if headers:
+                    print(f"FAIL: {where} uses {name} and includes none of {', '.join(headers)}")
+                else:
+                    print(f"FAIL: {where} uses {name}, which tools/docs/standard_headers.py does "
+                          "not know: add it there with the headers that declare it")
+    return failures
+
+
 def check_samples(source_dir, build_dir, cxx, update=None):
     """Runs each sample; with `--update`, rewrites the console blocks with
     what the programs print instead (review the difference)."""
     found = build_samples(source_dir, build_dir, cxx)
-    failures = 0
+    failures = check_includes(found)
     rewritten = {}  # page: {fence line: new body}
     clang = "clang" in subprocess.run([cxx, "--version"], capture_output=True, text=True).stdout
     prefix = prefix_of(build_dir)
+    unwritable = []  # console blocks whose programs print a fence
     for sample in found.values():
         where = sample_dir(build_dir, sample.name)
         env = environment(build_dir, [where])
@@ -269,8 +315,20 @@ def check_samples(source_dir, build_dir, cxx, update=None):
                 failures += 1
                 continue
             new_body = ""
+            fenced = False
             for command, shown, status in steps:
                 out, got = run_line(command, where, env)
+                if COMPLETION_REQUEST.match(command) and got == 0:
+                    for candidate in out.decode("utf-8", errors="backslashreplace").splitlines():
+                        if not CANDIDATE.match(candidate):
+                            failures += 1
+                            print(f"FAIL: {at}: $ {command}\nanswers {candidate!r}, which is not "
+                                  "KIND<TAB>TEXT<TAB>DESCRIPTION, what the completion scripts read")
+                if FENCE.search(out.decode("utf-8", errors="backslashreplace")):
+                    failures += 1
+                    fenced = True
+                    print(f"FAIL: {at}: $ {command}\nprints a line that begins with a fence, which "
+                          "would end the console block on the page: show less of what it prints")
                 new_body += f"$ {command}\n" + out.decode("utf-8", errors="backslashreplace")
                 if out and not out.endswith(b"\n"):
                     new_body += "\n"
@@ -280,6 +338,9 @@ def check_samples(source_dir, build_dir, cxx, update=None):
                     failures += 1
                     print(f"FAIL: {at}: $ {command}\n--- the page shows (exit {status}):\n{shown}"
                           f"--- it prints (exit {got}):\n{out.decode(errors='backslashreplace')}")
+            if fenced:
+                unwritable.append(at)
+                continue
             page, line = at.rsplit(":", 1)
             rewritten.setdefault(page, {})[int(line)] = new_body
         print(f"{sample.name}: {sum(len(console_steps(b)) for _, b in sample.console)} command lines run")
@@ -293,6 +354,8 @@ def check_samples(source_dir, build_dir, cxx, update=None):
                     end += 1
                 lines[fence:end] = bodies[fence][:-1].split("\n")
             path.write_text("\n".join(lines), encoding="utf-8")
+        if unwritable:
+            sys.exit("not rewritten: " + ", ".join(unwritable))
         return
     if failures:
         sys.exit(f"{failures} failures")
@@ -396,10 +459,83 @@ def build(source_dir, build_dir, cxx):
     mkdocs(source_dir, pages_dir, pathlib.Path(build_dir) / "docs" / "site")
 
 
+class PageText(html.parser.HTMLParser):
+    """What a built page shows, and where its links go."""
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.depth = {"pre": 0, "code": 0}
+        self.text = []  # (line, text, in a <pre>, in a <code>)
+        self.links = []  # (line, address)
+
+    def handle_starttag(self, tag, attrs):
+        if tag in self.depth:
+            self.depth[tag] += 1
+        for name, value in attrs:
+            if name in ("href", "src") and value is not None:
+                self.links.append((self.getpos()[0], value))
+
+    def handle_endtag(self, tag):
+        if tag in self.depth and self.depth[tag] > 0:
+            self.depth[tag] -= 1
+
+    def handle_data(self, data):
+        self.text.append((self.getpos()[0], data, self.depth["pre"] > 0, self.depth["code"] > 0))
+
+
+def check_built(site_dir, source_paths):
+    """Faults MkDocs lets through: Markdown left as text (a fence outside any
+    code block), links that leave the site or reach no file of it, and prose
+    that sends the reader to a path of the source tree (`source_paths`, its
+    top-level directories), which no package installs."""
+    site_dir = pathlib.Path(site_dir).resolve()
+    source_path = re.compile(r"(?<![\w/.~-])(?:" + "|".join(map(re.escape, source_paths)) + r")/")
+    failures = []
+    for page in sorted(site_dir.rglob("*.html")):
+        name = page.relative_to(site_dir).as_posix()
+        reader = PageText()
+        reader.feed(page.read_text(encoding="utf-8"))
+        for line, text, in_pre, in_code in reader.text:
+            if not in_pre and not in_code and ("```" in text or "~~~" in text):
+                failures.append(f"{name}:{line}: a fence shown as text: {text.strip()[:60]!r}")
+            if not in_pre and source_paths and source_path.search(text):
+                failures.append(f"{name}:{line}: a path of the source tree, which no package "
+                                f"installs: {text.strip()[:60]!r}")
+        for line, address in reader.links:
+            parsed = urllib.parse.urlsplit(address)
+            if parsed.scheme or parsed.netloc or address.startswith("/"):
+                failures.append(f"{name}:{line}: a link out of the site: {address}")
+                continue
+            if not parsed.path:
+                continue
+            target = (page.parent / urllib.parse.unquote(parsed.path)).resolve()
+            if not target.is_relative_to(site_dir):
+                failures.append(f"{name}:{line}: a link out of the site: {address}")
+            elif not target.is_file():
+                failures.append(f"{name}:{line}: a link to no file of the site: {address}")
+    return failures
+
+
+def source_tree_paths(source_dir, build_dir):
+    """The top-level directories of the source tree, but the build's."""
+    build_dir = pathlib.Path(build_dir).resolve()
+    return sorted(p.name for p in pathlib.Path(source_dir).resolve().iterdir()
+                  if p.is_dir() and not p.name.startswith(".")
+                  and not (build_dir == p or build_dir.is_relative_to(p)))
+
+
 def site(source_dir, build_dir):
     with tempfile.TemporaryDirectory(dir=pathlib.Path(build_dir) / "docs") as temporary:
-        mkdocs(source_dir, pathlib.Path(build_dir) / "docs" / "pages", pathlib.Path(temporary) / "site")
+        built = pathlib.Path(temporary) / "site"
+        mkdocs(source_dir, pathlib.Path(build_dir) / "docs" / "pages", built)
+        failures = check_built(built, source_tree_paths(source_dir, build_dir))
     print("mkdocs build --strict: no warning")
+    for failure in failures:
+        print(f"FAIL: {failure}")
+    if failures:
+        sys.exit(f"{len(failures)} problems in the built pages")
+    print("the built pages show no fence as text, link to nothing outside the site and name no "
+          "path of the source tree")
 
 
 def main():
