@@ -576,6 +576,9 @@ struct Old {
 struct Count {
   std::uint32_t verbose = 0;
 };
+struct SmallCount {
+  std::uint32_t verbose = 0;
+};
 
 // An environment fallback for the first argument, and for each of two.
 constexpr cmdline::CommandOf first{cmdline::record<First>,
@@ -593,6 +596,11 @@ constexpr cmdline::CommandOf old{cmdline::record<Old>,
 constexpr cmdline::CommandOf count{cmdline::record<Count>,
                                    {.name = "count"},
                                    cmdline::flag<&Count::verbose>().with_short('v').make_counted()};
+constexpr cmdline::CommandOf small_count{
+    cmdline::record<SmallCount>,
+    {.name = "count"},
+    cmdline::flag<&SmallCount::verbose>().with_short('v').make_counted(
+        cmdline::type<cmdline::bounded<std::uint32_t, 0, 255>>)};
 
 // Groups declared before the arguments they hold.
 struct Pick {
@@ -697,16 +705,27 @@ TEST(EngineEdges, ADeprecatedSpellingOfTheFirstArgumentSetsItAndWarns) {
   }
 }
 
-TEST(EngineEdges, ACountBeyondItsRoomIsRefusedNotCut) {
+TEST(EngineEdges, ACountReachesItsMembersRangeAndIsRefusedBeyondIt) {
+  // A std::uint32_t counts past what 16 bits hold: in one word, and in many.
+  const std::vector<std::string> cluster{"count", "-" + std::string(70000, 'v')};
+  const auto wide = cmdline::parse_record<edges_records::count>(cluster);
+  ASSERT_TRUE(std::holds_alternative<edges_records::Count>(wide));
+  EXPECT_EQ(std::get<edges_records::Count>(wide).verbose, 70000U);
+  std::vector<std::string> words{"count"};
+  words.insert(words.end(), 65536, "-v");
+  const auto many = cmdline::parse_record<edges_records::count>(words);
+  ASSERT_TRUE(std::holds_alternative<edges_records::Count>(many));
+  EXPECT_EQ(std::get<edges_records::Count>(many).verbose, 65536U);
+  // A count of a bounded type counts to its most, and no further.
   std::vector<std::string> args{"count"};
-  args.insert(args.end(), 65535, "-v");
-  const auto most = cmdline::parse_record<edges_records::count>(args);
-  ASSERT_TRUE(std::holds_alternative<edges_records::Count>(most));
-  EXPECT_EQ(std::get<edges_records::Count>(most).verbose, 65535U);
+  args.insert(args.end(), 255, "-v");
+  const auto most = cmdline::parse_record<edges_records::small_count>(args);
+  ASSERT_TRUE(std::holds_alternative<edges_records::SmallCount>(most));
+  EXPECT_EQ(std::get<edges_records::SmallCount>(most).verbose, 255U);
   args.emplace_back("-v");
-  const auto beyond = cmdline::parse_record<edges_records::count>(args);
+  const auto beyond = cmdline::parse_record<edges_records::small_count>(args);
   ASSERT_TRUE(std::holds_alternative<Error>(beyond));
   EXPECT_EQ(std::get<Error>(beyond).kind, ErrorKind::ValueCountMismatch);
   EXPECT_EQ(std::get<Error>(beyond).message,
-            "the argument '--verbose' cannot be given more than 65535 times");
+            "the argument '--verbose' cannot be given more than 255 times");
 }

@@ -189,7 +189,7 @@ TEST(ConfigurationFile, EachFailureSaysWhereAndWhatIsExpected) {
        "boolean: true or false"},
       {"verbose = true\n", ErrorKind::ValueRejected,
        "the key 'verbose' in 'cfg.toml' (line 1, column 11) is a boolean, but '--verbose' takes "
-       "an integer: a whole decimal number from 0 to 65535"},
+       "an integer: a whole decimal number from 0 to 4294967295"},
       {"[log]\nmax_count = \"5\"\n", ErrorKind::ValueRejected,
        "the key 'log.max_count' in 'cfg.toml' (line 2, column 13) is a string, but '--max-count "
        "<N>' takes an integer: a whole decimal number from -9223372036854775808 to "
@@ -239,12 +239,12 @@ TEST(ConfigurationFile, EachFailureSaysWhereAndWhatIsExpected) {
       {"directory = [\"a\", \"\"]\n", ErrorKind::ValueRejected,
        "invalid value '' in 'cfg.toml', key 'directory' (line 1, column 19) for '-C <DIR>': "
        "expected a directory"},
-      {"verbose = 65536\n", ErrorKind::ValueRejected,
-       "invalid value '65536' in 'cfg.toml', key 'verbose' (line 1, column 11) for "
-       "'--verbose': expected a whole decimal number from 0 to 65535"},
+      {"verbose = 4294967296\n", ErrorKind::ValueRejected,
+       "invalid value '4294967296' in 'cfg.toml', key 'verbose' (line 1, column 11) for "
+       "'--verbose': expected a whole decimal number from 0 to 4294967295"},
       {"verbose = -1\n", ErrorKind::ValueRejected,
        "invalid value '-1' in 'cfg.toml', key 'verbose' (line 1, column 11) for '--verbose': "
-       "expected a whole decimal number from 0 to 65535"},
+       "expected a whole decimal number from 0 to 4294967295"},
       // A byte no command line can carry.
       {"[commit]\nauthor = \"a\\u0000b\"\n", ErrorKind::BadValue,
        "invalid value 'a\\u{0}b' in 'cfg.toml', key 'commit.author' (line 2, column 10) for "

@@ -55,6 +55,9 @@ std::optional<Error> refuse_file_word(const Arg& arg, std::string_view word,
 std::string position_text(std::uint32_t line, std::uint32_t column);
 std::string place_text(std::string_view file, std::string_view key, std::uint32_t line,
                        std::uint32_t column);
+// How often a counting flag may be given: what its type holds, within the
+// 32 bits a parse counts in.
+std::uint64_t most_counted(const Arg& arg);
 // What a value of `arg` must be, as failures say it after "expected".
 std::string value_expected(const Arg& arg);
 // A word as messages quote it: 'WORD', shown as a message shows a word.

@@ -211,9 +211,10 @@ std::string_view MatchSet::other_word(const Arg& arg, const Value& value) const 
       return "false";
     case Source::conditional_default:
       return arg.default_if_value;
+    case Source::counted:
+      return "true";  // given, as a flag set is: the count is `word`
     case Source::absent:
     case Source::given:
-    case Source::counted:
       break;
   }
   const std::string& word = words_[value.word];

@@ -57,7 +57,7 @@ class MatchSet {
     negated = 4,      // a flag given false: `--no-verify`
     environment = 6,  // its environment variable
     implicit = 8,     // an option given bare: its implicit value
-    counted = 10,     // a counting flag given: `offset` holds how often
+    counted = 10,     // a counting flag given: `word` holds how often
     file = 12,        // the configuration file; a flag it sets false
     file_on = 13,     // a flag the configuration file sets true, or counts above 0
     // The default it takes when another argument is given
@@ -370,7 +370,7 @@ class MatchView {
     const MatchSet::Value& found = value(index);
     switch (found.source) {
       case MatchSet::Source::counted:
-        return found.offset;
+        return found.word;
       case MatchSet::Source::given:
         return 1U;
       case MatchSet::Source::environment:

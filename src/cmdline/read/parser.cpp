@@ -547,14 +547,13 @@ bool Reader<completing>::count(Frame& frame, std::size_t index, std::string_view
   }
   MatchSet::Value& value = matches_.value(frame.level, index);
   const bool counting = value.source == MatchSet::Source::counted;
-  const std::uint16_t so_far = counting ? value.offset : 0;
-  // A count its type, or the room it is kept in, cannot hold is refused, not cut.
-  const std::uint64_t most =
-      arg.type->bounded ? std::min<std::uint64_t>(arg.type->maximum, 0xFFFF) : 0xFFFF;
+  const std::uint32_t so_far = counting ? value.word : 0;
+  // A count its type cannot hold is refused, not cut.
+  const std::uint64_t most = detail::most_counted(arg);
   if (so_far >= most) return fail_counted_too_often(frame, arg, most);
   note(frame, index, at, 0);
   value.source = MatchSet::Source::counted;
-  value.offset = static_cast<std::uint16_t>(so_far + 1);
+  value.word = so_far + 1;
   return true;
 }
 

@@ -3,6 +3,8 @@
 // command line. No TOML here: a program that parses without a
 // configuration file links none of the reader (configuration.cpp).
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "cmdline/detail/reading.hpp"
@@ -30,12 +32,6 @@ Configuration::Configuration(std::string file, std::vector<Setting> settings)
 
 namespace {
 
-// How often a counting flag may be given: what its type holds, within the
-// room a parse counts in.
-std::uint64_t most_counted(const Arg& arg) {
-  return arg.type->bounded ? std::min<std::uint64_t>(arg.type->maximum, 0xFFFF) : 0xFFFF;
-}
-
 // The possible value to suggest for `typed`, or "".
 std::string_view similar_value(const Arg& arg, std::string_view typed) {
   const text::Similarity similarity(typed);
@@ -54,6 +50,11 @@ std::string_view similar_value(const Arg& arg, std::string_view typed) {
 }  // namespace
 
 namespace detail {
+
+std::uint64_t most_counted(const Arg& arg) {
+  constexpr std::uint64_t room = std::numeric_limits<std::uint32_t>::max();
+  return arg.type->bounded ? std::min(arg.type->maximum, room) : room;
+}
 
 // "(line 3, column 7)", or nothing for a place not known.
 std::string position_text(std::uint32_t line, std::uint32_t column) {
