@@ -63,6 +63,11 @@ const std::vector<Row>& rows() {
       fails({"--version"}, Kind::VersionRequested, "quorl 1.11.17"),
       fails({"-V"}, Kind::VersionRequested, "quorl 1.11.17"),
       fails({"send", "--version"}, Kind::UnexpectedArgument),
+      // No flag of the grammar has a letter, so no word is letters written
+      // together: not even help's and the version's.
+      fails({"-hV"}, Kind::UnexpectedArgument),
+      fails({"-Vh"}, Kind::UnexpectedArgument),
+      fails({"send", "t", "-hx"}, Kind::UnexpectedArgument),
       fails({"live", "-V"}, Kind::UnexpectedArgument),
       fails({"help"}, Kind::HelpRequested),
       fails({"--help"}, Kind::HelpRequested),

@@ -259,6 +259,9 @@ class Reader {
   // Short flags written together, `-am`: each read in turn; an option among
   // them takes the rest of the word, or the next word.
   CMDLINE_COLD bool cluster(Frame& frame, std::string_view word, std::size_t next_positional);
+  // Whether a flag of `frame`'s command, or a global one above it, has a
+  // letter of its own.
+  [[nodiscard]] bool short_flags(const Frame& frame) const;
   // Records that argument `index` got the value at `offset` bytes into word `at`.
   CMDLINE_HOT void note(Frame& frame, std::size_t index, std::size_t at, std::size_t offset) {
     matches_.value(frame.level, index) =
@@ -1054,7 +1057,26 @@ int Reader<completing>::find_global(const Frame& frame, std::string_view spelled
 }
 
 template <bool completing>
+bool Reader<completing>::short_flags(const Frame& frame) const {
+  const auto lettered = [](const Arg& arg) {
+    return arg.kind == ArgKind::flag && arg.short_name != '\0';
+  };
+  if (std::ranges::any_of(frame.command->args, lettered)) return true;
+  for (std::size_t level = 0; level < frame.level; ++level) {
+    if (std::ranges::any_of(matches_.command_at(level).args,
+                            [&](const Arg& arg) { return arg.global && lettered(arg); })) {
+      return true;
+    }
+  }
+  return false;
+}
+
+template <bool completing>
 bool Reader<completing>::cluster(Frame& frame, std::string_view word, std::size_t next_positional) {
+  // Where no flag has a letter, no word is a cluster: `-hV` is then an
+  // option the command does not have.
+  if (!short_flags(frame))
+    return fail_unknown_option(frame, word, word.substr(0, 2), next_positional);
   ++pos_;
   for (std::size_t i = 1; i < word.size(); ++i) {
     const char letters[2] = {'-', word[i]};
