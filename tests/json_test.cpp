@@ -256,7 +256,7 @@ TEST(Json, FailuresCarryTheirFacts) {
 TEST(Json, HelpItDoesNotDescribeHasNoEntry) {
   const auto asked = jsontest::parse_tool({"tool", "group", "set", "--help"});
   ASSERT_TRUE(std::holds_alternative<cmdline::Error>(asked));
-  const cmdline::Error& help = std::get<cmdline::Error>(asked);
+  const auto& help = std::get<cmdline::Error>(asked);
   ASSERT_NE(docs::help_json(help, "tool"), "");
   const auto changed = [&help](auto change) {
     cmdline::Error copy = help;

@@ -54,7 +54,7 @@ TEST(VcClusters, HelpAndVersionClusterLikeAnyFlag) {
     SCOPED_TRACE(testing::PrintToString(args));
     const auto parsed = cmdline::parse<vc::root>(args);
     ASSERT_TRUE(std::holds_alternative<Error>(parsed));
-    const Error& error = std::get<Error>(parsed);
+    const auto& error = std::get<Error>(parsed);
     EXPECT_EQ(error.kind, row.kind);
     EXPECT_EQ(error.path, row.command);
     if (row.kind == ErrorKind::UnexpectedArgument) {

@@ -261,6 +261,7 @@ TEST(VcRecords, ValueSourcesFollowTheSubcommandTakenOrDropped) {
   const std::vector<std::string> words{"vc", "-v", "log", "-n", "3"};
   const auto ids = [](const std::vector<cmdline::ValueSource>& sources) {
     std::vector<std::string> out;
+    out.reserve(sources.size());
     for (const cmdline::ValueSource& source : sources) {
       out.push_back(std::to_string(source.level) + ":" + std::string(source.arg->id));
     }
@@ -269,7 +270,7 @@ TEST(VcRecords, ValueSourcesFollowTheSubcommandTakenOrDropped) {
   const std::vector<std::string> root{"0:verbose", "0:color"};
   auto parsed = cmdline::parse<vc::root>(words);
   ASSERT_TRUE(std::holds_alternative<cmdline::MatchSet>(parsed));
-  cmdline::MatchSet& whole = std::get<cmdline::MatchSet>(parsed);
+  auto& whole = std::get<cmdline::MatchSet>(parsed);
   EXPECT_EQ(ids(cmdline::value_sources(whole)),
             (std::vector<std::string>{"0:verbose", "0:color", "1:max_count", "1:format"}));
   auto taken = whole.take_subcommand();
@@ -280,7 +281,7 @@ TEST(VcRecords, ValueSourcesFollowTheSubcommandTakenOrDropped) {
 
   auto again = cmdline::parse<vc::root>(words);
   ASSERT_TRUE(std::holds_alternative<cmdline::MatchSet>(again));
-  cmdline::MatchSet& dropped = std::get<cmdline::MatchSet>(again);
+  auto& dropped = std::get<cmdline::MatchSet>(again);
   dropped.drop_subcommand();
   EXPECT_EQ(ids(cmdline::value_sources(dropped)), root);
 }

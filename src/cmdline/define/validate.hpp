@@ -7,6 +7,7 @@
 // at run time too, for trees built there.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -89,11 +90,7 @@ constexpr bool id_spelled(std::string_view spelled, std::string_view prefix, std
 // Whether `word` is a whole decimal number: digits after an optional sign.
 constexpr bool is_whole_number(std::string_view word) {
   if (word.starts_with('+') || word.starts_with('-')) word.remove_prefix(1);
-  if (word.empty()) return false;
-  for (const char c : word) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
+  return !word.empty() && std::ranges::all_of(word, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 constexpr bool reserved_spelling(const Command& command, std::string_view spelling) {

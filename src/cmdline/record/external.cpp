@@ -29,20 +29,20 @@ std::string default_search_path() {
 }  // namespace
 
 std::optional<std::string> find_external_program(std::string_view program, std::string_view name,
-                                                 std::optional<std::string_view> given_path) {
+                                                 std::optional<std::string_view> search_path) {
   if (name.empty() || name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos ||
       program.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos) {
     return std::nullopt;
   }
-  const std::string fallback = given_path ? std::string() : default_search_path();
-  const std::string_view search_path = given_path ? *given_path : std::string_view(fallback);
+  const std::string fallback = search_path ? std::string() : default_search_path();
+  const std::string_view path = search_path ? *search_path : std::string_view(fallback);
   std::string file;
   file.reserve(program.size() + 1 + name.size());
   file.append(program).append("-").append(name);
   std::string candidate;
   for (std::size_t start = 0;;) {
-    const std::size_t colon = search_path.find(':', start);
-    std::string_view directory = search_path.substr(start, colon - start);
+    const std::size_t colon = path.find(':', start);
+    std::string_view directory = path.substr(start, colon - start);
     if (directory.empty()) directory = ".";  // the current directory
     if (directory.find('\0') == std::string_view::npos) {
       candidate.assign(directory).append("/").append(file);
