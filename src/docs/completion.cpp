@@ -165,6 +165,7 @@ constexpr std::string_view bash_script = R"sh(# bash completion for @NAME@
     mapfile -t -d '' names < <(@FN@_files "$1" "${ASKED[-1]}" "${2-}")
     COMPREPLY+=("${names[@]}")
 }
+@VALUE_END@
 
 @FN@() {
     local cur prev words cword comp_args line kind text KEEP QUOTE
@@ -457,11 +458,43 @@ constexpr std::string_view bash_directories = R"sh(            directory) @FN@_o
 
 constexpr std::string_view bash_values = R"sh(            value)
                 # A value the program found may hold what bash reads otherwise
-                # (a blank, a quote, a $): outside quotes, quoted here after what
-                # readline keeps in place.
-                [[ -n $QUOTE ]] || printf -v text '%s%q' "${text:0:KEEP}" "${text:KEEP}"
-                COMPREPLY+=("$text")
+                # (a blank, a quote, a $, a !): quoted here after what readline
+                # keeps in place.
+                local REPLY
+                @FN@_quote "${text:KEEP}"
+                COMPREPLY+=("${text:0:KEEP}$REPLY")
                 ;;
+)sh";
+
+// The function that quotes them, in place of the script's "@VALUE_END@" line.
+constexpr std::string_view bash_quote = R"sh(
+# $1 quoted into REPLY as bash reads it after the quote left open, QUOTE, or
+# outside quotes. Inside '...', a ' is '\''. Inside "...", a backslash goes
+# before $ ` " and \, and a ! stands outside the quotes, as "\!": history
+# expansion reads a ! inside them, and a backslash before it stays there.
+# readline closes the quote after the value unless the value already ends
+# with that quote character: then it is closed here; and it takes one such
+# character at the value's start for the quote left open: then that one is
+# doubled.
+@FN@_quote() {
+    local q=\' qq=\"
+    case $QUOTE in
+        "$q") REPLY=${1//"$q"/"$q\\$q$q"} ;;
+        "$qq")
+            REPLY=${1//\\/"\\\\"}
+            REPLY=${REPLY//\$/"\\\$"}
+            REPLY=${REPLY//\`/"\\\`"}
+            REPLY=${REPLY//"$qq"/"\\$qq"}
+            REPLY=${REPLY//!/"$qq\\!$qq"}
+            ;;
+        *)
+            printf -v REPLY %q "$1"
+            return
+            ;;
+    esac
+    [[ $REPLY != *"$QUOTE" ]] || REPLY+=$QUOTE
+    [[ $REPLY != "$QUOTE"* ]] || REPLY=$QUOTE$REPLY
+}
 )sh";
 
 // Values as such, or with the descriptions a program's completers give them.
@@ -520,7 +553,8 @@ bool offers_program_values(const cmdline::Command& root) {
 std::string bash_completion(std::string_view program, bool directories, bool program_values) {
   return filled(bash_script, program, std::string("_").append(identifier(program)),
                 directories ? bash_directories : std::string_view{},
-                program_values ? bash_values : std::string_view{});
+                program_values ? bash_values : std::string_view{},
+                program_values ? bash_quote : std::string_view{});
 }
 
 std::string zsh_completion(std::string_view program, bool directories, bool program_values) {

@@ -145,6 +145,56 @@ repo_tabs=(
   'vc -C other push i' 'vc -C other push inner ' 'vc -C other push inner ' 'vc -C other push inner ' 'vc -C other push inner ' 'vc -C other push inner '
   'vc -C other clone u --branch s' 'vc -C other clone u --branch sp\ ace ' 'vc -C other clone u --branch sp\ ace ' 'vc -C other clone u --branch sp\ ace ' 'vc -C other clone u --branch sp\ ace ' "vc -C other clone u --branch 'sp ace' "
 )
+# Remotes named to run a command, expand a variable or history, or leave a
+# quote open, each alone in a repository of its own, completed after a
+# double quote left open, a single one, or none, then Enter: the line each
+# shell makes of it, and what vc is then given, the name as it stands;
+# nothing on the line is run (no file PWNED appears).
+entered_lines=(
+  # name           typed bash                     zsh                       fish
+  '$(touch PWNED)' '"'  '"\$(touch PWNED)" '      '"\$(touch PWNED)" '      '"\$(touch PWNED)" '
+  '$(touch PWNED)' "'"  "'\$(touch PWNED)' "      "'\$(touch PWNED)' "      "'\$(touch PWNED)' "
+  '$(touch PWNED)' ''   '\$\(touch\ PWNED\) '     '\$\(touch\ PWNED\) '     '\$\(touch\ PWNED\) '
+  '`touch PWNED`'  '"'  '"\`touch PWNED\`" '      '"\`touch PWNED\`" '      '"`touch PWNED`" '
+  '`touch PWNED`'  "'"  "'\`touch PWNED\`' "      "'\`touch PWNED\`' "      "'\`touch PWNED\`' "
+  '`touch PWNED`'  ''   '\`touch\ PWNED\` '       '\`touch\ PWNED\` '       '`touch\ PWNED` '
+  '"$HOME"'        '"'  '"\"\$HOME\"" '           '"\"\$HOME\"" '           '"\"\$HOME\"" '
+  '"$HOME"'        "'"  "'\"\$HOME\"' "           "'\"\$HOME\"' "           "'\"\$HOME\"' "
+  '"$HOME"'        ''   '\"\$HOME\" '             '\"\$HOME\" '             '\"\$HOME\" '
+  '!x'             '"'  '""\!"x" '                '"\!x" '                  '"!x" '
+  '!x'             "'"  "'!x' "                   "'!x' "                   "'!x' "
+  '!x'             ''   '\!x '                    '\!x '                    '!x '
+  'end!'           '"'  '"end"\!"" '              '"end\!" '                '"end!" '
+  'end!'           "'"  "'end!' "                 "'end!' "                 "'end!' "
+  "'quo'te'"       '"'  "\"'quo'te'\" "           "\"'quo'te'\" "           "\"'quo'te'\" "
+  "'quo'te'"       "'"  "''\\''quo'\\''te'\\''' " "''\\''quo'\\''te'\\''' " "'\\'quo\\'te\\'' "
+  "'quo'te'"       ''   "\\'quo\\'te\\' "         "\\'quo\\'te\\' "         "\\'quo\\'te\\' "
+)
+# check_entered COLUMN: each line of entered_lines, in its repository; the
+# column of the line each shell makes: 1 bash, 2 zsh, 3 fish.
+check_entered() {
+  local column=$1 i name typed expected out record
+  mkdir -p "$tmp/hostile/.vc"
+  cd "$tmp/hostile" || exit 1
+  for ((i = 0; i < ${#entered_lines[@]}; i += 5)); do
+    name=${entered_lines[i]} typed="vc push ${entered_lines[i + 1]}"
+    expected="vc push ${entered_lines[i + 1 + column]}"
+    printf '%s\thttps://example.org/\n' "$name" >.vc/remotes
+    record=$(vc push "$name")
+    out=$(entered "$shell" "$typed" 2>"$tmp/errors")
+    if [[ ${out%%$'\n<<<'*} != "$expected" || -s $tmp/errors ]]; then
+      fail "$label: '$typed' then Tab gives $(printf %q "${out%%$'\n<<<'*}"), expected" \
+        "$(printf %q "$expected") $(head -c 200 "$tmp/errors" | tr '\n' ' ')"
+    elif ! grep -qxF -- "$record" <<<"${out#*$'\n<<<'}"; then
+      fail "$label: '$typed' then Tab and Enter gives vc no remote '$name':" \
+        "$(grep -v '^$' <<<"${out#*$'\n<<<'}" | head -c 300)"
+    fi
+    [[ ! -e PWNED ]] || fail "$label: '$typed' then Tab and Enter ran a command"
+    rm -f PWNED
+  done
+  cd "$tmp/work" || exit 1
+}
+
 # check_typing COLUMN: the lines of both tables, each in its directory.
 check_typing() {
   cd "$tmp/names" || exit 1
@@ -172,6 +222,7 @@ case $mode in
       [[ -n $with ]] || label='bash without bash-completion'
       check_cases bash
       check_typing "$((with ? 1 : 2))"
+      check_entered 1
     done
     ;;
   zsh)
@@ -180,6 +231,7 @@ case $mode in
     shell=zsh label=zsh
     check_cases zsh
     check_typing 3
+    check_entered 2
     # A completer's candidates are listed with their descriptions.
     cd "$tmp/repo" || exit 1
     out=$(tab_zsh 'vc push ')
@@ -195,6 +247,7 @@ case $mode in
     shell=fish label=fish
     check_cases fish
     check_typing 4
+    check_entered 3
     ;;
   elvish)
     ready elvish

@@ -96,6 +96,34 @@ _vc_offer() {
     COMPREPLY+=("${names[@]}")
 }
 
+# $1 quoted into REPLY as bash reads it after the quote left open, QUOTE, or
+# outside quotes. Inside '...', a ' is '\''. Inside "...", a backslash goes
+# before $ ` " and \, and a ! stands outside the quotes, as "\!": history
+# expansion reads a ! inside them, and a backslash before it stays there.
+# readline closes the quote after the value unless the value already ends
+# with that quote character: then it is closed here; and it takes one such
+# character at the value's start for the quote left open: then that one is
+# doubled.
+_vc_quote() {
+    local q=\' qq=\"
+    case $QUOTE in
+        "$q") REPLY=${1//"$q"/"$q\\$q$q"} ;;
+        "$qq")
+            REPLY=${1//\\/"\\\\"}
+            REPLY=${REPLY//\$/"\\\$"}
+            REPLY=${REPLY//\`/"\\\`"}
+            REPLY=${REPLY//"$qq"/"\\$qq"}
+            REPLY=${REPLY//!/"$qq\\!$qq"}
+            ;;
+        *)
+            printf -v REPLY %q "$1"
+            return
+            ;;
+    esac
+    [[ $REPLY != *"$QUOTE" ]] || REPLY+=$QUOTE
+    [[ $REPLY != "$QUOTE"* ]] || REPLY=$QUOTE$REPLY
+}
+
 _vc() {
     local cur prev words cword comp_args line kind text KEEP QUOTE
     local -a ASKED names
@@ -122,10 +150,11 @@ _vc() {
             directory) _vc_offer "$text" -d ;;
             value)
                 # A value the program found may hold what bash reads otherwise
-                # (a blank, a quote, a $): outside quotes, quoted here after what
-                # readline keeps in place.
-                [[ -n $QUOTE ]] || printf -v text '%s%q' "${text:0:KEEP}" "${text:KEEP}"
-                COMPREPLY+=("$text")
+                # (a blank, a quote, a $, a !): quoted here after what readline
+                # keeps in place.
+                local REPLY
+                _vc_quote "${text:KEEP}"
+                COMPREPLY+=("${text:0:KEEP}$REPLY")
                 ;;
             hint) ;;
             *) COMPREPLY+=("$text") ;;
