@@ -362,6 +362,36 @@ TEST(Completer, OffersWhatTheParserReadsThereAsValuesWithTheirDescriptions) {
   EXPECT_EQ(complete_finder({"find", "--mode", ""}).at(0).description, "Quick");
 }
 
+// Many values, each found twice or more: each offered once, where it was
+// first found, with the description it had there.
+constexpr std::size_t kManyNames = 20000;
+
+std::string many_name(std::size_t i) { return "name" + std::to_string(i); }
+
+std::vector<cmdline::Candidate> many_names(const cmdline::CompletionRequest& /*request*/) {
+  std::vector<cmdline::Candidate> found;
+  for (std::size_t i = 0; i < kManyNames; ++i) {
+    found.push_back({many_name(i), "first", {}});
+    if (i % 3 == 0) found.push_back({many_name(i / 2), "again", {}});
+  }
+  for (std::size_t i = kManyNames; i-- > 0;) found.push_back({many_name(i), "last", {}});
+  return found;
+}
+
+constexpr auto kManyArgs =
+    cmdline::arguments({cmdline::positional("name", "NAME").with_completer(many_names)});
+constexpr cmdline::Command kMany{.name = "many", .args = kManyArgs};
+
+TEST(Completer, OffersEachValueOnceInTheOrderFound) {
+  const std::vector<std::string> words = {"many", ""};
+  const std::vector<cmdline::Candidate> found = cmdline::complete(kMany, words, 1);
+  ASSERT_EQ(found.size(), kManyNames);
+  for (std::size_t i = 0; i < kManyNames; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(found[i], (cmdline::Candidate{many_name(i), "first", cmdline::CandidateKind::value}));
+  }
+}
+
 TEST(Completer, ThatFailsGivesNothing) {
   // Nor a hint, nor file names.
   EXPECT_EQ(offered(complete_finder({"find", "n", ""})), "");

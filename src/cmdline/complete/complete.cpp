@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 #include "cmdline/detail/reading.hpp"
 #include "cmdline/output/doc.hpp"
@@ -252,7 +253,10 @@ class Candidates {
     // A word of its own beginning with '-' is read as an option; one
     // beginning with '@' is a response file where the program reads them.
     const bool own_word = before.empty();
-    for (Candidate& candidate : found) {
+    // The values offered so far, each once, in the order found.
+    std::unordered_set<std::string_view> offered;
+    offered.reserve(found.size());
+    for (const Candidate& candidate : found) {
       const std::string_view value = candidate.text;
       if (value.empty() || !value.starts_with(typed) || unsafe_word(value)) continue;
       if (own_word &&
@@ -264,11 +268,8 @@ class Candidates {
           std::ranges::find(arg.possible_values, value) == arg.possible_values.end()) {
         continue;
       }
-      std::string word = std::string(before).append(value);
-      if (std::ranges::any_of(out, [&](const Candidate& had) { return had.text == word; })) {
-        continue;
-      }
-      out.push_back(Candidate{std::move(word),
+      if (!offered.insert(value).second) continue;
+      out.push_back(Candidate{std::string(before).append(value),
                               text::escaped(candidate.description, text::Escapes::message),
                               CandidateKind::value});
     }
