@@ -290,7 +290,7 @@ constexpr std::string_view zsh_script = R"sh(#compdef @NAME@
 
 @FN@() {
   local -a subcommands options values lines asked
-  local line kind text description REPLY ret=1
+  local line kind text description name about REPLY ret=1
   @FN@_command "$words[1]" || return 1
   # The words before the cursor's, and its part before the cursor, unquoted.
   asked=("$REPLY" "${(@Q)words[2,CURRENT-1]}" "${(Q)PREFIX}")
@@ -301,9 +301,11 @@ constexpr std::string_view zsh_script = R"sh(#compdef @NAME@
     line=${line#*$'\t'}
     text=${line%%$'\t'*}
     description=${line#*$'\t'}
+    # As _describe reads them: a backslash escapes, and a : ends the name.
+    name=${${text//\\/\\\\}//:/\\:} about=${description//\\/\\\\}
     case $kind in
-      subcommand) subcommands+=("${text//:/\\:}:$description") ;;
-      option) options+=("${text//:/\\:}:$description") ;;
+      subcommand) subcommands+=("$name:$about") ;;
+      option) options+=("$name:$about") ;;
 @VALUE@
       file) @FN@_files "$text" && ret=0 ;;
 @DIRECTORY@
@@ -503,7 +505,7 @@ constexpr std::string_view zsh_values = R"sh(      value) values+=("$text") ;;
 constexpr std::string_view zsh_values_end = R"sh(    compadd -a values && ret=0
 )sh";
 constexpr std::string_view zsh_described_values =
-    R"sh(      value) values+=("${text//:/\\:}${description:+:$description}") ;;
+    R"sh(      value) values+=("$name${about:+:$about}") ;;
 )sh";
 constexpr std::string_view zsh_described_values_end =
     R"sh(    _describe -t values 'value' values && ret=0

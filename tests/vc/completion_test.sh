@@ -30,13 +30,14 @@ mkdir -p "$HOME" "$tmp/work/sub"
 : >"$tmp/work/notes.txt"
 cd "$tmp/work" || exit 1
 # A repository: its remotes (a name, a tab, a URL) and branches, names that
-# hold a blank, = and :, quotes, a command to run; names that begin with a
-# dash or an @, which vc reads as an option or a response file there, and
-# are not offered. In its directory `other`, another repository. In
+# hold a blank, = and :, quotes, a command to run, a backslash (its URL
+# too); names that begin with a dash or an @, which vc reads as an option
+# or a response file there, and are not offered. In its directory `other`, another repository. In
 # `broken`, remotes that cannot be read (a directory).
 mkdir -p "$tmp/repo/.vc" "$tmp/repo/other/.vc" "$tmp/broken/.vc/remotes"
 printf '%s\t%s\n' origin https://example.org/origin 'up stream' 'ssh://host/up stream' \
-  'k=v:w' x "q'uo\"te" x 'x$(touch pwned)' x -dash x @at x >"$tmp/repo/.vc/remotes"
+  'k=v:w' x "q'uo\"te" x 'x$(touch pwned)' x 'back\slash' 'dir\end\' -dash x @at x \
+  >"$tmp/repo/.vc/remotes"
 printf '%s\n' main 'sp ace' 'e=f:g' '-b' 'y`touch pwned`' >"$tmp/repo/.vc/branches"
 printf 'inner\thttps://example.org/inner\n' >"$tmp/repo/other/.vc/remotes"
 
@@ -136,6 +137,7 @@ repo_tabs=(
   "$p k"               "$p k=v:w "           "$p k=v:w "              "$p k=v:w "           "$p k=v:w "           "$p 'k=v:w' "
   "$p q"               "$p q\\'uo\\\"te "      "$p q\\'uo\\\"te "         "$p q\\'uo\\\"te "      "$p q\\'uo\\\"te "      "$p 'q''uo\"te' "
   "$p x"               "$p x\\\$\\(touch\\ pwned\\) " "$p x\\\$\\(touch\\ pwned\\) " "$p x\\\$\\(touch\\ pwned\\) " "$p x\\\$\\(touch\\ pwned\\) " "$p 'x\$(touch pwned)' "
+  "$p b"               "$p back\\\\slash "  "$p back\\\\slash "     "$p back\\\\slash "  "$p back\\\\slash "  "$p back\\slash "
   "$p -da"             -                     -                        -                     -                     -
   "$p @a"              -                     -                        -                     -                     -
   "$p origin s"        "$p origin sp\\ ace "  "$p origin sp\\ ace "     "$p origin sp\\ ace "  "$p origin sp\\ ace "  "$p origin 'sp ace' "
@@ -169,6 +171,9 @@ entered_lines=(
   "'quo'te'"       '"'  "\"'quo'te'\" "           "\"'quo'te'\" "           "\"'quo'te'\" "
   "'quo'te'"       "'"  "''\\''quo'\\''te'\\''' " "''\\''quo'\\''te'\\''' " "'\\'quo\\'te\\'' "
   "'quo'te'"       ''   "\\'quo\\'te\\' "         "\\'quo\\'te\\' "         "\\'quo\\'te\\' "
+  'a\b'            '"'  '"a\\b" '                 '"a\\b" '                 '"a\\b" '
+  'a\b'            "'"  "'a\\b' "                 "'a\\b' "                 "'a\\\\b' "
+  'a\b'            ''   'a\\b '                   'a\\b '                   'a\\b '
 )
 # check_entered COLUMN: each line of entered_lines, in its repository; the
 # column of the line each shell makes: 1 bash, 2 zsh, 3 fish.
@@ -232,11 +237,14 @@ case $mode in
     check_cases zsh
     check_typing 3
     check_entered 2
-    # A completer's candidates are listed with their descriptions.
+    # A completer's candidates are listed with their descriptions, each as
+    # it stands.
     cd "$tmp/repo" || exit 1
     out=$(tab_zsh 'vc push ')
     grep -Eq '^origin +-- https://example\.org/origin *$' <<<"$out" ||
       fail "zsh: 'vc push ' lists no remote with its URL: $out"
+    grep -Eq '^back\\slash +-- dir\\end\\ *$' <<<"$out" ||
+      fail "zsh: 'vc push ' lists no remote back\\slash described by dir\\end\\: $out"
     cd "$tmp/work" || exit 1
     ;;
   fish)

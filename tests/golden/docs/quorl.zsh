@@ -75,7 +75,7 @@ _quorl_files() {
 
 _quorl() {
   local -a subcommands options values lines asked
-  local line kind text description REPLY ret=1
+  local line kind text description name about REPLY ret=1
   _quorl_command "$words[1]" || return 1
   # The words before the cursor's, and its part before the cursor, unquoted.
   asked=("$REPLY" "${(@Q)words[2,CURRENT-1]}" "${(Q)PREFIX}")
@@ -86,9 +86,11 @@ _quorl() {
     line=${line#*$'\t'}
     text=${line%%$'\t'*}
     description=${line#*$'\t'}
+    # As _describe reads them: a backslash escapes, and a : ends the name.
+    name=${${text//\\/\\\\}//:/\\:} about=${description//\\/\\\\}
     case $kind in
-      subcommand) subcommands+=("${text//:/\\:}:$description") ;;
-      option) options+=("${text//:/\\:}:$description") ;;
+      subcommand) subcommands+=("$name:$about") ;;
+      option) options+=("$name:$about") ;;
       value) values+=("$text") ;;
       file) _quorl_files "$text" && ret=0 ;;
       hint)

@@ -75,7 +75,7 @@ _vc_files() {
 
 _vc() {
   local -a subcommands options values lines asked
-  local line kind text description REPLY ret=1
+  local line kind text description name about REPLY ret=1
   _vc_command "$words[1]" || return 1
   # The words before the cursor's, and its part before the cursor, unquoted.
   asked=("$REPLY" "${(@Q)words[2,CURRENT-1]}" "${(Q)PREFIX}")
@@ -86,10 +86,12 @@ _vc() {
     line=${line#*$'\t'}
     text=${line%%$'\t'*}
     description=${line#*$'\t'}
+    # As _describe reads them: a backslash escapes, and a : ends the name.
+    name=${${text//\\/\\\\}//:/\\:} about=${description//\\/\\\\}
     case $kind in
-      subcommand) subcommands+=("${text//:/\\:}:$description") ;;
-      option) options+=("${text//:/\\:}:$description") ;;
-      value) values+=("${text//:/\\:}${description:+:$description}") ;;
+      subcommand) subcommands+=("$name:$about") ;;
+      option) options+=("$name:$about") ;;
+      value) values+=("$name${about:+:$about}") ;;
       file) _vc_files "$text" && ret=0 ;;
       directory) _vc_files "$text" -/ && ret=0 ;;
       hint)
