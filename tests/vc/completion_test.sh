@@ -200,6 +200,43 @@ check_entered() {
   cd "$tmp/work" || exit 1
 }
 
+# A repository in the home directory, ~/r, named with -C as each shell
+# gives the words it runs: a leading ~, ~USER (zsh), $NAME and ${NAME}
+# expanded, in double quotes too (fish: a word without quotes or escapes,
+# and no ${NAME}, which it has not); nothing else, and nothing is run (no
+# file PWNED appears). The line typed, then Tab: "y" where a shell
+# completes the remote of ~/r, "-" where it leaves the line as it is.
+mkdir -p "$HOME/r/.vc"
+printf 'home\thttps://example.org/home\n' >"$HOME/r/.vc/remotes"
+export R=r
+# shellcheck disable=SC2034 # check_expanded reads it
+expanded_lines=(
+  # line                              bash zsh fish
+  'vc -C ~/r push '                   y    y   y
+  'vc -C $HOME/r push '               y    y   y
+  'vc -C ${HOME}/r push '             y    y   -
+  'vc -C "$HOME"/r push '             y    y   -
+  'vc -C "$HOME/$R" push '            y    y   -
+  'vc -C $NOSUCH$HOME/$R push '       y    y   y
+  'vc -C ~ -C $R push '               y    y   y
+  'vc -C ~root/..$HOME/r push '       -    y   -
+  "vc -C '\$HOME'/r push "            -    -   -
+  'vc -C \$HOME/r push '              -    -   -
+  'vc -C "~"/r push '                 -    -   -
+  'vc -C ~/r$(touch PWNED) push '     -    -   -
+  'vc -C ~/r`touch PWNED` push '      -    -   -
+)
+# check_expanded COLUMN: each line of expanded_lines: 1 bash, 2 zsh, 3 fish.
+check_expanded() {
+  local i expected
+  for ((i = 0; i < ${#expanded_lines[@]}; i += 4)); do
+    expected=${expanded_lines[i]}
+    [[ ${expanded_lines[i + $1]} == y ]] && expected+='home '
+    tabbed "${expanded_lines[i]}" "$expected"
+  done
+  [[ ! -e PWNED ]] || fail "$label: a command on the line was run"
+}
+
 # check_typing COLUMN: the lines of both tables, each in its directory.
 check_typing() {
   cd "$tmp/names" || exit 1
@@ -228,6 +265,7 @@ case $mode in
       check_cases bash
       check_typing "$((with ? 1 : 2))"
       check_entered 1
+      check_expanded 1
     done
     ;;
   zsh)
@@ -237,6 +275,7 @@ case $mode in
     check_cases zsh
     check_typing 3
     check_entered 2
+    check_expanded 2
     # A completer's candidates are listed with their descriptions, each as
     # it stands.
     cd "$tmp/repo" || exit 1
@@ -256,6 +295,7 @@ case $mode in
     check_cases fish
     check_typing 4
     check_entered 3
+    check_expanded 3
     ;;
   elvish)
     ready elvish
