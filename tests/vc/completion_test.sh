@@ -32,12 +32,14 @@ cd "$tmp/work" || exit 1
 # A repository: its remotes (a name, a tab, a URL) and branches, names that
 # hold a blank, = and :, quotes, a command to run, a backslash (its URL
 # too); names that begin with a dash or an @, which vc reads as an option
-# or a response file there, and are not offered. In its directory `other`, another repository. In
-# `broken`, remotes that cannot be read (a directory).
+# or a response file there, and names that hold a bidi control or a
+# character of no width, which a menu would show as another: none of these
+# is offered. In its directory `other`, another repository. In `broken`,
+# remotes that cannot be read (a directory).
 mkdir -p "$tmp/repo/.vc" "$tmp/repo/other/.vc" "$tmp/broken/.vc/remotes"
 printf '%s\t%s\n' origin https://example.org/origin 'up stream' 'ssh://host/up stream' \
   'k=v:w' x "q'uo\"te" x 'x$(touch pwned)' x 'back\slash' 'dir\end\' -dash x @at x \
-  >"$tmp/repo/.vc/remotes"
+  $'rtl\u202egnp.exe' x $'zero\u200bwidth' x >"$tmp/repo/.vc/remotes"
 printf '%s\n' main 'sp ace' 'e=f:g' '-b' 'y`touch pwned`' >"$tmp/repo/.vc/branches"
 printf 'inner\thttps://example.org/inner\n' >"$tmp/repo/other/.vc/remotes"
 
@@ -75,6 +77,8 @@ cases=(
   # From the repository -C names; never one read as an option there.
   'vc -C ../repo push o|origin'
   'vc -C ../repo push -d|'
+  'vc -C ../repo push r|'
+  'vc -C ../repo push z|'
   'vc -C ../repo/other push |inner'
   'vc -C ../repo -C other remote remove |inner'
   'vc -C ../repo push origin m|main'

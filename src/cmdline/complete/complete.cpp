@@ -24,7 +24,8 @@ namespace {
 
 constexpr std::string_view response_file_about = "A file of words, one a line";
 
-// The first sentence of `text`, on one line: what a completion menu shows.
+// The first sentence of `text`, on one line and safe on a terminal, as a
+// failure shows it: what a completion menu shows.
 std::string summary(std::string_view text) {
   std::string out;
   for (const char c : text) {
@@ -33,26 +34,21 @@ std::string summary(std::string_view text) {
   }
   if (const auto end = out.find(". "); end != std::string::npos) out.resize(end);
   while (!out.empty() && (out.back() == '.' || out.back() == ' ')) out.pop_back();
-  return out;
+  return text::escaped(out, text::Escapes::message);
 }
 
 std::string description_of(const ArgumentDoc& doc) {
   return summary(doc.description.empty() ? doc.nature : doc.description);
 }
 
-// Whether `text` holds a control character (C0, DEL or C1) or a byte that
-// is not UTF-8: no word a shell is offered, nor one line of an answer.
+// Whether `text` holds a byte that is not UTF-8 or a character a failure
+// shows escaped (text::Escapes::message): a control character (a tab, a
+// line break), a bidi control that would reorder what a menu shows, a
+// character of no width. No such word is offered: a menu would show it as
+// another, and an answer's line could break.
 bool unsafe_word(std::string_view text) {
-  if (!is_valid_utf8(text)) return true;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x20 || byte == 0x7f) return true;
-    // U+0080 to U+009F are C2 80 to C2 9F.
-    if (byte == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xa0) {
-      return true;
-    }
-  }
-  return false;
+  if (std::ranges::all_of(text, [](const char c) { return c >= 0x20 && c < 0x7f; })) return false;
+  return text::escaped(text, text::Escapes::message) != text;
 }
 
 // What may stand at the cursor, from where the reading of the words before
@@ -345,14 +341,7 @@ std::vector<Candidate> complete(const Command& root, std::span<const std::string
   MatchSet matches;
   const Stand stand = read_to_cursor(root, before, matches);
   std::vector<Candidate> out = Candidates(root, stand, matches, before, environment).at(typed);
-  // A text with a tab, a line break or another control character is no
-  // word a shell can take, nor one line of an answer.
-  std::erase_if(out, [](const Candidate& candidate) {
-    return std::ranges::any_of(candidate.text, [](const char c) {
-      const auto byte = static_cast<unsigned char>(c);
-      return byte < 0x20 || byte == 0x7f;
-    });
-  });
+  std::erase_if(out, [](const Candidate& candidate) { return unsafe_word(candidate.text); });
   return out;
 }
 
