@@ -56,14 +56,15 @@ TEST(Complete, OffersWhatTheParserWouldRead) {
       {{"deliver", "--r"}, "option:--reply-to"},
       {{"reply", "-"}, ""},
       {{"hook-check", ""}, ""},
-      // Options: not given ones, not conflicting ones; built-ins by their
-      // long spelling; short spellings only for a word of one dash.
-      {{"-"}, "option:--help option:--version"},
-      {{"live", "-"}, "option:--help"},
-      {{"live", "signoff", "me", "-"}, "option:-m option:--message option:--help"},
+      // Options: not given ones, not conflicting ones, the built-ins too;
+      // short spellings only for a word of one dash.
+      {{"-"}, "option:-h option:--help option:-V option:--version"},
+      {{"--"}, "option:--help option:--version"},
+      {{"live", "-"}, "option:-h option:--help"},
+      {{"live", "signoff", "me", "-"}, "option:-m option:--message option:-h option:--help"},
       {{"live", "signoff", "me", "-m", "x", "--m"}, ""},
       // A short option with its value joined takes no next word.
-      {{"live", "signoff", "-mX", "-"}, "option:--help"},
+      {{"live", "signoff", "-mX", "-"}, "option:-h option:--help"},
       {{"live", "signoff", "-mX", ""}, "hint:ID"},
       {{"live", "signoff", "-m", ""}, "hint:MESSAGE"},
       {{"live", "signoff", "-mX"}, ""},

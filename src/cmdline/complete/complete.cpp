@@ -152,19 +152,14 @@ class Candidates {
     const CommandDoc doc = describe(command, command.name, &root_);
     const bool short_too = !typed.starts_with("--");
     const auto offer = [&](const ArgumentDoc& option) {
-      if (option.arg == nullptr) {
-        // The built-ins: offered by their long spelling.
-        const std::string& spelling = option.spellings.back();
-        if (spelling.starts_with(typed)) {
-          out.push_back(Candidate{spelling, description_of(option), CandidateKind::option});
-        }
-        return;
+      // The built-ins (-h, --help, -V, --version) have no argument.
+      if (option.arg != nullptr) {
+        const Arg& arg = *option.arg;
+        // Once, unless it may be given again.
+        if (given(arg) && !arg.repeatable && !arg.counted && arg.negation.empty()) return;
+        // Not with an argument it conflicts with, nor with another of its group.
+        if (conflicts_with_given(arg) || grouped_out(arg)) return;
       }
-      const Arg& arg = *option.arg;
-      // Once, unless it may be given again.
-      if (given(arg) && !arg.repeatable && !arg.counted && arg.negation.empty()) return;
-      // Not with an argument it conflicts with, nor with another of its group.
-      if (conflicts_with_given(arg) || grouped_out(arg)) return;
       for (const std::string& spelling : option.spellings) {
         const bool is_short = !spelling.starts_with("--");
         if ((short_too || !is_short) && spelling.starts_with(typed)) {
