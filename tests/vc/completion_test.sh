@@ -38,7 +38,7 @@ cd "$tmp/work" || exit 1
 # remotes that cannot be read (a directory).
 mkdir -p "$tmp/repo/.vc" "$tmp/repo/other/.vc" "$tmp/broken/.vc/remotes"
 printf '%s\t%s\n' origin https://example.org/origin 'up stream' 'ssh://host/up stream' \
-  'k=v:w' x "q'uo\"te" x 'x$(touch pwned)' x 'back\slash' 'dir\end\' -dash x @at x \
+  'k=v:w' x "q'uo\"te" x 'x$(touch pwned)' x 'back\slash' "dir\\end\\" -dash x @at x \
   $'rtl\u202egnp.exe' x $'zero\u200bwidth' x >"$tmp/repo/.vc/remotes"
 printf '%s\n' main 'sp ace' 'e=f:g' '-b' 'y`touch pwned`' >"$tmp/repo/.vc/branches"
 printf 'inner\thttps://example.org/inner\n' >"$tmp/repo/other/.vc/remotes"
