@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../bench/case_vectors.hpp"
+#include "cmdline/output/text.hpp"
 #include "completion_property.hpp"
 #include "docs/completion.hpp"
 #include "edge_vectors.hpp"
@@ -55,14 +56,15 @@ TEST(Complete, OffersWhatTheParserWouldRead) {
       {{"deliver", "--r"}, "option:--reply-to"},
       {{"reply", "-"}, ""},
       {{"hook-check", ""}, ""},
-      // Options: not given ones, not conflicting ones; built-ins by their
-      // long spelling; short spellings only for a word of one dash.
-      {{"-"}, "option:--help option:--version"},
-      {{"live", "-"}, "option:--help"},
-      {{"live", "signoff", "me", "-"}, "option:-m option:--message option:--help"},
+      // Options: not given ones, not conflicting ones, the built-ins too;
+      // short spellings only for a word of one dash.
+      {{"-"}, "option:-h option:--help option:-V option:--version"},
+      {{"--"}, "option:--help option:--version"},
+      {{"live", "-"}, "option:-h option:--help"},
+      {{"live", "signoff", "me", "-"}, "option:-m option:--message option:-h option:--help"},
       {{"live", "signoff", "me", "-m", "x", "--m"}, ""},
       // A short option with its value joined takes no next word.
-      {{"live", "signoff", "-mX", "-"}, "option:--help"},
+      {{"live", "signoff", "-mX", "-"}, "option:-h option:--help"},
       {{"live", "signoff", "-mX", ""}, "hint:ID"},
       {{"live", "signoff", "-m", ""}, "hint:MESSAGE"},
       {{"live", "signoff", "-mX"}, ""},
@@ -210,8 +212,10 @@ TEST(Complete, PossibleValues) {
 }
 
 // A possible value with a control character in it is never offered: no
-// shell could take it as a word, nor read it as one line.
-constexpr std::string_view kOdd[] = {"a\tb", "a\nb", "a\x7f", "ab"};
+// shell could take it as a word, nor read it as one line; nor one with a
+// character of no width, or one that reorders the line (a menu would show
+// another word).
+constexpr std::string_view kOdd[] = {"a\tb", "a\nb", "a\x7f", "ab", "a\u202eb", "a\u200bb"};
 constexpr auto kOddArgs =
     cmdline::arguments({cmdline::positional("odd", "ODD").with_possible_values(kOdd)});
 constexpr cmdline::Command kOddTool{.name = "tool", .args = kOddArgs};
@@ -269,7 +273,23 @@ std::vector<cmdline::Candidate> hostile_names(const cmdline::CompletionRequest& 
           value("c1\xc2\x85", ""),
           value("bad\xff", ""),
           value("", ""),
-          value("plain", "again")};
+          value("plain", "again"),
+          value("rtl", "\u202egnp.exe, zero\u200bwidth")};
+}
+
+// The bidi controls and the characters of no width: a failure shows each
+// escaped, and no candidate holds one.
+constexpr std::string_view kInvisible[] = {
+    "\u061c", "\u200e", "\u200f", "\u202a", "\u202b", "\u202c", "\u202d", "\u202e", "\u2066",
+    "\u2067", "\u2068", "\u2069", "\u200b", "\u200c", "\u200d", "\u2060", "\ufeff"};
+
+std::vector<cmdline::Candidate> invisible_names(const cmdline::CompletionRequest& /*request*/) {
+  std::vector<cmdline::Candidate> found = {{"plain", "", {}}};
+  for (const std::string_view invisible : kInvisible) {
+    found.push_back({std::string(invisible) + "gnp.exe", "", {}});
+    found.push_back({"name" + std::string(invisible), "", {}});
+  }
+  return found;
 }
 
 std::vector<cmdline::Candidate> numbers(const cmdline::CompletionRequest& /*request*/) {
@@ -292,6 +312,7 @@ constexpr auto kFindArgs = cmdline::arguments({
         .with_completer(numbers),
     cmdline::option("mode", "--mode", "MODE").with_possible_values(kModes).with_completer(modes),
     cmdline::flag("quiet", "--quiet"),
+    cmdline::option("file", "--file", "FILE").with_completer(invisible_names),
 });
 constexpr cmdline::Command kFind[] = {cmdline::Command{.name = "find", .args = kFindArgs}};
 constexpr auto kFinderArgs = cmdline::arguments({
@@ -342,15 +363,23 @@ TEST(Completer, OffersWhatTheParserReadsThereAsValuesWithTheirDescriptions) {
   // not UTF-8, one read as an option, nor an empty one; descriptions safe
   // on a terminal, on one line.
   const auto found = complete_finder({"find", ""});
-  EXPECT_EQ(offered(found), "value:plain value:sp ace value:q'u\"o$(x)=:\\ value:- value:@at");
-  ASSERT_EQ(found.size(), 5U);
+  EXPECT_EQ(offered(found),
+            "value:plain value:sp ace value:q'u\"o$(x)=:\\ value:- value:@at value:rtl");
+  ASSERT_EQ(found.size(), 6U);
   EXPECT_EQ(found[0].description, "A plain one");
   EXPECT_EQ(found[1].description, "line\\u{a}break\\u{9}tab \\u{1b}[31mred\\u{85}");
   EXPECT_EQ(found[3].description, "a lone dash is a word");
+  EXPECT_EQ(found[5].description, "\\u{202e}gnp.exe, zero\\u{200b}width");
+  // Nor one with a bidi control or a character of no width, which a failure
+  // shows escaped.
+  for (const std::string_view invisible : kInvisible) {
+    EXPECT_NE(cmdline::text::shown(invisible), invisible);
+  }
+  EXPECT_EQ(offered(complete_finder({"find", "--file", ""})), "value:plain");
   // Where the program reads response files, a word of its own that begins
   // with '@' is one.
   EXPECT_EQ(offered(complete_finder({"find", ""}, kReadsResponseFiles)),
-            "value:plain value:sp ace value:q'u\"o$(x)=:\\ value:-");
+            "value:plain value:sp ace value:q'u\"o$(x)=:\\ value:- value:rtl");
   // Those that begin with the typed part.
   EXPECT_EQ(offered(complete_finder({"find", "p"})), "value:plain");
   EXPECT_EQ(offered(complete_finder({"find", "--q"})), "option:--quiet");
@@ -360,6 +389,36 @@ TEST(Completer, OffersWhatTheParserReadsThereAsValuesWithTheirDescriptions) {
   EXPECT_EQ(offered(complete_finder({"find", "--count=1"})), "value:--count=12");
   EXPECT_EQ(offered(complete_finder({"find", "--mode", ""})), "value:fast");
   EXPECT_EQ(complete_finder({"find", "--mode", ""}).at(0).description, "Quick");
+}
+
+// Many values, each found twice or more: each offered once, where it was
+// first found, with the description it had there.
+constexpr std::size_t kManyNames = 20000;
+
+std::string many_name(std::size_t i) { return "name" + std::to_string(i); }
+
+std::vector<cmdline::Candidate> many_names(const cmdline::CompletionRequest& /*request*/) {
+  std::vector<cmdline::Candidate> found;
+  for (std::size_t i = 0; i < kManyNames; ++i) {
+    found.push_back({many_name(i), "first", {}});
+    if (i % 3 == 0) found.push_back({many_name(i / 2), "again", {}});
+  }
+  for (std::size_t i = kManyNames; i-- > 0;) found.push_back({many_name(i), "last", {}});
+  return found;
+}
+
+constexpr auto kManyArgs =
+    cmdline::arguments({cmdline::positional("name", "NAME").with_completer(many_names)});
+constexpr cmdline::Command kMany{.name = "many", .args = kManyArgs};
+
+TEST(Completer, OffersEachValueOnceInTheOrderFound) {
+  const std::vector<std::string> words = {"many", ""};
+  const std::vector<cmdline::Candidate> found = cmdline::complete(kMany, words, 1);
+  ASSERT_EQ(found.size(), kManyNames);
+  for (std::size_t i = 0; i < kManyNames; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(found[i], (cmdline::Candidate{many_name(i), "first", cmdline::CandidateKind::value}));
+  }
 }
 
 TEST(Completer, ThatFailsGivesNothing) {

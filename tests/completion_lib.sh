@@ -17,8 +17,9 @@ sorted() {
 # The driver: zsh runs COMMAND in a pseudo-terminal, waits for its PROMPT,
 # types TEXT between two keys bound in the shell, and prints what the shell
 # showed in between (the line, what it lists, any message), then a line
-# ">>>" and the line as it stands. The terminal is a dumb one, so that the
-# shells draw with plain text and line breaks.
+# ">>>" and the line as it stands. With a fourth argument, a pattern, it
+# reads on until what the shell showed matches it. The terminal is a dumb
+# one, so that the shells draw with plain text and line breaks.
 pty_driver() {
   cat <<'EOF'
 setopt extended_glob
@@ -26,7 +27,7 @@ zmodload zsh/zpty || exit 1
 zpty shell "stty rows 500 cols 200; TERM=dumb exec $1"
 zpty -r shell out "*$2" || exit 1
 zpty -w -n shell $'\C-x\C-b'"$3"$'\C-x\C-e'
-zpty -r shell out '*>>>*<<<*' || exit 1
+zpty -r shell out "${4:-*>>>*<<<*}" || exit 1
 zpty -d shell
 out=${out//[$'\r\a']/}
 out=${out//$'\e['[0-9\;?]#[a-zA-Z]/}
@@ -39,7 +40,8 @@ typed_to() {
 
 # Each shell's settings: the completion script where the shell finds it, a
 # prompt to wait for, and the two keys, which mark the start of what the
-# shell shows and its end with the line.
+# shell shows and its end with the line; a third shows the line and keeps
+# it.
 bash_rc() {
   cat <<'EOF'
 if [[ -n ${WITH_BASH_COMPLETION-} ]]; then
@@ -57,8 +59,10 @@ bind 'set bell-style none'
 bind '"\C-x\C-l": possible-completions'
 start-answer() { printf '\n[[[\n'; }
 end-answer() { printf '\n>>>%s<<<\n' "$READLINE_LINE"; READLINE_LINE=''; }
+show-line() { printf '\n>>>%s<<<\n' "$READLINE_LINE"; }
 bind -x '"\C-x\C-b": start-answer'
 bind -x '"\C-x\C-e": end-answer'
+bind -x '"\C-x\C-p": show-line'
 EOF
 }
 zsh_rc() {
@@ -69,10 +73,13 @@ PS1='<zsh> ' RPS1=''
 unset zle_bracketed_paste
 start-answer() { zle -I; print -rn -- $'\n[[[\n' }
 end-answer() { zle -I; print -rn -- $'\n>>>'$BUFFER$'<<<\n'; BUFFER='' }
+show-line() { zle -I; print -rn -- $'\n>>>'$BUFFER$'<<<\n' }
 zle -N start-answer
 zle -N end-answer
+zle -N show-line
 bindkey '^X^B' start-answer
 bindkey '^X^E' end-answer
+bindkey '^X^P' show-line
 EOF
 }
 fish_rc() {
@@ -82,8 +89,10 @@ function fish_right_prompt; end
 function fish_greeting; end
 function start-answer; printf '\n[[[\n'; end
 function end-answer; printf '\n>>>%s<<<\n' (commandline | string collect); commandline ''; end
+function show-line; printf '\n>>>%s<<<\n' (commandline | string collect); end
 bind \cx\cb start-answer
 bind \cx\ce end-answer
+bind \cx\cp show-line
 EOF
 }
 # elvish binds single keys: Ctrl-X does nothing, Ctrl-B and Ctrl-E mark
@@ -131,26 +140,40 @@ set edit:completion:binding[Ctrl-E] = { edit:completion:accept; end-answer }
 EOF
 }
 
+# typed_in SHELL TEXT [PATTERN]: the driver on SHELL, started with its
+# settings.
+typed_in() {
+  local shell=$1
+  shift
+  case $shell in
+    bash) typed_to "bash --noprofile --rcfile $tmp/rc.bash -i" '<bash> ' "$@" ;;
+    zsh) typed_to "env ZDOTDIR=$tmp/zdot zsh -d -i" '<zsh> ' "$@" ;;
+    fish) typed_to "fish -i -C 'source $tmp/rc.fish'" '<fish> ' "$@" ;;
+    elvish) typed_to "elvish -rc $tmp/rc.elv" '<elvish> ' "$@" ;;
+  esac
+}
+
 # A line typed and a Tab: what the shell showed, a line ">>>" and the line
 # then.
-tab_bash() {
-  typed_to "bash --noprofile --rcfile $tmp/rc.bash -i" '<bash> ' "$1"$'\t'
-}
-tab_zsh() {
-  typed_to "env ZDOTDIR=$tmp/zdot zsh -d -i" '<zsh> ' "$1"$'\t'
-}
-tab_fish() {
-  typed_to "fish -i -C 'source $tmp/rc.fish'" '<fish> ' "$1"$'\t'
-}
-tab_elvish() {
-  typed_to "elvish -rc $tmp/rc.elv" '<elvish> ' "$1"$'\t'
+tab_bash() { typed_in bash "$1"$'\t'; }
+tab_zsh() { typed_in zsh "$1"$'\t'; }
+tab_fish() { typed_in fish "$1"$'\t'; }
+tab_elvish() { typed_in elvish "$1"$'\t'; }
+
+# entered SHELL LINE: LINE typed in SHELL, a Tab, then Enter: the line as
+# the Tab left it, then a line "<<<" and what running it printed.
+entered() {
+  local out
+  out=$(typed_in "$1" "$2"$'\t\cx\cp\r' '*>>>*<<<*>>><<<*') || return
+  out=${out#*$'\n>>>'}
+  printf '%s\n<<<%s' "${out%%'<<<'*}" "${out#*'<<<'}"
 }
 
 # What a shell offers for the last word of a line, one a line.
 # bash lists them (possible-completions) one a line.
 offers_bash() {
   local out
-  out=$(typed_to "bash --noprofile --rcfile $tmp/rc.bash -i" '<bash> ' "$1"$'\cx\cl') || return
+  out=$(typed_in bash "$1"$'\cx\cl') || return
   grep -v '^<bash> ' <<<"${out%%$'\n>>>'*}"
 }
 # zsh lists them below the line, with descriptions (after " -- ") and
@@ -198,7 +221,7 @@ offers_fish() {
 # value alone.
 offers_elvish() {
   local typed=${1##* } out word
-  out=$(typed_to "elvish -rc $tmp/rc.elv" '<elvish> ' "$1"$'\cl') || return
+  out=$(typed_in elvish "$1"$'\cl') || return
   out=${out#*$'\n[[[\n'}
   while IFS= read -r word; do
     [[ -n $word ]] || continue

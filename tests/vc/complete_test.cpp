@@ -89,11 +89,11 @@ TEST(VcComplete, OffersWhatTheParserWouldRead) {
       // the top; never --trace. -v counts, so it is offered again; --quiet
       // conflicts with it.
       {{"-"},
-       "option:--help option:--version option:-C option:-v option:--verbose option:-q "
-       "option:--quiet option:--color option:--config"},
+       "option:-h option:--help option:-V option:--version option:-C option:-v "
+       "option:--verbose option:-q option:--quiet option:--color option:--config"},
       {{"-v", "-"},
-       "option:--help option:--version option:-C option:-v option:--verbose option:--color "
-       "option:--config"},
+       "option:-h option:--help option:-V option:--version option:-C option:-v "
+       "option:--verbose option:--color option:--config"},
       {{"-q", "--"}, "option:--help option:--version option:--color option:--config"},
       {{"--t"}, ""},
       {{"commit", "--"},
@@ -139,7 +139,7 @@ TEST(VcComplete, OffersWhatTheParserWouldRead) {
       {{"clone", "--recursive", "--re"}, ""},
       // One member of a group; nothing that conflicts.
       {{"config", "--get", "k", "-"},
-       "option:--help option:-C option:-v option:--verbose option:-q option:--quiet "
+       "option:-h option:--help option:-C option:-v option:--verbose option:-q option:--quiet "
        "option:--color option:--config"},
       {{"config", "-l", "--"},
        "option:--help option:--verbose option:--quiet option:--color option:--config"},

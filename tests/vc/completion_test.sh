@@ -30,13 +30,16 @@ mkdir -p "$HOME" "$tmp/work/sub"
 : >"$tmp/work/notes.txt"
 cd "$tmp/work" || exit 1
 # A repository: its remotes (a name, a tab, a URL) and branches, names that
-# hold a blank, = and :, quotes, a command to run; names that begin with a
-# dash or an @, which vc reads as an option or a response file there, and
-# are not offered. In its directory `other`, another repository. In
-# `broken`, remotes that cannot be read (a directory).
+# hold a blank, = and :, quotes, a command to run, a backslash (its URL
+# too); names that begin with a dash or an @, which vc reads as an option
+# or a response file there, and names that hold a bidi control or a
+# character of no width, which a menu would show as another: none of these
+# is offered. In its directory `other`, another repository. In `broken`,
+# remotes that cannot be read (a directory).
 mkdir -p "$tmp/repo/.vc" "$tmp/repo/other/.vc" "$tmp/broken/.vc/remotes"
 printf '%s\t%s\n' origin https://example.org/origin 'up stream' 'ssh://host/up stream' \
-  'k=v:w' x "q'uo\"te" x 'x$(touch pwned)' x -dash x @at x >"$tmp/repo/.vc/remotes"
+  'k=v:w' x "q'uo\"te" x 'x$(touch pwned)' x 'back\slash' "dir\\end\\" -dash x @at x \
+  $'rtl\u202egnp.exe' x $'zero\u200bwidth' x >"$tmp/repo/.vc/remotes"
 printf '%s\n' main 'sp ace' 'e=f:g' '-b' 'y`touch pwned`' >"$tmp/repo/.vc/branches"
 printf 'inner\thttps://example.org/inner\n' >"$tmp/repo/other/.vc/remotes"
 
@@ -50,7 +53,7 @@ printf 'inner\thttps://example.org/inner\n' >"$tmp/repo/other/.vc/remotes"
 cases=(
   'vc |init clone commit log remote push config help'
   'vc d|'
-  'vc -|--help --version -C -v --verbose -q --quiet --color --config'
+  'vc -|-h --help -V --version -C -v --verbose -q --quiet --color --config'
   'vc --t|'
   'vc -C |sub/'
   'vc -C s|sub/'
@@ -74,11 +77,13 @@ cases=(
   # From the repository -C names; never one read as an option there.
   'vc -C ../repo push o|origin'
   'vc -C ../repo push -d|'
+  'vc -C ../repo push r|'
+  'vc -C ../repo push z|'
   'vc -C ../repo/other push |inner'
   'vc -C ../repo -C other remote remove |inner'
   'vc -C ../repo push origin m|main'
-  'vc -C ../repo push origin -|-f --force --force-with-lease --tags --all --help -C -v --verbose -q --quiet --color --config'
-  'vc config --get k -|--help -C -v --verbose -q --quiet --color --config'
+  'vc -C ../repo push origin -|-f --force --force-with-lease --tags --all -h --help -C -v --verbose -q --quiet --color --config'
+  'vc config --get k -|-h --help -C -v --verbose -q --quiet --color --config'
   'vc config --set k |<VALUE>'
   'vc push -f --force|'
   'vc push origin main --|--force --force-with-lease --tags --help --verbose --quiet --color --config'
@@ -136,6 +141,7 @@ repo_tabs=(
   "$p k"               "$p k=v:w "           "$p k=v:w "              "$p k=v:w "           "$p k=v:w "           "$p 'k=v:w' "
   "$p q"               "$p q\\'uo\\\"te "      "$p q\\'uo\\\"te "         "$p q\\'uo\\\"te "      "$p q\\'uo\\\"te "      "$p 'q''uo\"te' "
   "$p x"               "$p x\\\$\\(touch\\ pwned\\) " "$p x\\\$\\(touch\\ pwned\\) " "$p x\\\$\\(touch\\ pwned\\) " "$p x\\\$\\(touch\\ pwned\\) " "$p 'x\$(touch pwned)' "
+  "$p b"               "$p back\\\\slash "  "$p back\\\\slash "     "$p back\\\\slash "  "$p back\\\\slash "  "$p back\\slash "
   "$p -da"             -                     -                        -                     -                     -
   "$p @a"              -                     -                        -                     -                     -
   "$p origin s"        "$p origin sp\\ ace "  "$p origin sp\\ ace "     "$p origin sp\\ ace "  "$p origin sp\\ ace "  "$p origin 'sp ace' "
@@ -145,6 +151,96 @@ repo_tabs=(
   'vc -C other push i' 'vc -C other push inner ' 'vc -C other push inner ' 'vc -C other push inner ' 'vc -C other push inner ' 'vc -C other push inner '
   'vc -C other clone u --branch s' 'vc -C other clone u --branch sp\ ace ' 'vc -C other clone u --branch sp\ ace ' 'vc -C other clone u --branch sp\ ace ' 'vc -C other clone u --branch sp\ ace ' "vc -C other clone u --branch 'sp ace' "
 )
+# Remotes named to run a command, expand a variable or history, or leave a
+# quote open, each alone in a repository of its own, completed after a
+# double quote left open, a single one, or none, then Enter: the line each
+# shell makes of it, and what vc is then given, the name as it stands;
+# nothing on the line is run (no file PWNED appears).
+entered_lines=(
+  # name           typed bash                     zsh                       fish
+  '$(touch PWNED)' '"'  '"\$(touch PWNED)" '      '"\$(touch PWNED)" '      '"\$(touch PWNED)" '
+  '$(touch PWNED)' "'"  "'\$(touch PWNED)' "      "'\$(touch PWNED)' "      "'\$(touch PWNED)' "
+  '$(touch PWNED)' ''   '\$\(touch\ PWNED\) '     '\$\(touch\ PWNED\) '     '\$\(touch\ PWNED\) '
+  '`touch PWNED`'  '"'  '"\`touch PWNED\`" '      '"\`touch PWNED\`" '      '"`touch PWNED`" '
+  '`touch PWNED`'  "'"  "'\`touch PWNED\`' "      "'\`touch PWNED\`' "      "'\`touch PWNED\`' "
+  '`touch PWNED`'  ''   '\`touch\ PWNED\` '       '\`touch\ PWNED\` '       '`touch\ PWNED` '
+  '"$HOME"'        '"'  '"\"\$HOME\"" '           '"\"\$HOME\"" '           '"\"\$HOME\"" '
+  '"$HOME"'        "'"  "'\"\$HOME\"' "           "'\"\$HOME\"' "           "'\"\$HOME\"' "
+  '"$HOME"'        ''   '\"\$HOME\" '             '\"\$HOME\" '             '\"\$HOME\" '
+  '!x'             '"'  '""\!"x" '                '"\!x" '                  '"!x" '
+  '!x'             "'"  "'!x' "                   "'!x' "                   "'!x' "
+  '!x'             ''   '\!x '                    '\!x '                    '!x '
+  'end!'           '"'  '"end"\!"" '              '"end\!" '                '"end!" '
+  'end!'           "'"  "'end!' "                 "'end!' "                 "'end!' "
+  "'quo'te'"       '"'  "\"'quo'te'\" "           "\"'quo'te'\" "           "\"'quo'te'\" "
+  "'quo'te'"       "'"  "''\\''quo'\\''te'\\''' " "''\\''quo'\\''te'\\''' " "'\\'quo\\'te\\'' "
+  "'quo'te'"       ''   "\\'quo\\'te\\' "         "\\'quo\\'te\\' "         "\\'quo\\'te\\' "
+  'a\b'            '"'  '"a\\b" '                 '"a\\b" '                 '"a\\b" '
+  'a\b'            "'"  "'a\\b' "                 "'a\\b' "                 "'a\\\\b' "
+  'a\b'            ''   'a\\b '                   'a\\b '                   'a\\b '
+)
+# check_entered COLUMN: each line of entered_lines, in its repository; the
+# column of the line each shell makes: 1 bash, 2 zsh, 3 fish.
+check_entered() {
+  local column=$1 i name typed expected out record
+  mkdir -p "$tmp/hostile/.vc"
+  cd "$tmp/hostile" || exit 1
+  for ((i = 0; i < ${#entered_lines[@]}; i += 5)); do
+    name=${entered_lines[i]} typed="vc push ${entered_lines[i + 1]}"
+    expected="vc push ${entered_lines[i + 1 + column]}"
+    printf '%s\thttps://example.org/\n' "$name" >.vc/remotes
+    record=$(vc push "$name")
+    out=$(entered "$shell" "$typed" 2>"$tmp/errors")
+    if [[ ${out%%$'\n<<<'*} != "$expected" || -s $tmp/errors ]]; then
+      fail "$label: '$typed' then Tab gives $(printf %q "${out%%$'\n<<<'*}"), expected" \
+        "$(printf %q "$expected") $(head -c 200 "$tmp/errors" | tr '\n' ' ')"
+    elif ! grep -qxF -- "$record" <<<"${out#*$'\n<<<'}"; then
+      fail "$label: '$typed' then Tab and Enter gives vc no remote '$name':" \
+        "$(grep -v '^$' <<<"${out#*$'\n<<<'}" | head -c 300)"
+    fi
+    [[ ! -e PWNED ]] || fail "$label: '$typed' then Tab and Enter ran a command"
+    rm -f PWNED
+  done
+  cd "$tmp/work" || exit 1
+}
+
+# A repository in the home directory, ~/r, named with -C as each shell
+# gives the words it runs: a leading ~, ~USER (zsh), $NAME and ${NAME}
+# expanded, in double quotes too (fish: a word without quotes or escapes,
+# and no ${NAME}, which it has not); nothing else, and nothing is run (no
+# file PWNED appears). The line typed, then Tab: "y" where a shell
+# completes the remote of ~/r, "-" where it leaves the line as it is.
+mkdir -p "$HOME/r/.vc"
+printf 'home\thttps://example.org/home\n' >"$HOME/r/.vc/remotes"
+export R=r
+# shellcheck disable=SC2034 # check_expanded reads it
+expanded_lines=(
+  # line                              bash zsh fish
+  'vc -C ~/r push '                   y    y   y
+  'vc -C $HOME/r push '               y    y   y
+  'vc -C ${HOME}/r push '             y    y   -
+  'vc -C "$HOME"/r push '             y    y   -
+  'vc -C "$HOME/$R" push '            y    y   -
+  'vc -C $NOSUCH$HOME/$R push '       y    y   y
+  'vc -C ~ -C $R push '               y    y   y
+  'vc -C ~root/..$HOME/r push '       -    y   -
+  "vc -C '\$HOME'/r push "            -    -   -
+  'vc -C \$HOME/r push '              -    -   -
+  'vc -C "~"/r push '                 -    -   -
+  'vc -C ~/r$(touch PWNED) push '     -    -   -
+  'vc -C ~/r`touch PWNED` push '      -    -   -
+)
+# check_expanded COLUMN: each line of expanded_lines: 1 bash, 2 zsh, 3 fish.
+check_expanded() {
+  local i expected
+  for ((i = 0; i < ${#expanded_lines[@]}; i += 4)); do
+    expected=${expanded_lines[i]}
+    [[ ${expanded_lines[i + $1]} == y ]] && expected+='home '
+    tabbed "${expanded_lines[i]}" "$expected"
+  done
+  [[ ! -e PWNED ]] || fail "$label: a command on the line was run"
+}
+
 # check_typing COLUMN: the lines of both tables, each in its directory.
 check_typing() {
   cd "$tmp/names" || exit 1
@@ -172,6 +268,8 @@ case $mode in
       [[ -n $with ]] || label='bash without bash-completion'
       check_cases bash
       check_typing "$((with ? 1 : 2))"
+      check_entered 1
+      check_expanded 1
     done
     ;;
   zsh)
@@ -180,11 +278,16 @@ case $mode in
     shell=zsh label=zsh
     check_cases zsh
     check_typing 3
-    # A completer's candidates are listed with their descriptions.
+    check_entered 2
+    check_expanded 2
+    # A completer's candidates are listed with their descriptions, each as
+    # it stands.
     cd "$tmp/repo" || exit 1
     out=$(tab_zsh 'vc push ')
     grep -Eq '^origin +-- https://example\.org/origin *$' <<<"$out" ||
       fail "zsh: 'vc push ' lists no remote with its URL: $out"
+    grep -Eq '^back\\slash +-- dir\\end\\ *$' <<<"$out" ||
+      fail "zsh: 'vc push ' lists no remote back\\slash described by dir\\end\\: $out"
     cd "$tmp/work" || exit 1
     ;;
   fish)
@@ -195,6 +298,8 @@ case $mode in
     shell=fish label=fish
     check_cases fish
     check_typing 4
+    check_entered 3
+    check_expanded 3
     ;;
   elvish)
     ready elvish

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 #include "cmdline/detail/reading.hpp"
 #include "cmdline/output/doc.hpp"
@@ -23,7 +24,8 @@ namespace {
 
 constexpr std::string_view response_file_about = "A file of words, one a line";
 
-// The first sentence of `text`, on one line: what a completion menu shows.
+// The first sentence of `text`, on one line and safe on a terminal, as a
+// failure shows it: what a completion menu shows.
 std::string summary(std::string_view text) {
   std::string out;
   for (const char c : text) {
@@ -32,26 +34,21 @@ std::string summary(std::string_view text) {
   }
   if (const auto end = out.find(". "); end != std::string::npos) out.resize(end);
   while (!out.empty() && (out.back() == '.' || out.back() == ' ')) out.pop_back();
-  return out;
+  return text::escaped(out, text::Escapes::message);
 }
 
 std::string description_of(const ArgumentDoc& doc) {
   return summary(doc.description.empty() ? doc.nature : doc.description);
 }
 
-// Whether `text` holds a control character (C0, DEL or C1) or a byte that
-// is not UTF-8: no word a shell is offered, nor one line of an answer.
+// Whether `text` holds a byte that is not UTF-8 or a character a failure
+// shows escaped (text::Escapes::message): a control character (a tab, a
+// line break), a bidi control that would reorder what a menu shows, a
+// character of no width. No such word is offered: a menu would show it as
+// another, and an answer's line could break.
 bool unsafe_word(std::string_view text) {
-  if (!is_valid_utf8(text)) return true;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x20 || byte == 0x7f) return true;
-    // U+0080 to U+009F are C2 80 to C2 9F.
-    if (byte == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xa0) {
-      return true;
-    }
-  }
-  return false;
+  if (std::ranges::all_of(text, [](const char c) { return c >= 0x20 && c < 0x7f; })) return false;
+  return text::escaped(text, text::Escapes::message) != text;
 }
 
 // What may stand at the cursor, from where the reading of the words before
@@ -155,19 +152,14 @@ class Candidates {
     const CommandDoc doc = describe(command, command.name, &root_);
     const bool short_too = !typed.starts_with("--");
     const auto offer = [&](const ArgumentDoc& option) {
-      if (option.arg == nullptr) {
-        // The built-ins: offered by their long spelling.
-        const std::string& spelling = option.spellings.back();
-        if (spelling.starts_with(typed)) {
-          out.push_back(Candidate{spelling, description_of(option), CandidateKind::option});
-        }
-        return;
+      // The built-ins (-h, --help, -V, --version) have no argument.
+      if (option.arg != nullptr) {
+        const Arg& arg = *option.arg;
+        // Once, unless it may be given again.
+        if (given(arg) && !arg.repeatable && !arg.counted && arg.negation.empty()) return;
+        // Not with an argument it conflicts with, nor with another of its group.
+        if (conflicts_with_given(arg) || grouped_out(arg)) return;
       }
-      const Arg& arg = *option.arg;
-      // Once, unless it may be given again.
-      if (given(arg) && !arg.repeatable && !arg.counted && arg.negation.empty()) return;
-      // Not with an argument it conflicts with, nor with another of its group.
-      if (conflicts_with_given(arg) || grouped_out(arg)) return;
       for (const std::string& spelling : option.spellings) {
         const bool is_short = !spelling.starts_with("--");
         if ((short_too || !is_short) && spelling.starts_with(typed)) {
@@ -252,7 +244,10 @@ class Candidates {
     // A word of its own beginning with '-' is read as an option; one
     // beginning with '@' is a response file where the program reads them.
     const bool own_word = before.empty();
-    for (Candidate& candidate : found) {
+    // The values offered so far, each once, in the order found.
+    std::unordered_set<std::string_view> offered;
+    offered.reserve(found.size());
+    for (const Candidate& candidate : found) {
       const std::string_view value = candidate.text;
       if (value.empty() || !value.starts_with(typed) || unsafe_word(value)) continue;
       if (own_word &&
@@ -264,11 +259,8 @@ class Candidates {
           std::ranges::find(arg.possible_values, value) == arg.possible_values.end()) {
         continue;
       }
-      std::string word = std::string(before).append(value);
-      if (std::ranges::any_of(out, [&](const Candidate& had) { return had.text == word; })) {
-        continue;
-      }
-      out.push_back(Candidate{std::move(word),
+      if (!offered.insert(value).second) continue;
+      out.push_back(Candidate{std::string(before).append(value),
                               text::escaped(candidate.description, text::Escapes::message),
                               CandidateKind::value});
     }
@@ -344,14 +336,7 @@ std::vector<Candidate> complete(const Command& root, std::span<const std::string
   MatchSet matches;
   const Stand stand = read_to_cursor(root, before, matches);
   std::vector<Candidate> out = Candidates(root, stand, matches, before, environment).at(typed);
-  // A text with a tab, a line break or another control character is no
-  // word a shell can take, nor one line of an answer.
-  std::erase_if(out, [](const Candidate& candidate) {
-    return std::ranges::any_of(candidate.text, [](const char c) {
-      const auto byte = static_cast<unsigned char>(c);
-      return byte < 0x20 || byte == 0x7f;
-    });
-  });
+  std::erase_if(out, [](const Candidate& candidate) { return unsafe_word(candidate.text); });
   return out;
 }
 

@@ -47,11 +47,13 @@ struct Candidate {
 // values it finds, each a Candidate with its `text` and a `description` (its
 // `kind` is not read: they are offered as values). The engine keeps those
 // that begin with what is typed and that the parser reads there as that
-// value: never one that holds a control character or is not UTF-8, one
-// the argument's type refuses, one read as an option (a word of its own
-// beginning with '-'), nor, where the program reads response files, one
-// read as a response file (a word of its own beginning with '@'). A
-// completer that throws gives nothing.
+// value: never one that is not UTF-8 or holds a character a failure shows
+// escaped (text::Escapes::message: a control character, a bidi control, a
+// character of no width), one the argument's type refuses, one read as an
+// option (a word of its own beginning with '-'), nor, where the program
+// reads response files, one read as a response file (a word of its own
+// beginning with '@'). Descriptions show such characters escaped, as
+// failures do. A completer that throws gives nothing.
 class CompletionRequest {
  public:
   // The values given before the cursor for the argument `id`, in the order
@@ -113,9 +115,10 @@ class CompletionRequest {
 // one, is not offered; nothing is offered after `--` or inside a trailing
 // list; `--name=` completes the value of `--name`. Where the root reads
 // response files, a word that begins with '@' before `--` is one: a file
-// name after "@". No candidate's text holds a control character (a tab, a
-// line break), and descriptions are one line: a candidate is a line of
-// text, tab, description. An argument with a completer is offered what it
+// name after "@". No candidate's text holds a character a failure shows
+// escaped (a tab, a line break, a bidi control, a character of no width),
+// and descriptions are one line, safe on a terminal: a candidate is a line
+// of text, tab, description. An argument with a completer is offered what it
 // finds (see CompletionRequest), as values with their descriptions, and
 // nothing else: no hint and no file names, whatever it finds. `environment`
 // is what a completer is given; without it, an empty one.
