@@ -4,8 +4,8 @@
 # `vc-gen bash|zsh|fish|elvish`, vc.md from `vc-gen markdown`, vc.json from
 # `vc-gen json`), its usage, and vc's man page as mandoc, groff and man
 # read it: no warning from any of them, the sections a reader looks for,
-# the environment variables of the grammar, and the deprecated spelling of
-# `clone --recurse-submodules`. vc-gen runs in an empty environment. With
+# the environment variables of the grammar, the deprecated spelling of
+# `clone --recurse-submodules` and the range of `clone --depth`. vc-gen runs in an empty environment. With
 # QUORL_UPDATE_GOLDEN set the golden files are rewritten instead; review the
 # diff before keeping it.
 # Usage: docs_test.sh VC_GEN GOLDEN_DIR
@@ -177,6 +177,10 @@ entry=$(sed -n '/^ *--recurse-submodules$/,/^$/p' "$tmp/page.txt" | tr -s ' \n' 
 grep -x ' *vc remote \[OPTIONS\].*' "$tmp/page.txt" >"$tmp/usage"
 printf '       vc remote [OPTIONS] [COMMAND]\n%.0s' 1 2 | diff - "$tmp/usage" >"$tmp/diff" ||
   fail "the usage of vc remote reads otherwise:"$'\n'"$(cat "$tmp/diff")"
+# The range of `clone --depth`.
+entry=$(sed -n '/^ *--depth <DEPTH>$/,/^$/p' "$tmp/page.txt" | tr -s ' \n' ' ')
+[[ $entry == ' --depth <DEPTH> Copy only this many recent commits [range: 1 to 1000000] ' ]] ||
+  fail "--depth reads '$entry'"
 # Hidden arguments and commands are not on the page.
 for hidden in trace debug; do
   ! grep -qi -- "$hidden" "$page" || fail "vc.1 names the hidden $hidden"

@@ -513,7 +513,10 @@ struct ValueType {
   std::string_view name{};         // in messages: "an unsigned 64-bit integer"
   std::string_view description{};  // "a whole decimal number from 0 to 9"; empty: any word
   std::string_view range{};        // "0 to 9" for numbers; else empty
-  std::string_view example{};      // a word it accepts
+  // Help states the range: the type has one, and it is narrower than what
+  // the C++ type it reads into holds (`bounded`), or that type is no number.
+  bool range_in_help = false;
+  std::string_view example{};  // a word it accepts
   std::span<const std::string_view> possible_values{};
   ValueCheck (*check)(std::string_view word) = nullptr;
   const void* reads_into = nullptr;  // the C++ type: see `reads_as`
@@ -564,7 +567,18 @@ consteval ValueType describe_type() {
   ValueType type{
       .name = Traits::name, .check = &check_word<Tag>, .reads_into = &type_identity<value_of<Tag>>};
   if constexpr (requires { Traits::description; }) type.description = Traits::description;
-  if constexpr (requires { Traits::range; }) type.range = Traits::range;
+  if constexpr (requires { Traits::range; }) {
+    type.range = Traits::range;
+    type.range_in_help = !type.range.empty();
+    using Read = value_of<Tag>;
+    if constexpr (std::numeric_limits<Read>::is_integer && requires {
+                    Traits::minimum;
+                    Traits::maximum;
+                  }) {
+      type.range_in_help = std::cmp_not_equal(Traits::minimum, std::numeric_limits<Read>::min()) ||
+                           std::cmp_not_equal(Traits::maximum, std::numeric_limits<Read>::max());
+    }
+  }
   type.example = "value";
   if constexpr (requires { Traits::example; }) type.example = Traits::example;
   if constexpr (requires { Traits::possible_values; }) {

@@ -227,6 +227,9 @@ ArgumentDoc describe_argument(const Command& command, const Arg& arg) {
     }
     fact(text + "]");
   }
+  if (arg.type->range_in_help && arg.kind != ArgKind::flag) {
+    fact("[range: " + std::string(arg.type->range) + "]");
+  }
   if (!arg.possible_values.empty()) fact("[possible values: " + possible_values_text(arg) + "]");
   if (!arg.required_if_arg.empty()) {
     fact("[required when " + named(arg.required_if_arg) + " is " +

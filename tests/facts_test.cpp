@@ -1,0 +1,180 @@
+// What help and the documents state of an argument beyond its texts: the
+// range of a number narrower than its C++ type. Help, the man page and the
+// Markdown state it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "cmdline/define/definition.hpp"
+#include "cmdline/define/values.hpp"
+#include "cmdline/output/help.hpp"
+#include "docs/manpage.hpp"
+#include "docs/markdown.hpp"
+
+namespace facts {
+
+// A share of a whole: a type of its own with a range, read into no number.
+struct Percent {
+  std::uint32_t value = 0;
+};
+
+}  // namespace facts
+
+template <>
+struct cmdline::value_traits<facts::Percent> {
+  static constexpr std::string_view name = "a percentage";
+  static constexpr std::string_view range = "0 to 100";
+  static constexpr bool parse(std::string_view word, facts::Percent& out) {
+    std::uint64_t number = 0;
+    if (!cmdline::read_unsigned(word, 100, number)) return false;
+    out.value = static_cast<std::uint32_t>(number);
+    return true;
+  }
+  static void format(std::string& out, const facts::Percent& value) {
+    out += std::to_string(value.value);
+  }
+};
+
+namespace {
+
+using cmdline::Arg;
+using cmdline::bounded;
+using cmdline::Command;
+using cmdline::type;
+
+constexpr Arg kFetchArgs[] = {
+    cmdline::positional("remote", "REMOTE").with_help("Where from"),
+    cmdline::option("jobs", "--jobs", "N", type<bounded<std::uint32_t, 1, 64>>)
+        .with_default("4")
+        .with_help("How many at once"),
+    // Narrower at one end only.
+    cmdline::option("depth", "--depth", "N",
+                    type<bounded<std::int64_t, 0, std::numeric_limits<std::int64_t>::max()>>)
+        .with_help("How far back"),
+    cmdline::option("offset", "--offset", "N", type<bounded<std::int32_t, -10, 10>>)
+        .with_help("Where to start reading"),
+    // The whole of its C++ type: nothing to state.
+    cmdline::option("size", "--size", "N",
+                    type<bounded<std::uint32_t, 0, std::numeric_limits<std::uint32_t>::max()>>)
+        .with_help("How much"),
+    cmdline::option("limit", "--limit", "N", type<std::uint32_t>).with_help("Stop after this many"),
+    cmdline::option("share", "--share", "PERCENT", type<facts::Percent>)
+        .with_help("How much of it"),
+};
+constexpr Command kSubcommands[] = {
+    Command{.name = "status", .about = "Show the state"},
+    Command{.name = "fetch", .about = "Fetch from a remote", .args = kFetchArgs},
+};
+constexpr Command kTool{
+    .name = "tool", .about = "Keep things in step", .subcommands = kSubcommands};
+
+const Command& fetch() { return kSubcommands[1]; }
+
+TEST(Facts, HelpStatesTheFactsOfEachArgument) {
+  EXPECT_EQ(cmdline::render_help(fetch(), "tool fetch", {}, &kTool), R"(Fetch from a remote
+
+Usage: tool fetch [OPTIONS] [REMOTE]
+
+Arguments:
+  [REMOTE]               Where from
+
+Options:
+      --jobs <N>         How many at once [default: 4] [range: 1 to 64]
+      --depth <N>        How far back [range: 0 to 9223372036854775807]
+      --offset <N>       Where to start reading [range: -10 to 10]
+      --size <N>         How much
+      --limit <N>        Stop after this many
+      --share <PERCENT>  How much of it [range: 0 to 100]
+  -h, --help             Print help)");
+}
+
+// At 40 columns each description goes under its label; a fact keeps its
+// name with what follows it.
+TEST(Facts, NarrowHelpKeepsEachFactWhole) {
+  EXPECT_EQ(cmdline::render_help(fetch(), "tool fetch", {.width = 40}, &kTool),
+            R"(Fetch from a remote
+
+Usage: tool fetch [OPTIONS] [REMOTE]
+
+Arguments:
+  [REMOTE]
+          Where from
+
+Options:
+      --jobs <N>
+          How many at once [default: 4]
+          [range: 1 to 64]
+      --depth <N>
+          How far back [range: 0 to
+          9223372036854775807]
+      --offset <N>
+          Where to start reading
+          [range: -10 to 10]
+      --size <N>
+          How much
+      --limit <N>
+          Stop after this many
+      --share <PERCENT>
+          How much of it [range: 0 to
+          100]
+  -h, --help
+          Print help)");
+}
+
+// The text of `document` from `from` up to `to`.
+std::string between(const std::string& document, std::string_view from, std::string_view to) {
+  const std::size_t start = document.find(from);
+  const std::size_t end = document.find(to, start);
+  if (start == std::string::npos || end == std::string::npos) return "not found: " + document;
+  return document.substr(start, end - start);
+}
+
+TEST(Facts, TheManPageStatesEach) {
+  const std::string page = docs::man_page(kTool, {});
+  EXPECT_EQ(between(page, ".SS \"tool fetch\"", ".TP\n    \\fB\\-\\-size"), R"(.SS "tool fetch"
+Fetch from a remote
+.SY "tool fetch"
+[\fIOPTIONS\fR] [\fIREMOTE\fR]
+.YS
+.nh
+.TP
+[\fIREMOTE\fR]
+Where from
+.TP
+    \fB\-\-jobs\fR <\fIN\fR>
+How many at once [default: 4] [range: 1 to 64]
+.TP
+    \fB\-\-depth\fR <\fIN\fR>
+How far back [range: 0 to 9223372036854775807]
+.TP
+    \fB\-\-offset\fR <\fIN\fR>
+Where to start reading [range: \-10 to 10]
+)");
+  EXPECT_EQ(page.substr(page.find(".TP\n    \\fB\\-\\-size")), R"(.TP
+    \fB\-\-size\fR <\fIN\fR>
+How much
+.TP
+    \fB\-\-limit\fR <\fIN\fR>
+Stop after this many
+.TP
+    \fB\-\-share\fR <\fIPERCENT\fR>
+How much of it [range: 0 to 100]
+)");
+}
+
+TEST(Facts, TheMarkdownStatesEach) {
+  const std::string page = docs::markdown(kTool, {});
+  EXPECT_NE(page.find("\n- `--jobs <N>`: How many at once \\[default: 4\\] \\[range: 1 to 64\\]\n"
+                      "- `--depth <N>`: How far back \\[range: 0 to 9223372036854775807\\]\n"
+                      "- `--offset <N>`: Where to start reading \\[range: -10 to 10\\]\n"
+                      "- `--size <N>`: How much\n"
+                      "- `--limit <N>`: Stop after this many\n"
+                      "- `--share <PERCENT>`: How much of it \\[range: 0 to 100\\]\n"),
+            std::string::npos)
+      << page;
+}
+
+}  // namespace
