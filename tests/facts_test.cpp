@@ -1,6 +1,7 @@
 // What help and the documents state of an argument beyond its texts: the
-// range of a number narrower than its C++ type. Help, the man page and the
-// Markdown state it.
+// range of a number narrower than its C++ type, and the arguments it cannot
+// be given with (on both sides, whichever declares it). Help, the man page
+// and the Markdown state each.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -63,6 +64,13 @@ constexpr Arg kFetchArgs[] = {
     cmdline::option("limit", "--limit", "N", type<std::uint32_t>).with_help("Stop after this many"),
     cmdline::option("share", "--share", "PERCENT", type<facts::Percent>)
         .with_help("How much of it"),
+    cmdline::flag("all", "--all").conflicts_with("remote").with_help("From every remote"),
+    cmdline::flag("dry_run", "--dry-run")
+        .with_short('n')
+        .conflicts_with("all")
+        .conflicts_with("force")
+        .with_help("Fetch nothing"),
+    cmdline::flag("force", "--force").make_hidden(),
 };
 constexpr Command kSubcommands[] = {
     Command{.name = "status", .about = "Show the state"},
@@ -79,7 +87,7 @@ TEST(Facts, HelpStatesTheFactsOfEachArgument) {
 Usage: tool fetch [OPTIONS] [REMOTE]
 
 Arguments:
-  [REMOTE]               Where from
+  [REMOTE]               Where from [conflicts with: --all]
 
 Options:
       --jobs <N>         How many at once [default: 4] [range: 1 to 64]
@@ -88,6 +96,8 @@ Options:
       --size <N>         How much
       --limit <N>        Stop after this many
       --share <PERCENT>  How much of it [range: 0 to 100]
+      --all              From every remote [conflicts with: [REMOTE], --dry-run]
+  -n, --dry-run          Fetch nothing [conflicts with: --all]
   -h, --help             Print help)");
 }
 
@@ -101,7 +111,8 @@ Usage: tool fetch [OPTIONS] [REMOTE]
 
 Arguments:
   [REMOTE]
-          Where from
+          Where from [conflicts
+          with: --all]
 
 Options:
       --jobs <N>
@@ -120,6 +131,12 @@ Options:
       --share <PERCENT>
           How much of it [range: 0 to
           100]
+      --all
+          From every remote [conflicts
+          with: [REMOTE], --dry-run]
+  -n, --dry-run
+          Fetch nothing [conflicts
+          with: --all]
   -h, --help
           Print help)");
 }
@@ -142,7 +159,7 @@ Fetch from a remote
 .nh
 .TP
 [\fIREMOTE\fR]
-Where from
+Where from [conflicts with: \-\-all]
 .TP
     \fB\-\-jobs\fR <\fIN\fR>
 How many at once [default: 4] [range: 1 to 64]
@@ -162,17 +179,28 @@ Stop after this many
 .TP
     \fB\-\-share\fR <\fIPERCENT\fR>
 How much of it [range: 0 to 100]
+.TP
+    \fB\-\-all\fR
+From every remote [conflicts with: [REMOTE], \-\-dry\-run]
+.TP
+\fB\-n\fR, \fB\-\-dry\-run\fR
+Fetch nothing [conflicts with: \-\-all]
 )");
 }
 
 TEST(Facts, TheMarkdownStatesEach) {
   const std::string page = docs::markdown(kTool, {});
+  EXPECT_NE(page.find("\n- `[REMOTE]`: Where from \\[conflicts with: --all\\]\n"),
+            std::string::npos)
+      << page;
   EXPECT_NE(page.find("\n- `--jobs <N>`: How many at once \\[default: 4\\] \\[range: 1 to 64\\]\n"
                       "- `--depth <N>`: How far back \\[range: 0 to 9223372036854775807\\]\n"
                       "- `--offset <N>`: Where to start reading \\[range: -10 to 10\\]\n"
                       "- `--size <N>`: How much\n"
                       "- `--limit <N>`: Stop after this many\n"
-                      "- `--share <PERCENT>`: How much of it \\[range: 0 to 100\\]\n"),
+                      "- `--share <PERCENT>`: How much of it \\[range: 0 to 100\\]\n"
+                      "- `--all`: From every remote \\[conflicts with: \\[REMOTE\\], --dry-run\\]\n"
+                      "- `-n, --dry-run`: Fetch nothing \\[conflicts with: --all\\]\n"),
             std::string::npos)
       << page;
 }

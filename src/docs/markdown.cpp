@@ -566,25 +566,8 @@ std::string usage_block(const cmdline::CommandDoc& doc) {
   return code_block("text", lines);
 }
 
-// "`-a`/`--all`": the spellings of one argument.
-std::vector<std::string> conflict_groups(const Command& command, const ArgumentDoc& arg) {
-  std::vector<std::string> groups;
-  int last = -2;
-  for (const std::string& spelling : arg.conflicts) {
-    const int position = command.find_spelling(spelling);
-    if (!groups.empty() && position == last) {
-      groups.back() += "/" + code(clean(spelling));
-    } else {
-      groups.push_back(code(clean(spelling)));
-    }
-    last = position;
-  }
-  return groups;
-}
-
-// An argument as a list item: its label, its description (or what it is),
-// the options it cannot be given with.
-std::string argument_item(const Command& command, const ArgumentDoc& arg) {
+// An argument as a list item: its label, its description (or what it is).
+std::string argument_item(const ArgumentDoc& arg) {
   Words words;
   words.markup(code(trimmed(clean(cmdline::plain(arg.label)))));
   const std::string& text = arg.long_description.empty() ? arg.nature : arg.long_description;
@@ -593,28 +576,17 @@ std::string argument_item(const Command& command, const ArgumentDoc& arg) {
     words.attach(":");
     words.text(described);
   }
-  if (!arg.conflicts.empty()) {
-    if (!described.empty() && !described.ends_with('.')) words.attach(".");
-    words.text("Cannot be used with");
-    const std::vector<std::string> groups = conflict_groups(command, arg);
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-      if (i > 0 && i + 1 == groups.size()) words.text("or");
-      words.markup(groups[i]);
-      words.attach(i + 1 == groups.size() ? "." : (i + 2 == groups.size() ? "" : ","));
-    }
-  }
   return item(words);
 }
 
 // A list of `args` after its title ("Options:"); nothing when empty.
-std::string argument_list(const Command& command, std::string_view title,
-                          const std::vector<const ArgumentDoc*>& args) {
+std::string argument_list(std::string_view title, const std::vector<const ArgumentDoc*>& args) {
   if (args.empty()) return {};
   Words words;
   words.text(title);
   words.attach(":");
   std::string out = paragraph(words);
-  for (const ArgumentDoc* arg : args) out += argument_item(command, *arg);
+  for (const ArgumentDoc* arg : args) out += argument_item(*arg);
   return out + '\n';
 }
 
@@ -622,7 +594,7 @@ std::string argument_list(const Command& command, std::string_view title,
 // root's), each list under its heading when it has one of its own
 // (`CommandDoc::headings`); the built-in help and version options only when
 // `built_in`.
-std::string arguments(const Command& command, const cmdline::CommandDoc& doc, bool built_in) {
+std::string arguments(const cmdline::CommandDoc& doc, bool built_in) {
   std::vector<std::string_view> titles;
   std::vector<std::vector<const ArgumentDoc*>> lists;
   // The title of an argument's list: its heading, or `usual`.
@@ -655,7 +627,7 @@ std::string arguments(const Command& command, const cmdline::CommandDoc& doc, bo
   for (const ArgumentDoc& arg : doc.global_options) add(cmdline::global_heading, arg);
   std::string out;
   for (std::size_t i = 0; i < titles.size(); ++i) {
-    out += argument_list(command, titles[i], lists[i]);
+    out += argument_list(titles[i], lists[i]);
   }
   return out;
 }
@@ -728,7 +700,7 @@ std::string markdown(const Command& root, const ManPage& page) {
   const cmdline::CommandDoc root_doc = cmdline::describe(root, name);
   for (const std::string& note : root_doc.notes) out += paragraph(note);
   out += usage_block(root_doc);
-  out += arguments(root, root_doc, true);
+  out += arguments(root_doc, true);
   out += examples(root_doc.examples);
 
   if (!entries.empty()) {
@@ -745,7 +717,7 @@ std::string markdown(const Command& root, const ManPage& page) {
     out += heading(entry.depth + 1, entry.path, entry.explicit_id ? entry.id : "");
     out += paragraph(long_about(command));
     out += usage_block(doc);
-    out += arguments(command, doc, false);
+    out += arguments(doc, false);
     out += examples(doc.examples);
     std::vector<const Entry*> subcommands;
     for (const Entry& other : entries) {

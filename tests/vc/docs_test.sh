@@ -5,7 +5,8 @@
 # `vc-gen json`), its usage, and vc's man page as mandoc, groff and man
 # read it: no warning from any of them, the sections a reader looks for,
 # the environment variables of the grammar, the deprecated spelling of
-# `clone --recurse-submodules` and the range of `clone --depth`. vc-gen runs in an empty environment. With
+# `clone --recurse-submodules`, the range of `clone --depth` and the
+# conflicts of the global options. vc-gen runs in an empty environment. With
 # QUORL_UPDATE_GOLDEN set the golden files are rewritten instead; review the
 # diff before keeping it.
 # Usage: docs_test.sh VC_GEN GOLDEN_DIR
@@ -85,10 +86,10 @@ GLOBAL OPTIONS
               one before
 
        -v, --verbose
-              Say more; again to say even more
+              Say more; again to say even more [conflicts with: --quiet]
 
        -q, --quiet
-              Say only what went wrong
+              Say only what went wrong [conflicts with: --verbose]
 
            --color[=<WHEN>]
               When to colour the output [env: VC_COLOR] [default: auto]

@@ -191,6 +191,13 @@ TEST(VcGolden, HelpStatesWhatItMust) {
       {"vc.push.txt",
        "--force-with-lease Overwrite it only if it is as last fetched [requires "
        "[REMOTE]]"},
+      {"vc.push.txt", "[BRANCH] What to push [conflicts with: --all]"},
+      {"vc.push.txt", "--all Push every branch [conflicts with: [BRANCH]]"},
+      {"vc.push.txt",
+       "-f, --force Overwrite the remote branch [conflicts with: --force-with-lease]"},
+      {"vc.push.txt", "[requires [REMOTE]] [conflicts with: --force]"},
+      {"vc.txt", "-v, --verbose Say more; again to say even more [conflicts with: --quiet]"},
+      {"vc.txt", "-q, --quiet Say only what went wrong [conflicts with: --verbose]"},
       {"vc.clone.txt", "--depth <DEPTH> Copy only this many recent commits [range: 1 to 1000000]"},
       {"vc.remote.txt", "remove Remove a remote [aliases: rm]"},
       {"vc.config.txt", "--set <KEY> <VALUE> Change a setting"},

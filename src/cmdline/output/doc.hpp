@@ -49,7 +49,9 @@ struct ArgumentDoc {
   // what `--help`, the man page and the Markdown show.
   std::string long_description{};
   std::string nature{};                  // what the argument is when it has no help: "Required."
-  std::vector<std::string> conflicts{};  // spellings it may not be given with, both ways
+  // The arguments it may not be given with, whichever side declares it, as
+  // facts name them: "--all", "[BRANCH]"; hidden ones left out.
+  std::vector<std::string> conflicts{};
   std::string heading{};                 // its section of help and the documents; empty:
                                          // the usual one
   std::string env{};                     // the environment variable it falls back on

@@ -114,8 +114,8 @@ std::vector<Word> words_of(const Pieces& pieces, const Writer& writer) {
 // A description with the facts it shows kept whole by the wrapping:
 // "[default: 500]" never breaks after its colon.
 std::string unbreakable_facts(std::string description) {
-  for (const std::string_view opening :
-       {"[default: ", "[possible values: ", "[env: ", "[aliases: ", "[range: "}) {
+  for (const std::string_view opening : {"[default: ", "[possible values: ", "[env: ", "[aliases: ",
+                                         "[range: ", "[conflicts with: "}) {
     for (std::size_t at = description.find(opening); at != std::string::npos;
          at = description.find(opening, at + 1)) {
       description[at + opening.size() - 1] = unbreakable_space;
