@@ -1,7 +1,8 @@
-// What help and the documents state of an argument beyond its texts: the
-// range of a number narrower than its C++ type, and the arguments it cannot
-// be given with (on both sides, whichever declares it). Help, the man page
-// and the Markdown state each.
+// What help and the documents state of an argument and of a command beyond
+// their texts: the range of a number narrower than its C++ type, the
+// arguments it cannot be given with (on both sides, whichever declares it),
+// and the subcommand a command runs given alone. Help, the man page and the
+// Markdown state each.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -76,8 +77,11 @@ constexpr Command kSubcommands[] = {
     Command{.name = "status", .about = "Show the state"},
     Command{.name = "fetch", .about = "Fetch from a remote", .args = kFetchArgs},
 };
-constexpr Command kTool{
-    .name = "tool", .about = "Keep things in step", .subcommands = kSubcommands};
+constexpr Command kTool{.name = "tool",
+                        .about = "Keep things in step",
+                        .subcommand_required = true,
+                        .subcommands = kSubcommands,
+                        .default_subcommand = "status"};
 
 const Command& fetch() { return kSubcommands[1]; }
 
@@ -141,6 +145,23 @@ Options:
           Print help)");
 }
 
+// What a command runs given alone follows the list of its commands.
+TEST(Facts, HelpStatesWhatACommandRunsAlone) {
+  EXPECT_EQ(cmdline::render_help(kTool, "tool"), R"(Keep things in step
+
+Usage: tool [COMMAND]
+
+Commands:
+  status      Show the state
+  fetch       Fetch from a remote
+  help        Print this message or the help of the given subcommand(s)
+
+Given alone, 'tool' runs 'tool status'.
+
+Options:
+  -h, --help  Print help)");
+}
+
 // The text of `document` from `from` up to `to`.
 std::string between(const std::string& document, std::string_view from, std::string_view to) {
   const std::size_t start = document.find(from);
@@ -151,6 +172,17 @@ std::string between(const std::string& document, std::string_view from, std::str
 
 TEST(Facts, TheManPageStatesEach) {
   const std::string page = docs::man_page(kTool, {});
+  EXPECT_EQ(between(page, ".SH DESCRIPTION", ".SH OPTIONS"), R"(.SH DESCRIPTION
+Keep things in step
+.PP
+Every command prints its help when given
+\fB\-h\fR or \fB\-\-help\fR.
+\fBtool help\fR [\fICOMMAND\fR]...
+prints the help of the command those words name.
+.PP
+Given alone,
+\fBtool\fR runs \fBtool status\fR.
+)");
   EXPECT_EQ(between(page, ".SS \"tool fetch\"", ".TP\n    \\fB\\-\\-size"), R"(.SS "tool fetch"
 Fetch from a remote
 .SY "tool fetch"
@@ -190,6 +222,21 @@ Fetch nothing [conflicts with: \-\-all]
 
 TEST(Facts, TheMarkdownStatesEach) {
   const std::string page = docs::markdown(kTool, {});
+  EXPECT_EQ(between(page, "Every command prints", "## Commands"),
+            R"(Every command prints its help when given `-h` or `--help`;
+`tool help [COMMAND]...` prints the help of the command those words name.
+
+Given alone, `tool` runs `tool status`.
+
+```text
+tool [COMMAND]
+```
+
+Options:
+
+- `-h, --help`: Print help
+
+)");
   EXPECT_NE(page.find("\n- `[REMOTE]`: Where from \\[conflicts with: --all\\]\n"),
             std::string::npos)
       << page;

@@ -70,7 +70,11 @@ inline constexpr Command kSubcommands[] = {
     Command{.name = "we`ird", .about = "A name with a backtick"},
     Command{.name = "x]y(z)", .about = "A name with brackets"},
     Command{.name = "caf\xc3\xa9", .about = "A name that is not ASCII"},
-    Command{.name = "group", .about = kControls, .subcommands = kDeeper},
+    Command{.name = "group",
+            .about = kControls,
+            .subcommand_required = true,
+            .subcommands = kDeeper,
+            .default_subcommand = "deeper"},
     Command{.name = "hidden", .about = "SECRET-MARKER", .hidden = true, .subcommands = kDeeper},
 };
 

@@ -171,6 +171,15 @@ TEST(markdown, describes_arguments_with_their_facts_and_conflicts) {
       << page;
 }
 
+// Where a command is described: what it runs given alone.
+TEST(markdown, describes_what_a_command_runs_alone) {
+  const std::string page = docs::markdown(markdown_grammar::kRoot, markdown_grammar::page());
+  EXPECT_NE(page.find("(#tool.group.deeper): Two levels down\n\nGiven alone, `tool group` runs "
+                      "`tool group deeper`.\n\n"),
+            std::string::npos)
+      << page;
+}
+
 // Control characters never reach the page, nor a byte that is not UTF-8,
 // nor a hidden command, nor a space at the end of a line.
 TEST(markdown, writes_no_control_character_and_no_trailing_space) {

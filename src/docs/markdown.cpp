@@ -647,6 +647,19 @@ std::string examples(const std::vector<cmdline::ExampleDoc>& list) {
   return out;
 }
 
+// "Given alone, `vc remote` runs `vc remote list`.", for a command with a
+// default subcommand; else nothing.
+std::string default_paragraph(const cmdline::CommandDoc& doc) {
+  if (doc.default_subcommand.empty()) return {};
+  Words words;
+  words.text("Given alone,");
+  words.markup(code(clean(doc.path)));
+  words.text("runs");
+  words.markup(code(clean(doc.path + " " + doc.default_subcommand)));
+  words.attach(".");
+  return paragraph(words);
+}
+
 // The about text the documents show: the long one, if any.
 std::string_view long_about(const Command& command) {
   return command.long_about.empty() ? command.about : command.long_about;
@@ -699,6 +712,7 @@ std::string markdown(const Command& root, const ManPage& page) {
   }
   const cmdline::CommandDoc root_doc = cmdline::describe(root, name);
   for (const std::string& note : root_doc.notes) out += paragraph(note);
+  out += default_paragraph(root_doc);
   out += usage_block(root_doc);
   out += arguments(root_doc, true);
   out += examples(root_doc.examples);
@@ -727,6 +741,7 @@ std::string markdown(const Command& root, const ManPage& page) {
       out += "Commands:\n\n";
       out += command_list(subcommands);
     }
+    out += default_paragraph(doc);
   }
 
   if (!page.exit_status.empty()) out += heading(2, exit_status_title) + items(page.exit_status);

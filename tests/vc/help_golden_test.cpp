@@ -200,6 +200,9 @@ TEST(VcGolden, HelpStatesWhatItMust) {
       {"vc.txt", "-q, --quiet Say only what went wrong [conflicts with: --verbose]"},
       {"vc.clone.txt", "--depth <DEPTH> Copy only this many recent commits [range: 1 to 1000000]"},
       {"vc.remote.txt", "remove Remove a remote [aliases: rm]"},
+      {"vc.remote.txt",
+       "help Print this message or the help of the given subcommand(s) Given alone, 'vc remote' "
+       "runs 'vc remote list'. Options:"},
       {"vc.config.txt", "--set <KEY> <VALUE> Change a setting"},
       {"vc.clone.txt", "--recurse-submodules Copy the submodules too"},
   };

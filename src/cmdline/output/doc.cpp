@@ -329,6 +329,7 @@ CommandDoc describe(const Command& command, std::string_view path, const Command
   if (!command.subcommands.empty()) {
     doc.subcommands.push_back(SubcommandDoc{.name = "help", .about = std::string(help_about)});
   }
+  doc.default_subcommand = command.default_subcommand;
   const bool is_root = root == nullptr || root == &command;
   if (is_root && command.response_files) {
     doc.notes.emplace_back(

@@ -263,6 +263,20 @@ std::string render_help(const Command& command, std::string_view path, const Lay
         writer.wrapped(words, column, column, limit);
       }
     }
+    // What the command runs given alone, after the list of its commands;
+    // each command stays on one line.
+    if (&section == &sections.front() && !doc.subcommands.empty() &&
+        !doc.default_subcommand.empty()) {
+      const std::size_t space = path.find(' ');
+      std::string shown = text::shown(path.substr(0, space));
+      if (space != std::string_view::npos) shown += path.substr(space);
+      std::ranges::replace(shown, ' ', unbreakable_space);
+      writer.plain("\n\n");
+      writer.wrapped(words_of(text::concat({"Given alone, '", shown, "' runs '", shown,
+                                            std::string_view(&unbreakable_space, 1),
+                                            doc.default_subcommand, "'."})),
+                     0, 0, width);
+    }
   }
   for (const std::string& note : doc.notes) {
     writer.plain("\n\n");
