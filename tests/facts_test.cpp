@@ -1,8 +1,8 @@
 // What help and the documents state of an argument and of a command beyond
 // their texts: the range of a number narrower than its C++ type, the
 // arguments it cannot be given with (on both sides, whichever declares it),
-// and the subcommand a command runs given alone. Help, the man page and the
-// Markdown state each.
+// the subcommand a command runs given alone, and the other names a command
+// is given as. Help, the man page and the Markdown state each.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -73,9 +73,13 @@ constexpr Arg kFetchArgs[] = {
         .with_help("Fetch nothing"),
     cmdline::flag("force", "--force").make_hidden(),
 };
+constexpr std::string_view kFetchAliases[] = {"get", "pull", "fe"};
 constexpr Command kSubcommands[] = {
     Command{.name = "status", .about = "Show the state"},
-    Command{.name = "fetch", .about = "Fetch from a remote", .args = kFetchArgs},
+    Command{.name = "fetch",
+            .about = "Fetch from a remote",
+            .args = kFetchArgs,
+            .visible_aliases = kFetchAliases},
 };
 constexpr Command kTool{.name = "tool",
                         .about = "Keep things in step",
@@ -145,7 +149,8 @@ Options:
           Print help)");
 }
 
-// What a command runs given alone follows the list of its commands.
+// What a command runs given alone follows the list of its commands, where
+// each lists its other names.
 TEST(Facts, HelpStatesWhatACommandRunsAlone) {
   EXPECT_EQ(cmdline::render_help(kTool, "tool"), R"(Keep things in step
 
@@ -153,7 +158,7 @@ Usage: tool [COMMAND]
 
 Commands:
   status      Show the state
-  fetch       Fetch from a remote
+  fetch       Fetch from a remote [aliases: get, pull, fe]
   help        Print this message or the help of the given subcommand(s)
 
 Given alone, 'tool' runs 'tool status'.
@@ -185,6 +190,11 @@ Given alone,
 )");
   EXPECT_EQ(between(page, ".SS \"tool fetch\"", ".TP\n    \\fB\\-\\-size"), R"(.SS "tool fetch"
 Fetch from a remote
+.PP
+Also given as
+\fBtool get\fR,
+\fBtool pull\fR or
+\fBtool fe\fR.
 .SY "tool fetch"
 [\fIOPTIONS\fR] [\fIREMOTE\fR]
 .YS
@@ -237,9 +247,21 @@ Options:
 - `-h, --help`: Print help
 
 )");
-  EXPECT_NE(page.find("\n- `[REMOTE]`: Where from \\[conflicts with: --all\\]\n"),
-            std::string::npos)
-      << page;
+  EXPECT_EQ(between(page, "## tool fetch", "Options:"), R"(## tool fetch
+
+Fetch from a remote
+
+Also given as `tool get`, `tool pull` or `tool fe`.
+
+```text
+tool fetch [OPTIONS] [REMOTE]
+```
+
+Arguments:
+
+- `[REMOTE]`: Where from \[conflicts with: --all\]
+
+)");
   EXPECT_NE(page.find("\n- `--jobs <N>`: How many at once \\[default: 4\\] \\[range: 1 to 64\\]\n"
                       "- `--depth <N>`: How far back \\[range: 0 to 9223372036854775807\\]\n"
                       "- `--offset <N>`: Where to start reading \\[range: -10 to 10\\]\n"

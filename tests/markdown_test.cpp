@@ -171,9 +171,13 @@ TEST(markdown, describes_arguments_with_their_facts_and_conflicts) {
       << page;
 }
 
-// Where a command is described: what it runs given alone.
-TEST(markdown, describes_what_a_command_runs_alone) {
+// Where a command is described: the other names it is given as, and what
+// it runs given alone.
+TEST(markdown, describes_commands_with_their_other_names_and_what_they_run_alone) {
   const std::string page = docs::markdown(markdown_grammar::kRoot, markdown_grammar::page());
+  EXPECT_NE(page.find("\nA name with a backtick\n\nAlso given as ``tool w`e`` or `tool [w]`.\n\n"),
+            std::string::npos)
+      << page;
   EXPECT_NE(page.find("(#tool.group.deeper): Two levels down\n\nGiven alone, `tool group` runs "
                       "`tool group deeper`.\n\n"),
             std::string::npos)

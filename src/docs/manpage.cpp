@@ -292,11 +292,22 @@ std::string default_sentence(const cmdline::CommandDoc& doc) {
          bold_path(doc.path + " " + doc.default_subcommand) + ".\n";
 }
 
-// One command's subsection: about text, usage, arguments.
+// One command's subsection: about text and the other names it is given
+// as, usage, arguments.
 std::string command_entry(const Command& command, const std::string& path, const Command& root) {
   const cmdline::CommandDoc doc = cmdline::describe(command, path);
   std::string out = ".SS \"" + roff(path) + "\"\n";
   if (!long_about(command).empty()) out += text_line(long_about(command));
+  if (!command.visible_aliases.empty()) {
+    if (!long_about(command).empty()) out += ".PP\n";
+    const std::string parent = path.substr(0, path.rfind(' ') + 1);
+    out += text_line("Also given as");
+    const std::size_t count = command.visible_aliases.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      out += bold_path(parent + std::string(command.visible_aliases[i]));
+      out += i + 1 == count ? ".\n" : (i + 2 == count ? " or\n" : ",\n");
+    }
+  }
   out += synopsis_block(cmdline::synopsis_of(command, path, &root), path);
   out += end_of_synopsis;
   out += argument_items({&doc.positionals, &doc.options}, doc.headings, false);

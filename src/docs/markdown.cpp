@@ -660,6 +660,22 @@ std::string default_paragraph(const cmdline::CommandDoc& doc) {
   return paragraph(words);
 }
 
+// "Also given as `vc remote rm`.", for a command with visible aliases
+// reached as `path`; else nothing.
+std::string aliases_paragraph(const Command& command, std::string_view path) {
+  if (command.visible_aliases.empty()) return {};
+  const std::string parent(path.substr(0, path.rfind(' ') + 1));
+  Words words;
+  words.text("Also given as");
+  const std::size_t count = command.visible_aliases.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0 && i + 1 == count) words.text("or");
+    words.markup(code(clean(parent + std::string(command.visible_aliases[i]))));
+    words.attach(i + 1 == count ? "." : (i + 2 == count ? "" : ","));
+  }
+  return paragraph(words);
+}
+
 // The about text the documents show: the long one, if any.
 std::string_view long_about(const Command& command) {
   return command.long_about.empty() ? command.about : command.long_about;
@@ -730,6 +746,7 @@ std::string markdown(const Command& root, const ManPage& page) {
     const cmdline::CommandDoc doc = cmdline::describe(command, entry.path);
     out += heading(entry.depth + 1, entry.path, entry.explicit_id ? entry.id : "");
     out += paragraph(long_about(command));
+    out += aliases_paragraph(command, entry.path);
     out += usage_block(doc);
     out += arguments(doc, false);
     out += examples(doc.examples);

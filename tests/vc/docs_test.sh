@@ -6,7 +6,8 @@
 # read it: no warning from any of them, the sections a reader looks for,
 # the environment variables of the grammar, the deprecated spelling of
 # `clone --recurse-submodules`, the range of `clone --depth`, the conflicts
-# of the global options and what `remote` runs alone. vc-gen runs in an empty environment. With
+# of the global options, the other name of `remote remove` and what `remote`
+# runs alone. vc-gen runs in an empty environment. With
 # QUORL_UPDATE_GOLDEN set the golden files are rewritten instead; review the
 # diff before keeping it.
 # Usage: docs_test.sh VC_GEN GOLDEN_DIR
@@ -178,7 +179,8 @@ entry=$(sed -n '/^ *--recurse-submodules$/,/^$/p' "$tmp/page.txt" | tr -s ' \n' 
 grep -x ' *vc remote \[OPTIONS\].*' "$tmp/page.txt" >"$tmp/usage"
 printf '       vc remote [OPTIONS] [COMMAND]\n%.0s' 1 2 | diff - "$tmp/usage" >"$tmp/diff" ||
   fail "the usage of vc remote reads otherwise:"$'\n'"$(cat "$tmp/diff")"
-# What `vc remote` runs alone, and the range of `clone --depth`.
+# What `vc remote` runs alone, the other name of `vc remote remove`, and the
+# range of `clone --depth`.
 cat >"$tmp/want" <<'TEXT'
    vc remote
        Manage the remotes
@@ -191,6 +193,15 @@ cat >"$tmp/want" <<'TEXT'
 TEXT
 section '   vc remote' '   vc push' | head -n -1 | diff "$tmp/want" - >"$tmp/diff" ||
   fail "the entry of vc remote reads otherwise:"$'\n'"$(cat "$tmp/diff")"
+cat >"$tmp/want" <<'TEXT'
+   vc remote remove
+       Remove a remote
+
+       Also given as vc remote rm.
+
+TEXT
+section '   vc remote remove' '       vc remote remove.*' | head -n -1 | diff "$tmp/want" - >"$tmp/diff" ||
+  fail "the entry of vc remote remove reads otherwise:"$'\n'"$(cat "$tmp/diff")"
 entry=$(sed -n '/^ *--depth <DEPTH>$/,/^$/p' "$tmp/page.txt" | tr -s ' \n' ' ')
 [[ $entry == ' --depth <DEPTH> Copy only this many recent commits [range: 1 to 1000000] ' ]] ||
   fail "--depth reads '$entry'"
