@@ -513,10 +513,7 @@ struct ValueType {
   std::string_view name{};         // in messages: "an unsigned 64-bit integer"
   std::string_view description{};  // "a whole decimal number from 0 to 9"; empty: any word
   std::string_view range{};        // "0 to 9" for numbers; else empty
-  // Help states the range: the type has one, and it is narrower than what
-  // the C++ type it reads into holds (`bounded`), or that type is no number.
-  bool range_in_help = false;
-  std::string_view example{};  // a word it accepts
+  std::string_view example{};      // a word it accepts
   std::span<const std::string_view> possible_values{};
   ValueCheck (*check)(std::string_view word) = nullptr;
   const void* reads_into = nullptr;  // the C++ type: see `reads_as`
@@ -526,6 +523,9 @@ struct ValueType {
   // `maximum` when `bounded`: what a description of the grammar says.
   bool numeric = false;
   bool bounded = false;
+  // Help states `range`: the type has one, and it is narrower than what the
+  // C++ type it reads into holds (`bounded`), or that type is no number.
+  bool range_in_help = false;
   std::int64_t minimum = 0;
   std::uint64_t maximum = 0;
 
