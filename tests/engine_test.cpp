@@ -1040,7 +1040,8 @@ TEST(EngineHelp, EntryLabelsAndDescriptions) {
       {"tool count", "  <N>", "How many"},
       {"tool count", "      --limit <LIMIT>", "Stop after this many"},
       {"tool count", "      --file <FILE>", kCountFileHelp},
-      {"tool count", "      --offline", "Count without network"},
+      {"tool count", "      --all", "Count everything [conflicts with: --offline]"},
+      {"tool count", "      --offline", "Count without network [conflicts with: --all]"},
       {"tool eq", "      --size <SIZE>", "[default: 500]"},
   };
   for (const Row& row : rows) {

@@ -65,12 +65,17 @@ inline constexpr Command kDeeper[] = {
     Command{.name = "deeper", .about = "Two levels down", .subcommands = kDeepest},
     Command{.name = "secret", .about = "SECRET-MARKER", .hidden = true},
 };
+inline constexpr std::string_view kWeirdAliases[] = {"w`e", "[w]"};
 inline constexpr Command kSubcommands[] = {
     Command{.name = "plain", .about = kInline, .args = kPlainArgs},
-    Command{.name = "we`ird", .about = "A name with a backtick"},
+    Command{.name = "we`ird", .about = "A name with a backtick", .visible_aliases = kWeirdAliases},
     Command{.name = "x]y(z)", .about = "A name with brackets"},
     Command{.name = "caf\xc3\xa9", .about = "A name that is not ASCII"},
-    Command{.name = "group", .about = kControls, .subcommands = kDeeper},
+    Command{.name = "group",
+            .about = kControls,
+            .subcommand_required = true,
+            .subcommands = kDeeper,
+            .default_subcommand = "deeper"},
     Command{.name = "hidden", .about = "SECRET-MARKER", .hidden = true, .subcommands = kDeeper},
 };
 

@@ -142,13 +142,14 @@ TEST(markdown, gives_explicit_anchors_when_a_heading_could_be_anchored_otherwise
 
 TEST(markdown, describes_arguments_with_their_facts_and_conflicts) {
   const std::string page = docs::markdown(markdown_grammar::kRoot, markdown_grammar::page());
-  EXPECT_NE(page.find("\n- `--none`: A flag: true when given. Cannot be used with `--mode` or\n"
-                      "  `-a`/`--all`.\n"),
+  // A conflict is stated on both sides, whichever declares it.
+  EXPECT_NE(page.find("\n- `--none`: \\[conflicts with: --mode, --all\\]\n"), std::string::npos)
+      << page;
+  EXPECT_NE(page.find("\\[default: fast\\] \\[possible values: fast, \\*slow\\*, a&#124;b\\] "
+                      "\\[conflicts\n  with: --none\\]\n"),
             std::string::npos)
       << page;
-  EXPECT_NE(page.find("\\[default: fast\\] \\[possible values: fast, \\*slow\\*, a&#124;b\\]. "
-                      "Cannot be\n  used with `--none`.\n"),
-            std::string::npos)
+  EXPECT_NE(page.find(" byte nul end \\[conflicts\n  with: --none\\]\n"), std::string::npos)
       << page;
   EXPECT_NE(page.find("\n- `[REST]...`: Optional; takes this word and every one after it.\n"),
             std::string::npos)
@@ -166,6 +167,19 @@ TEST(markdown, describes_arguments_with_their_facts_and_conflicts) {
             std::string::npos)
       << page;
   EXPECT_NE(page.find("\n#### <a id=\"tool.group.deeper.deepest\"></a>tool group deeper deepest\n"),
+            std::string::npos)
+      << page;
+}
+
+// Where a command is described: the other names it is given as, and what
+// it runs given alone.
+TEST(markdown, describes_commands_with_their_other_names_and_what_they_run_alone) {
+  const std::string page = docs::markdown(markdown_grammar::kRoot, markdown_grammar::page());
+  EXPECT_NE(page.find("\nA name with a backtick\n\nAlso given as ``tool w`e`` or `tool [w]`.\n\n"),
+            std::string::npos)
+      << page;
+  EXPECT_NE(page.find("(#tool.group.deeper): Two levels down\n\nGiven alone, `tool group` runs "
+                      "`tool group deeper`.\n\n"),
             std::string::npos)
       << page;
 }

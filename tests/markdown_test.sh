@@ -62,6 +62,7 @@ texts=(
   'see https://example.com/a_b*c?d=1&e=2. or (https://example.org/x_(y)) or www.example.com or mail me@example.com or to=me@example.com or ftp://example.net or url=http://example.com/x'
   $'bell tab esc [2J del cr nel ls ps bad\uFFFD byte nul end'
   'tool we`ird' 'tool x]y(z)' 'tool café' 'tool group deeper deepest'
+  'Also given as tool w`e or tool [w].' 'Given alone, tool group runs tool group deeper.'
 )
 for text in "${texts[@]}"; do
   grep -qF -- "$text" "$tmp/shown" || fail "the hostile reference does not show: $text"

@@ -209,7 +209,7 @@ Options:
       --offset <OFFSET>
   -n, --max-count <N>
       --since <WHEN>
-      --port <PORT>      [default: 8080]
+      --port <PORT>      [default: 8080] [range: 1 to 65535]
       --format <FORMAT>  How each entry is shown [default: short] [possible values: oneline, short,
                          full]
   -h, --help             Print help)");

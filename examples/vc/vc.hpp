@@ -263,7 +263,7 @@ inline constexpr auto remote_commands =
     cmdline::subcommands(remote_add, remote_remove, remote_list);
 inline constexpr CommandOf remote{record<Remote>,
                                   {.name = "remote",
-                                   .about = "Manage the remotes (alone: list them)",
+                                   .about = "Manage the remotes",
                                    .subcommand_required = true,
                                    .default_subcommand = "list"},
                                   cmdline::choice(&Remote::command, remote_commands)};

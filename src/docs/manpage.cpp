@@ -279,18 +279,42 @@ std::string example_items(const std::vector<cmdline::ExampleDoc>& examples) {
   return out;
 }
 
-// One command's subsection: about text, usage, arguments.
+// A command's path in bold, as it is typed.
+std::string bold_path(std::string_view path) {
+  return "\\fB" + roff(path, Hyphens::minus) + "\\fR";
+}
+
+// "Given alone, \fBvc remote\fR runs \fBvc remote list\fR.", for a command
+// with a default subcommand; else nothing.
+std::string default_sentence(const cmdline::CommandDoc& doc) {
+  if (doc.default_subcommand.empty()) return {};
+  return text_line("Given alone,") + bold_path(doc.path) + " runs " +
+         bold_path(doc.path + " " + doc.default_subcommand) + ".\n";
+}
+
+// One command's subsection: about text and the other names it is given
+// as, usage, arguments.
 std::string command_entry(const Command& command, const std::string& path, const Command& root) {
   const cmdline::CommandDoc doc = cmdline::describe(command, path);
   std::string out = ".SS \"" + roff(path) + "\"\n";
   if (!long_about(command).empty()) out += text_line(long_about(command));
+  if (!command.visible_aliases.empty()) {
+    if (!long_about(command).empty()) out += ".PP\n";
+    const std::string parent = path.substr(0, path.rfind(' ') + 1);
+    out += text_line("Also given as");
+    const std::size_t count = command.visible_aliases.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      out += bold_path(parent + std::string(command.visible_aliases[i]));
+      out += i + 1 == count ? ".\n" : (i + 2 == count ? " or\n" : ",\n");
+    }
+  }
   out += synopsis_block(cmdline::synopsis_of(command, path, &root), path);
   out += end_of_synopsis;
   out += argument_items({&doc.positionals, &doc.options}, doc.headings, false);
   out += example_items(doc.examples);
   if (has_visible_subcommands(command)) {
     out += ".PP\n" + text_line("Its subcommands are described under") + ".B \"" +
-           roff(group_title(path)) + "\"\n" + text_line("below.");
+           roff(group_title(path)) + "\"\n" + text_line("below.") + default_sentence(doc);
   }
   return out;
 }
@@ -366,6 +390,7 @@ std::string man_page(const Command& root, const ManPage& page) {
            text_line("prints the help of the command those words name.");
   }
   for (const std::string& note : doc.notes) out += ".PP\n" + text_line(note);
+  if (!doc.default_subcommand.empty()) out += ".PP\n" + default_sentence(doc);
 
   out += ".SH OPTIONS\n";
   out += argument_items({&doc.positionals, &doc.options}, doc.headings);

@@ -566,25 +566,8 @@ std::string usage_block(const cmdline::CommandDoc& doc) {
   return code_block("text", lines);
 }
 
-// "`-a`/`--all`": the spellings of one argument.
-std::vector<std::string> conflict_groups(const Command& command, const ArgumentDoc& arg) {
-  std::vector<std::string> groups;
-  int last = -2;
-  for (const std::string& spelling : arg.conflicts) {
-    const int position = command.find_spelling(spelling);
-    if (!groups.empty() && position == last) {
-      groups.back() += "/" + code(clean(spelling));
-    } else {
-      groups.push_back(code(clean(spelling)));
-    }
-    last = position;
-  }
-  return groups;
-}
-
-// An argument as a list item: its label, its description (or what it is),
-// the options it cannot be given with.
-std::string argument_item(const Command& command, const ArgumentDoc& arg) {
+// An argument as a list item: its label, its description (or what it is).
+std::string argument_item(const ArgumentDoc& arg) {
   Words words;
   words.markup(code(trimmed(clean(cmdline::plain(arg.label)))));
   const std::string& text = arg.long_description.empty() ? arg.nature : arg.long_description;
@@ -593,28 +576,17 @@ std::string argument_item(const Command& command, const ArgumentDoc& arg) {
     words.attach(":");
     words.text(described);
   }
-  if (!arg.conflicts.empty()) {
-    if (!described.empty() && !described.ends_with('.')) words.attach(".");
-    words.text("Cannot be used with");
-    const std::vector<std::string> groups = conflict_groups(command, arg);
-    for (std::size_t i = 0; i < groups.size(); ++i) {
-      if (i > 0 && i + 1 == groups.size()) words.text("or");
-      words.markup(groups[i]);
-      words.attach(i + 1 == groups.size() ? "." : (i + 2 == groups.size() ? "" : ","));
-    }
-  }
   return item(words);
 }
 
 // A list of `args` after its title ("Options:"); nothing when empty.
-std::string argument_list(const Command& command, std::string_view title,
-                          const std::vector<const ArgumentDoc*>& args) {
+std::string argument_list(std::string_view title, const std::vector<const ArgumentDoc*>& args) {
   if (args.empty()) return {};
   Words words;
   words.text(title);
   words.attach(":");
   std::string out = paragraph(words);
-  for (const ArgumentDoc* arg : args) out += argument_item(command, *arg);
+  for (const ArgumentDoc* arg : args) out += argument_item(*arg);
   return out + '\n';
 }
 
@@ -622,7 +594,7 @@ std::string argument_list(const Command& command, std::string_view title,
 // root's), each list under its heading when it has one of its own
 // (`CommandDoc::headings`); the built-in help and version options only when
 // `built_in`.
-std::string arguments(const Command& command, const cmdline::CommandDoc& doc, bool built_in) {
+std::string arguments(const cmdline::CommandDoc& doc, bool built_in) {
   std::vector<std::string_view> titles;
   std::vector<std::vector<const ArgumentDoc*>> lists;
   // The title of an argument's list: its heading, or `usual`.
@@ -655,7 +627,7 @@ std::string arguments(const Command& command, const cmdline::CommandDoc& doc, bo
   for (const ArgumentDoc& arg : doc.global_options) add(cmdline::global_heading, arg);
   std::string out;
   for (std::size_t i = 0; i < titles.size(); ++i) {
-    out += argument_list(command, titles[i], lists[i]);
+    out += argument_list(titles[i], lists[i]);
   }
   return out;
 }
@@ -673,6 +645,35 @@ std::string examples(const std::vector<cmdline::ExampleDoc>& list) {
     out += code_block("sh", {clean(example.line)});
   }
   return out;
+}
+
+// "Given alone, `vc remote` runs `vc remote list`.", for a command with a
+// default subcommand; else nothing.
+std::string default_paragraph(const cmdline::CommandDoc& doc) {
+  if (doc.default_subcommand.empty()) return {};
+  Words words;
+  words.text("Given alone,");
+  words.markup(code(clean(doc.path)));
+  words.text("runs");
+  words.markup(code(clean(doc.path + " " + doc.default_subcommand)));
+  words.attach(".");
+  return paragraph(words);
+}
+
+// "Also given as `vc remote rm`.", for a command with visible aliases
+// reached as `path`; else nothing.
+std::string aliases_paragraph(const Command& command, std::string_view path) {
+  if (command.visible_aliases.empty()) return {};
+  const std::string parent(path.substr(0, path.rfind(' ') + 1));
+  Words words;
+  words.text("Also given as");
+  const std::size_t count = command.visible_aliases.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0 && i + 1 == count) words.text("or");
+    words.markup(code(clean(parent + std::string(command.visible_aliases[i]))));
+    words.attach(i + 1 == count ? "." : (i + 2 == count ? "" : ","));
+  }
+  return paragraph(words);
 }
 
 // The about text the documents show: the long one, if any.
@@ -727,8 +728,9 @@ std::string markdown(const Command& root, const ManPage& page) {
   }
   const cmdline::CommandDoc root_doc = cmdline::describe(root, name);
   for (const std::string& note : root_doc.notes) out += paragraph(note);
+  out += default_paragraph(root_doc);
   out += usage_block(root_doc);
-  out += arguments(root, root_doc, true);
+  out += arguments(root_doc, true);
   out += examples(root_doc.examples);
 
   if (!entries.empty()) {
@@ -744,8 +746,9 @@ std::string markdown(const Command& root, const ManPage& page) {
     const cmdline::CommandDoc doc = cmdline::describe(command, entry.path);
     out += heading(entry.depth + 1, entry.path, entry.explicit_id ? entry.id : "");
     out += paragraph(long_about(command));
+    out += aliases_paragraph(command, entry.path);
     out += usage_block(doc);
-    out += arguments(command, doc, false);
+    out += arguments(doc, false);
     out += examples(doc.examples);
     std::vector<const Entry*> subcommands;
     for (const Entry& other : entries) {
@@ -755,6 +758,7 @@ std::string markdown(const Command& root, const ManPage& page) {
       out += "Commands:\n\n";
       out += command_list(subcommands);
     }
+    out += default_paragraph(doc);
   }
 
   if (!page.exit_status.empty()) out += heading(2, exit_status_title) + items(page.exit_status);

@@ -4,8 +4,10 @@
 # `vc-gen bash|zsh|fish|elvish`, vc.md from `vc-gen markdown`, vc.json from
 # `vc-gen json`), its usage, and vc's man page as mandoc, groff and man
 # read it: no warning from any of them, the sections a reader looks for,
-# the environment variables of the grammar, and the deprecated spelling of
-# `clone --recurse-submodules`. vc-gen runs in an empty environment. With
+# the environment variables of the grammar, the deprecated spelling of
+# `clone --recurse-submodules`, the range of `clone --depth`, the conflicts
+# of the global options, the other name of `remote remove` and what `remote`
+# runs alone. vc-gen runs in an empty environment. With
 # QUORL_UPDATE_GOLDEN set the golden files are rewritten instead; review the
 # diff before keeping it.
 # Usage: docs_test.sh VC_GEN GOLDEN_DIR
@@ -85,10 +87,10 @@ GLOBAL OPTIONS
               one before
 
        -v, --verbose
-              Say more; again to say even more
+              Say more; again to say even more [conflicts with: --quiet]
 
        -q, --quiet
-              Say only what went wrong
+              Say only what went wrong [conflicts with: --verbose]
 
            --color[=<WHEN>]
               When to colour the output [env: VC_COLOR] [default: auto]
@@ -177,6 +179,32 @@ entry=$(sed -n '/^ *--recurse-submodules$/,/^$/p' "$tmp/page.txt" | tr -s ' \n' 
 grep -x ' *vc remote \[OPTIONS\].*' "$tmp/page.txt" >"$tmp/usage"
 printf '       vc remote [OPTIONS] [COMMAND]\n%.0s' 1 2 | diff - "$tmp/usage" >"$tmp/diff" ||
   fail "the usage of vc remote reads otherwise:"$'\n'"$(cat "$tmp/diff")"
+# What `vc remote` runs alone, the other name of `vc remote remove`, and the
+# range of `clone --depth`.
+cat >"$tmp/want" <<'TEXT'
+   vc remote
+       Manage the remotes
+
+       vc remote [OPTIONS] [COMMAND]
+
+       Its subcommands are described under REMOTE COMMANDS below.  Given
+       alone, vc remote runs vc remote list.
+
+TEXT
+section '   vc remote' '   vc push' | head -n -1 | diff "$tmp/want" - >"$tmp/diff" ||
+  fail "the entry of vc remote reads otherwise:"$'\n'"$(cat "$tmp/diff")"
+cat >"$tmp/want" <<'TEXT'
+   vc remote remove
+       Remove a remote
+
+       Also given as vc remote rm.
+
+TEXT
+section '   vc remote remove' '       vc remote remove.*' | head -n -1 | diff "$tmp/want" - >"$tmp/diff" ||
+  fail "the entry of vc remote remove reads otherwise:"$'\n'"$(cat "$tmp/diff")"
+entry=$(sed -n '/^ *--depth <DEPTH>$/,/^$/p' "$tmp/page.txt" | tr -s ' \n' ' ')
+[[ $entry == ' --depth <DEPTH> Copy only this many recent commits [range: 1 to 1000000] ' ]] ||
+  fail "--depth reads '$entry'"
 # Hidden arguments and commands are not on the page.
 for hidden in trace debug; do
   ! grep -qi -- "$hidden" "$page" || fail "vc.1 names the hidden $hidden"

@@ -77,8 +77,8 @@ std::vector<Golden> help_goldens() {
 // 80 columns, and at the narrowest width that keeps its descriptions beside
 // their labels.
 const std::vector<std::vector<std::string>> kNarrowHelp = {
-    {"vc", "--help"},        {"vc", "commit", "--help"}, {"vc", "commit", "-h"},
-    {"vc", "log", "--help"}, {"vc", "remote", "--help"},
+    {"vc", "--help"},       {"vc", "clone", "--help"}, {"vc", "commit", "--help"},
+    {"vc", "commit", "-h"}, {"vc", "log", "--help"},   {"vc", "remote", "--help"},
 };
 
 std::vector<Golden> narrow_goldens() {
@@ -191,7 +191,18 @@ TEST(VcGolden, HelpStatesWhatItMust) {
       {"vc.push.txt",
        "--force-with-lease Overwrite it only if it is as last fetched [requires "
        "[REMOTE]]"},
+      {"vc.push.txt", "[BRANCH] What to push [conflicts with: --all]"},
+      {"vc.push.txt", "--all Push every branch [conflicts with: [BRANCH]]"},
+      {"vc.push.txt",
+       "-f, --force Overwrite the remote branch [conflicts with: --force-with-lease]"},
+      {"vc.push.txt", "[requires [REMOTE]] [conflicts with: --force]"},
+      {"vc.txt", "-v, --verbose Say more; again to say even more [conflicts with: --quiet]"},
+      {"vc.txt", "-q, --quiet Say only what went wrong [conflicts with: --verbose]"},
+      {"vc.clone.txt", "--depth <DEPTH> Copy only this many recent commits [range: 1 to 1000000]"},
       {"vc.remote.txt", "remove Remove a remote [aliases: rm]"},
+      {"vc.remote.txt",
+       "help Print this message or the help of the given subcommand(s) Given alone, 'vc remote' "
+       "runs 'vc remote list'. Options:"},
       {"vc.config.txt", "--set <KEY> <VALUE> Change a setting"},
       {"vc.clone.txt", "--recurse-submodules Copy the submodules too"},
   };

@@ -523,6 +523,9 @@ struct ValueType {
   // `maximum` when `bounded`: what a description of the grammar says.
   bool numeric = false;
   bool bounded = false;
+  // Help states `range`: the type has one, and it is narrower than what the
+  // C++ type it reads into holds (`bounded`), or that type is no number.
+  bool range_in_help = false;
   std::int64_t minimum = 0;
   std::uint64_t maximum = 0;
 
@@ -564,7 +567,18 @@ consteval ValueType describe_type() {
   ValueType type{
       .name = Traits::name, .check = &check_word<Tag>, .reads_into = &type_identity<value_of<Tag>>};
   if constexpr (requires { Traits::description; }) type.description = Traits::description;
-  if constexpr (requires { Traits::range; }) type.range = Traits::range;
+  if constexpr (requires { Traits::range; }) {
+    type.range = Traits::range;
+    type.range_in_help = !type.range.empty();
+    using Read = value_of<Tag>;
+    if constexpr (std::numeric_limits<Read>::is_integer && requires {
+                    Traits::minimum;
+                    Traits::maximum;
+                  }) {
+      type.range_in_help = std::cmp_not_equal(Traits::minimum, std::numeric_limits<Read>::min()) ||
+                           std::cmp_not_equal(Traits::maximum, std::numeric_limits<Read>::max());
+    }
+  }
   type.example = "value";
   if constexpr (requires { Traits::example; }) type.example = Traits::example;
   if constexpr (requires { Traits::possible_values; }) {

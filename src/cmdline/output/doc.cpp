@@ -84,6 +84,11 @@ std::string long_or_short(const Arg& arg) {
   return std::string{'-', arg.short_name};
 }
 
+// How a fact names an argument: as it is typed, "--all", "-v" or "[BRANCH]".
+std::string fact_name(const Arg& arg) {
+  return arg.is_positional() ? argument_label(arg) : long_or_short(arg);
+}
+
 // The path, [OPTIONS] when any option is optional, the required options,
 // the positionals, and the subcommand.
 template <class Out>
@@ -213,8 +218,7 @@ ArgumentDoc describe_argument(const Command& command, const Arg& arg) {
   // How another argument is named in a fact: as it is typed.
   const auto named = [&command](std::string_view id) {
     const Arg* other = command.find_arg(id);
-    if (other == nullptr) return std::string(id);
-    return other->is_positional() ? argument_label(*other) : long_or_short(*other);
+    return other == nullptr ? std::string(id) : fact_name(*other);
   };
   const auto fact = [&doc](const std::string& text) {
     if (!doc.facts.empty()) doc.facts += ' ';
@@ -227,12 +231,31 @@ ArgumentDoc describe_argument(const Command& command, const Arg& arg) {
     }
     fact(text + "]");
   }
+  if (arg.type->range_in_help && arg.kind != ArgKind::flag) {
+    fact("[range: " + std::string(arg.type->range) + "]");
+  }
   if (!arg.possible_values.empty()) fact("[possible values: " + possible_values_text(arg) + "]");
   if (!arg.required_if_arg.empty()) {
     fact("[required when " + named(arg.required_if_arg) + " is " +
          std::string(arg.required_if_value) + "]");
   }
   if (!arg.requires_arg.empty()) fact("[requires " + named(arg.requires_arg) + "]");
+  // The relation holds both ways, whichever side declares it.
+  for (const Arg& other : command.args) {
+    if (&other == &arg || other.hidden) continue;
+    if (std::ranges::find(arg.conflicts, other.id) != arg.conflicts.end() ||
+        std::ranges::find(other.conflicts, arg.id) != other.conflicts.end()) {
+      doc.conflicts.push_back(fact_name(other));
+    }
+  }
+  if (!doc.conflicts.empty()) {
+    std::string text = "[conflicts with: ";
+    for (const std::string& other : doc.conflicts) {
+      if (&other != &doc.conflicts.front()) text += ", ";
+      text += other;
+    }
+    fact(text + "]");
+  }
   if (arg.delimiter != '\0') fact(std::string("[values separated by '") + arg.delimiter + "']");
   const auto with_facts = [&doc](std::string text) {
     if (!doc.facts.empty()) {
@@ -243,16 +266,6 @@ ArgumentDoc describe_argument(const Command& command, const Arg& arg) {
   };
   doc.description = with_facts(doc.help);
   doc.long_description = doc.long_help.empty() ? doc.description : with_facts(doc.long_help);
-  // The relation holds both ways, whichever side declares it.
-  for (const Arg& other : command.args) {
-    if (&other == &arg || other.is_positional()) continue;
-    const bool declared = std::ranges::find(arg.conflicts, other.id) != arg.conflicts.end() ||
-                          std::ranges::find(other.conflicts, arg.id) != other.conflicts.end();
-    if (declared) {
-      if (other.short_name != '\0') doc.conflicts.push_back(std::string{'-', other.short_name});
-      if (!other.long_name.empty()) doc.conflicts.emplace_back(other.long_name);
-    }
-  }
   return doc;
 }
 
@@ -316,6 +329,7 @@ CommandDoc describe(const Command& command, std::string_view path, const Command
   if (!command.subcommands.empty()) {
     doc.subcommands.push_back(SubcommandDoc{.name = "help", .about = std::string(help_about)});
   }
+  doc.default_subcommand = command.default_subcommand;
   const bool is_root = root == nullptr || root == &command;
   if (is_root && command.response_files) {
     doc.notes.emplace_back(

@@ -48,12 +48,14 @@ struct ArgumentDoc {
   // The long help text (the help text when it has none), then the facts:
   // what `--help`, the man page and the Markdown show.
   std::string long_description{};
-  std::string nature{};                  // what the argument is when it has no help: "Required."
-  std::vector<std::string> conflicts{};  // spellings it may not be given with, both ways
-  std::string heading{};                 // its section of help and the documents; empty:
-                                         // the usual one
-  std::string env{};                     // the environment variable it falls back on
-  std::string deprecated{};              // an old spelling still read
+  std::string nature{};  // what the argument is when it has no help: "Required."
+  // The arguments it may not be given with, whichever side declares it, as
+  // facts name them: "--all", "[BRANCH]"; hidden ones left out.
+  std::vector<std::string> conflicts{};
+  std::string heading{};     // its section of help and the documents; empty:
+                             // the usual one
+  std::string env{};         // the environment variable it falls back on
+  std::string deprecated{};  // an old spelling still read
 };
 
 struct SubcommandDoc {
@@ -73,8 +75,11 @@ struct CommandDoc {
   std::string path{};                        // how it is reached: "quorl live start"
   Pieces synopsis{};                         // its usage line: "quorl live start [OPTIONS] <ID>"
   std::vector<SubcommandDoc> subcommands{};  // the visible ones in order, then `help`
-  std::vector<ArgumentDoc> positionals{};    // the visible ones
-  std::vector<ArgumentDoc> options{};  // visible declared ones, then -h/--help and -V/--version
+  // The subcommand it runs given alone ("list" for "vc remote"); empty
+  // when it has none.
+  std::string default_subcommand{};
+  std::vector<ArgumentDoc> positionals{};  // the visible ones
+  std::vector<ArgumentDoc> options{};      // visible declared ones, then -h/--help and -V/--version
   std::vector<ArgumentDoc> global_options{};  // the root's global ones, read here too
   // The headings its own visible arguments are under (`Arg::heading`), in
   // the order of the first argument under each: help and the documents

@@ -114,8 +114,8 @@ std::vector<Word> words_of(const Pieces& pieces, const Writer& writer) {
 // A description with the facts it shows kept whole by the wrapping:
 // "[default: 500]" never breaks after its colon.
 std::string unbreakable_facts(std::string description) {
-  for (const std::string_view opening :
-       {"[default: ", "[possible values: ", "[env: ", "[aliases: "}) {
+  for (const std::string_view opening : {"[default: ", "[possible values: ", "[env: ", "[aliases: ",
+                                         "[range: ", "[conflicts with: "}) {
     for (std::size_t at = description.find(opening); at != std::string::npos;
          at = description.find(opening, at + 1)) {
       description[at + opening.size() - 1] = unbreakable_space;
@@ -262,6 +262,20 @@ std::string render_help(const Command& command, std::string_view path, const Lay
         writer.plain(std::string(column - 2 - text::columns(plain(entry.label)), ' '));
         writer.wrapped(words, column, column, limit);
       }
+    }
+    // What the command runs given alone, after the list of its commands;
+    // each command stays on one line.
+    if (&section == &sections.front() && !doc.subcommands.empty() &&
+        !doc.default_subcommand.empty()) {
+      const std::size_t space = path.find(' ');
+      std::string shown = text::shown(path.substr(0, space));
+      if (space != std::string_view::npos) shown += path.substr(space);
+      std::ranges::replace(shown, ' ', unbreakable_space);
+      writer.plain("\n\n");
+      writer.wrapped(words_of(text::concat({"Given alone, '", shown, "' runs '", shown,
+                                            std::string_view(&unbreakable_space, 1),
+                                            doc.default_subcommand, "'."})),
+                     0, 0, width);
     }
   }
   for (const std::string& note : doc.notes) {
