@@ -111,8 +111,9 @@ class CompletionRequest {
 // under the tree `root`; the typed part of that word (empty past the last
 // word) filters the candidates by prefix. Hidden commands and aliases are
 // never offered, though a typed alias is followed and a typed hidden command
-// leads nowhere. An option already given, or one that conflicts with a given
-// one, is not offered; nothing is offered after `--` or inside a trailing
+// leads nowhere. An option already given (unless it may be given again: a
+// repeatable, counting or negatable one), or one that conflicts with a
+// given one, is not offered; nothing is offered after `--` or inside a trailing
 // list; `--name=` completes the value of `--name`. Where the root reads
 // response files, a word that begins with '@' before `--` is one: a file
 // name after "@". No candidate's text holds a character a failure shows
