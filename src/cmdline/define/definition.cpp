@@ -15,6 +15,11 @@ int Command::scan_subcommands(std::string_view word) const {
   return -1;
 }
 
+bool Command::takes_external() const {
+  return external_subcommands ||
+         std::ranges::any_of(subcommands, [](const Command& sub) { return sub.takes_external(); });
+}
+
 const Arg* Command::find_arg(std::string_view id) const {
   for (const Arg& arg : args) {
     if (arg.id == id) return &arg;

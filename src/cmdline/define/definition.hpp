@@ -942,6 +942,8 @@ struct Command {
   }
   // Its position among the subcommands, or -1.
   [[nodiscard]] int subcommand_position(std::string_view word) const;
+  // Whether it, or a command under it, takes other programs' commands.
+  [[nodiscard]] bool takes_external() const;
   // The argument with id `id`, or nullptr.
   [[nodiscard]] const Arg* find_arg(std::string_view id) const;
   // The position of the argument spelled `spelling` ("--name" or "-x"),

@@ -74,8 +74,6 @@ struct OwnWords {
   bool settled;
 };
 OwnWords own_words(const Command& root, std::span<const std::string> args);
-// Whether `command` or a command under it takes other programs' commands.
-bool takes_external(const Command& command);
 }  // namespace detail
 
 }  // namespace cmdline

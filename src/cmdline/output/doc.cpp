@@ -333,7 +333,10 @@ CommandDoc describe(const Command& command, std::string_view path, const Command
   const bool is_root = root == nullptr || root == &command;
   if (is_root && command.response_files) {
     doc.notes.emplace_back(
-        "A word @FILE stands for the words of FILE, one a line, unless it comes after --.");
+        command.takes_external()
+            ? "A word @FILE stands for the words of FILE, one a line, unless it comes after -- "
+              "or is among another program's words."
+            : "A word @FILE stands for the words of FILE, one a line, unless it comes after --.");
   }
   if (is_root && !command.config_file.empty()) {
     const Arg* naming =

@@ -1697,12 +1697,6 @@ void read_leniently(const Command& root, std::span<const std::string> words, Mat
 
 namespace detail {
 
-bool takes_external(const Command& command) {
-  return command.external_subcommands ||
-         std::ranges::any_of(command.subcommands,
-                             [](const Command& sub) { return takes_external(sub); });
-}
-
 OwnWords own_words(const Command& root, std::span<const std::string> args) {
   const auto words = args.empty() ? args : args.subspan(1);
   MatchSet matches;
@@ -1714,7 +1708,7 @@ OwnWords own_words(const Command& root, std::span<const std::string> args) {
   // the end of a command was read past every word.
   const bool past_words = read || reader.read_every_word();
   return {.end = args.size(),
-          .settled = past_words && !takes_external(matches.command_at(matches.levels_used() - 1))};
+          .settled = past_words && !matches.command_at(matches.levels_used() - 1).takes_external()};
 }
 
 }  // namespace detail

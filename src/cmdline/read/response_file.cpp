@@ -103,7 +103,7 @@ std::variant<std::vector<std::string>, Error> expand_response_files(
 
 std::variant<std::vector<std::string>, Error> expand_response_files(
     const Command& root, std::span<const std::string> args, std::size_t limit) {
-  if (!detail::takes_external(root)) return expand_response_files(args, limit);
+  if (!root.takes_external()) return expand_response_files(args, limit);
   // The words up to the one at `at` are read again for each file until the
   // reading reaches a command under which no other program's command can
   // be named.
