@@ -670,7 +670,11 @@ TEST(ConfigurationFile, TheUsualFileIsUnderXdgConfigHomeOrHome) {
       {{"XDG_CONFIG_HOME=/x", "HOME=/h"}, "/x/vc/config.toml"},
       {{"XDG_CONFIG_HOME=", "HOME=/h"}, "/h/.config/vc/config.toml"},
       {{"HOME=/h"}, "/h/.config/vc/config.toml"},
-      {{"XDG_CONFIG_HOME=rel"}, "rel/vc/config.toml"},
+      // A relative path is no base directory: ignored, as when unset.
+      {{"XDG_CONFIG_HOME=rel", "HOME=/h"}, "/h/.config/vc/config.toml"},
+      {{"XDG_CONFIG_HOME=./x", "HOME=/h"}, "/h/.config/vc/config.toml"},
+      {{"XDG_CONFIG_HOME=~/x", "HOME=/h"}, "/h/.config/vc/config.toml"},
+      {{"XDG_CONFIG_HOME=rel"}, ""},
       {{"HOME="}, ""},
       {{}, ""},
   };

@@ -116,8 +116,9 @@ std::variant<Configuration, Error> read_configuration(const Command& root, std::
 
 // Where a program keeps its configuration file unless told otherwise:
 // `relative` ("vc/config.toml") under $XDG_CONFIG_HOME, or under
-// $HOME/.config when XDG_CONFIG_HOME is unset or empty; empty when HOME is
-// too.
+// $HOME/.config when XDG_CONFIG_HOME is unset, empty or not an absolute
+// path (a relative one is ignored, as the XDG base directories have it);
+// empty when HOME is unset or empty too.
 std::string default_configuration_path(const Environment& environment, std::string_view relative);
 
 // The value the words `args` (element 0 the program name) give the root's
