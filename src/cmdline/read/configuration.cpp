@@ -435,7 +435,10 @@ std::variant<Configuration, Error> read_configuration(const Command& root, std::
                                                       bool optional, std::size_t limit) {
   auto content = read_regular_file(path, limit);
   if (const auto* refused = std::get_if<FileFailure>(&content)) {
-    if (optional && refused->why == FileFailure::Why::cannot_open && refused->error == ENOENT) {
+    // The usual file is missing as well when a directory on its way is
+    // something else: `~/.config` a regular file.
+    if (optional && refused->why == FileFailure::Why::cannot_open &&
+        (refused->error == ENOENT || refused->error == ENOTDIR)) {
       return Configuration();
     }
     return Error{.kind = ErrorKind::BadValue,

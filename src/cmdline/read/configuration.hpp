@@ -106,9 +106,10 @@ std::variant<Configuration, Error> configuration_from_text(const Command& root,
 // The configuration file `path`, read as `read_regular_file` reads a file
 // (a regular file of at most `limit` bytes, never waiting on a FIFO or a
 // device), with the settings `configuration_from_text` finds in it. A file
-// that does not exist is no failure when `optional` (the usual file of a
-// program, which a user need not make): an empty Configuration then. A file
-// that cannot be read is a BadValue failure naming it: "cannot read the
+// that does not exist, or whose path goes through something that is not a
+// directory, is no failure when `optional` (the usual file of a program,
+// which a user need not make): an empty Configuration then. A file that
+// cannot be read is a BadValue failure naming it: "cannot read the
 // configuration file 'PATH': REASON".
 std::variant<Configuration, Error> read_configuration(const Command& root, std::string_view path,
                                                       bool optional = false,
