@@ -522,6 +522,20 @@ TEST(ConfigurationFileDeathTest, AListOfPathsReadAsTextNamesItsType) {
                "a list of text, it is defined as a list, each value a path\n$");
 }
 
+// An argument required unless another is given is excused by a value of
+// the other from the file, as the other rules count one; a flag the file
+// sets false excuses nothing.
+TEST(ConfigurationFile, AValueFromTheFileExcusesAnArgumentRequiredUnlessItIsGiven) {
+  const Parsed amend = parse({"vc", "commit"}, {}, settings_of("[commit]\namend = true\n"));
+  ASSERT_TRUE(amend.record) << amend.error->message;
+  EXPECT_TRUE(std::get<vc::Commit>(amend.record->command).amend);
+  EXPECT_EQ(vc_round_trip::problem(*amend.record), std::nullopt);
+  const Parsed off = parse({"vc", "commit"}, {}, settings_of("[commit]\namend = false\n"));
+  ASSERT_TRUE(off.error);
+  EXPECT_EQ(off.error->message,
+            "the following required arguments were not provided:\n  --message <MESSAGE>");
+}
+
 // A value from the file yields to an argument given that it cannot be given
 // with: the command line comes first, and the record stays one a command
 // line gives.
@@ -689,6 +703,47 @@ TEST(ConfigurationFile, TheUsualFileIsUnderXdgConfigHomeOrHome) {
 }  // namespace
 
 namespace {
+
+// An option required unless another is given, the other read from the
+// environment or the file as well.
+constexpr auto kExcusedArgs = cmdline::arguments({
+    cmdline::option("message", "--message", "MESSAGE").required_unless_given("reuse"),
+    cmdline::option("reuse", "--reuse", "COMMIT").with_env("TEST_REUSE"),
+});
+constexpr cmdline::Command kExcused{.name = "tool", .args = kExcusedArgs};
+
+TEST(ConfigurationFile, TheArgumentThatExcusesAnotherCountsFromTheEnvironmentAndTheFile) {
+  struct Case {
+    Words words;
+    std::vector<std::string> environment;
+    std::string file;
+    bool missing;  // --message is reported missing
+  };
+  const std::vector<Case> cases = {
+      {{"tool"}, {}, "", true},
+      {{"tool", "--message", "m"}, {}, "", false},
+      {{"tool", "--reuse", "c"}, {}, "", false},
+      {{"tool"}, {"TEST_REUSE=c"}, "", false},
+      {{"tool"}, {"TEST_REUSE="}, "", true},
+      {{"tool"}, {}, "reuse = \"c\"\n", false},
+      {{"tool"}, {}, "message = \"m\"\n", false},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(testing::PrintToString(one.environment) + one.file);
+    const auto file = cmdline::configuration_from_text(kExcused, "t.toml", one.file);
+    ASSERT_TRUE(std::holds_alternative<Configuration>(file));
+    const auto parsed = cmdline::parse(kExcused, one.words, cmdline::Environment(one.environment),
+                                       std::get<Configuration>(file));
+    if (!one.missing) {
+      EXPECT_TRUE(std::holds_alternative<cmdline::MatchSet>(parsed))
+          << std::get<Error>(parsed).message;
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<Error>(parsed));
+    EXPECT_EQ(std::get<Error>(parsed).message,
+              "the following required arguments were not provided:\n  --message <MESSAGE>");
+  }
+}
 
 // An option with a value delimiter: each piece of a value from the file is
 // judged as each piece of the same word on the command line.

@@ -1516,8 +1516,11 @@ bool Reader<completing>::missing(const Frame& frame) {
     const bool has_value = matches_.value(frame.level, i).source != MatchSet::Source::absent;
     bool wanted = arg.required && !has_value;
     if (!arg.required_unless.empty() && !has_value) {
+      // Excused by the other given, or holding a value from the environment
+      // or the file, as every rule counts it.
       const Arg* other = frame.command->find_arg(arg.required_unless);
-      wanted = other == nullptr || !given(frame, static_cast<std::size_t>(other - args.data()));
+      const auto excuses = [&](std::size_t at) { return given(frame, at) || holds(frame, at); };
+      wanted = other == nullptr || !excuses(static_cast<std::size_t>(other - args.data()));
     }
     if (!arg.required_if_arg.empty() && !has_value) {
       const Arg* other = other_of(frame, i, ArgMasks::Rule::required_if);
