@@ -9,7 +9,9 @@ and the variables the case sets, PATH among them, in a scratch directory
 holding the case's files, files of a given size, directories, FIFOs and
 sockets: the caller's VC_* never reach it. A variable's value that begins
 with $PWD begins with the scratch directory's absolute path instead, and
-that path reads as $PWD in what vc prints.
+that path reads as $PWD in what vc prints. A case with "stdin": "closed"
+runs with standard input closed, as `0<&-` runs it: the first file vc opens
+is then descriptor 0.
 
   records   Each command line of cases.json prints its record, one line of
             JSON compared after parsing with the whole record the case
@@ -87,6 +89,8 @@ def shown_command(case):
     words = [name + "=" + shown_value(value) for name, value in case.get("env", {}).items()]
     words.append("vc")
     words += [shell_word(os.fsencode(word)) for word in case["line"]]
+    if case.get("stdin") == "closed":
+        words.append("0<&-")
     return "$ " + " ".join(words)
 
 
@@ -125,6 +129,8 @@ def run(vc, case, **streams):
         environment = prepare(case, Path(scratch))
         argv = [vc] + [os.fsencode(word) for word in case["line"]]
         options = {"stdout": subprocess.PIPE, "stderr": subprocess.PIPE}
+        if case.get("stdin") == "closed":
+            options["preexec_fn"] = lambda: os.close(0)
         options.update(streams)
         result = subprocess.run(argv, env=environment, cwd=scratch, check=False, **options)
         here = os.fsencode(scratch)
