@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -273,6 +274,91 @@ TEST(ConfigurationFile, EachFailureSaysWhereAndWhatIsExpected) {
     EXPECT_EQ(cmdline::kind_name(error.kind), cmdline::kind_name(one.kind));
     EXPECT_EQ(error.message, one.message);
     EXPECT_EQ(error.tip, one.tip);
+  }
+}
+
+// `count` parts `part` joined by dots.
+std::string dotted(std::size_t count, std::string_view part = "a") {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i != 0) out += '.';
+    out += part;
+  }
+  return out;
+}
+
+// The failure of a key nested too deep.
+std::string too_deep(std::string_view file, std::uint32_t line, std::uint32_t column) {
+  return "the configuration file '" + std::string(file) +
+         "' nests a key deeper than 256 parts (line " + std::to_string(line) + ", column " +
+         std::to_string(column) + ")";
+}
+
+// A key of more than 256 parts, with those of its table header and of the
+// inline tables it is in, fails where its 257th part is, before the reader
+// sees it (a key of many thousand parts would exhaust its stack, inside
+// a file well within the bound on its size); 256 are read. The first
+// failure in the order of the file comes first.
+TEST(ConfigurationFile, AKeyOfMoreThan256PartsFailsWhereThePartBeyondIs) {
+  // A chain of commands each named "a": keys of every depth name them.
+  std::vector<cmdline::Command> chain(258, cmdline::Command{.name = "a"});
+  chain.front().name = "tool";
+  for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+    chain[i].subcommands = std::span<const cmdline::Command>(&chain[i + 1], 1);
+  }
+  struct Case {
+    std::string text;
+    std::string message;  // empty: read; one letter: fails on the key it begins
+  };
+  const std::string header = "[" + dotted(255) + "]\n";
+  const std::vector<Case> cases = {
+      {"[" + dotted(256) + "]\n", ""},
+      {"[" + dotted(257) + "]\n", too_deep("t.toml", 1, 514)},
+      {"[[" + dotted(257) + "]]\n", too_deep("t.toml", 1, 515)},
+      {dotted(256) + " = {}\n", ""},
+      {dotted(257) + " = 1\n", too_deep("t.toml", 1, 513)},
+      // Blanks around the dots, quoted parts.
+      {dotted(256, "a ") + " = {}\n", ""},
+      {dotted(256, "\"a\"") + ".'x' = 1\n", too_deep("t.toml", 1, 1025)},
+      // The parts of the table header count.
+      {header + "a = {}\n", ""},
+      {header + "a.x = 1\n", too_deep("t.toml", 2, 3)},
+      {header + "a = { x = 1 }\n", too_deep("t.toml", 2, 7)},
+      // And those of the keys of the inline tables around it, in arrays too.
+      {dotted(100) + " = { " + dotted(100) + " = { " + dotted(56) + " = {} } }\n", ""},
+      {dotted(100) + " = { " + dotted(100) + " = [[{ " + dotted(56) + " = { x = 1 } }]] }\n",
+       too_deep("t.toml", 1, 527)},
+      // No key in a string or a comment.
+      {"b = \"\"\"\n[" + dotted(300) + "]\n\"\"\"\n", "b"},
+      {"b = '''\n[" + dotted(300) + "]'''\n", "b"},
+      {"b = 'x' # [" + dotted(300) + "]\n", "b"},
+      {"b = [\"]\\\" # \", 1]\nc.d = 2\n", "b"},
+      // A failure before it comes first; the part beyond stops the reading.
+      {"b = 1\n" + dotted(257) + " = 1\n", "b"},
+      {dotted(257) + " = 1\nb = 1\n", too_deep("t.toml", 1, 513)},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.text.substr(0, 80));
+    const auto read = cmdline::configuration_from_text(chain.front(), "t.toml", one.text);
+    if (one.message.empty()) {
+      EXPECT_TRUE(std::holds_alternative<Configuration>(read)) << std::get<Error>(read).message;
+    } else if (one.message.size() == 1) {
+      ASSERT_TRUE(std::holds_alternative<Error>(read));
+      EXPECT_EQ(std::get<Error>(read).message,
+                "unknown key '" + one.message + "' in 't.toml' (line 1, column 1)");
+    } else {
+      ASSERT_TRUE(std::holds_alternative<Error>(read));
+      EXPECT_EQ(std::get<Error>(read).message, one.message);
+    }
+  }
+  // The keys that made the reader exhaust its stack: about 131,000 parts,
+  // 261 KB.
+  for (const std::string& text : {dotted(131'000) + " = 1\n", "[" + dotted(131'000) + "]\n"}) {
+    ASSERT_LT(text.size(), cmdline::default_file_limit);
+    const auto read = from_text(text);
+    ASSERT_TRUE(std::holds_alternative<Error>(read));
+    EXPECT_EQ(std::get<Error>(read).message,
+              too_deep("cfg.toml", 1, text.front() == '[' ? 514 : 513));
   }
 }
 

@@ -100,6 +100,7 @@ def prepare(case, scratch):
         (scratch / name).parent.mkdir(parents=True, exist_ok=True)
         (scratch / name).write_bytes(os.fsencode(content))
     for name, (pattern, size) in case.get("sized_files", {}).items():
+        (scratch / name).parent.mkdir(parents=True, exist_ok=True)
         content = os.fsencode(pattern) * (size // len(pattern) + 1)
         (scratch / name).write_bytes(content[:size])
     for name in case.get("directories", []):
@@ -265,6 +266,9 @@ def check_output(args, _cases):
         ({"line": ["--config", "nope.toml", "--help"]}, "vc.txt"),
         ({"line": ["--version"], "env": {"XDG_CONFIG_HOME": "$PWD"}, "files": {"vc/config.toml": "["}},
          b"vc 0.1.0\n"),
+        # A key of 131,001 parts, which the reader would recurse through.
+        ({"line": ["--version"], "env": {"XDG_CONFIG_HOME": "$PWD"},
+          "files": {"vc/config.toml": "a." * 131000 + "a = 1\n"}}, b"vc 0.1.0\n"),
         ({"line": ["commit", "-h"], "env": bad}, "vc.commit.short.txt"),
         ({"line": ["commit", "--help"]}, "vc.commit.txt"),
         ({"line": ["help", "commit"]}, "vc.commit.txt"),

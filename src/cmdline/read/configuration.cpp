@@ -410,25 +410,296 @@ std::string described(std::string_view description) {
   return out;
 }
 
+// ---- what the reader is handed -------------------------------------------------
+
+// How many parts a key may have, counting those of the table header above
+// it and those of the keys of the inline tables it is in: the bound the
+// reader sets on arrays and inline tables nested in each other. The reader
+// makes a table of each part and walks them recursively, so that a key of
+// many thousand parts would exhaust the stack.
+constexpr std::size_t most_key_parts = TOML_MAX_NESTED_VALUES;
+
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
+// Whether `byte` begins a character (rather than continuing one).
+constexpr bool begins_character(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0U) != 0x80U;
+}
+
+// Where the byte at `offset` of `text` is, as the reader counts: lines from
+// 1, columns in characters from 1, a byte-order mark not counted.
+Place place_at(std::string_view text, std::size_t offset) {
+  const std::size_t begin = text.starts_with(byte_order_mark) ? byte_order_mark.size() : 0;
+  Place at{.line = 1, .column = 1};
+  std::size_t line_start = begin;
+  for (std::size_t i = begin; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++at.line;
+      line_start = i + 1;
+    }
+  }
+  for (std::size_t i = line_start; i < offset; ++i) {
+    if (begins_character(text[i])) ++at.column;
+  }
+  return at;
+}
+
+// A look at a document before the reader is handed it: where each of its
+// statements (a key and its value, a table header) ends, and the first
+// part of a key beyond most_key_parts. It reads TOML as far as the text is
+// TOML, and stops where it is not: the reader fails there, or before.
+class Survey {
+ public:
+  explicit Survey(std::string_view text) : text_(text) {
+    if (text_.starts_with(byte_order_mark)) at_ = byte_order_mark.size();
+    while (statement()) ends_.push_back(at_);
+  }
+
+  // The offset of the part of a key beyond the bound, if any.
+  [[nodiscard]] std::optional<std::size_t> too_deep() const { return too_deep_; }
+
+  // The end of the last statement that ends at or before `offset`: the text
+  // before it is whole statements.
+  [[nodiscard]] std::size_t whole_before(std::size_t offset) const {
+    const auto after = std::ranges::upper_bound(ends_, offset);
+    return after == ends_.begin() ? 0 : *std::prev(after);
+  }
+
+ private:
+  [[nodiscard]] bool more() const { return at_ < text_.size(); }
+  [[nodiscard]] bool next_is(char c) const { return at_ < text_.size() && text_[at_] == c; }
+  [[nodiscard]] bool next_is(std::string_view what) const {
+    return text_.substr(at_, what.size()) == what;
+  }
+
+  // A character of a bare key.
+  static bool bare(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
+  }
+
+  void blanks() {
+    while (next_is(' ') || next_is('\t')) ++at_;
+  }
+  // Blanks, line ends and comments: what may come between statements, and
+  // between the values of an array.
+  void space() {
+    while (more()) {
+      if (next_is(' ') || next_is('\t') || next_is('\n') || next_is('\r')) {
+        ++at_;
+      } else if (next_is('#')) {
+        while (more() && !next_is('\n')) ++at_;
+      } else {
+        return;
+      }
+    }
+  }
+
+  // A string, from its first quote: false when it does not end.
+  bool string() {
+    const char quote = text_[at_];
+    const bool escapes = quote == '"';
+    const std::string_view three = escapes ? R"(""")" : "'''";
+    const bool lines = next_is(three);
+    at_ += lines ? 3 : 1;
+    while (more() && (lines || !next_is('\n'))) {
+      if (escapes && next_is('\\')) {
+        at_ = std::min(at_ + 2, text_.size());
+      } else if (lines && next_is(three)) {
+        // Three quotes end it, and up to two more are its own.
+        at_ += 3;
+        for (int own = 0; own < 2 && next_is(quote); ++own) ++at_;
+        return true;
+      } else if (!lines && next_is(quote)) {
+        ++at_;
+        return true;
+      } else {
+        ++at_;
+      }
+    }
+    return false;
+  }
+
+  // A key whose parts follow `above` parts: how many parts it has, or 0
+  // when there is no key, or when it goes beyond the bound (`too_deep_`).
+  std::size_t key(std::size_t above) {
+    std::size_t parts = 0;
+    while (true) {
+      blanks();
+      const std::size_t begin = at_;
+      if (next_is('"') || next_is('\'')) {
+        // A string of several lines is no key.
+        if (next_is(R"(""")") || next_is("'''") || !string()) return 0;
+      } else {
+        while (more() && bare(text_[at_])) ++at_;
+        if (at_ == begin) return 0;
+      }
+      if (above + ++parts > most_key_parts) {
+        too_deep_ = begin;
+        return 0;
+      }
+      blanks();
+      if (!next_is('.')) return parts;
+      ++at_;
+    }
+  }
+
+  // A value, with the arrays and inline tables in it, whose keys follow
+  // `parts` parts: false where it is not TOML.
+  bool value(std::size_t parts) {
+    // The arrays and inline tables open around the next value, each with
+    // the parts of the key it is the value of.
+    struct Open {
+      char closing;
+      std::size_t parts;
+    };
+    std::vector<Open> open;
+    enum class Expect : std::uint8_t { value, after, key } expect = Expect::value;
+    while (true) {
+      // The reader refuses values nested deeper.
+      if (open.size() > TOML_MAX_NESTED_VALUES) return false;
+      switch (expect) {
+        case Expect::value:
+          if (next_is('"') || next_is('\'')) {
+            if (!string()) return false;
+            expect = Expect::after;
+          } else if (next_is('[')) {
+            ++at_;
+            open.push_back({']', parts});
+            space();
+            expect = next_is(']') ? Expect::after : Expect::value;
+          } else if (next_is('{')) {
+            ++at_;
+            open.push_back({'}', parts});
+            blanks();
+            expect = next_is('}') ? Expect::after : Expect::key;
+          } else {
+            // A number, a boolean, a date and time (with a blank in it).
+            const std::size_t begin = at_;
+            while (more() &&
+                   std::string_view("\n\r#,[]{}\"'").find(text_[at_]) == std::string_view::npos) {
+              ++at_;
+            }
+            if (at_ == begin) return false;
+            expect = Expect::after;
+          }
+          break;
+        case Expect::after: {
+          if (open.empty()) return true;
+          const Open inner = open.back();
+          if (inner.closing == ']') {
+            space();
+          } else {
+            blanks();
+          }
+          if (next_is(inner.closing)) {
+            ++at_;
+            open.pop_back();
+            break;
+          }
+          if (!next_is(',')) return false;
+          ++at_;
+          if (inner.closing == '}') {
+            expect = Expect::key;
+            break;
+          }
+          space();
+          parts = inner.parts;
+          // A comma may follow the last value of an array.
+          expect = next_is(']') ? Expect::after : Expect::value;
+          break;
+        }
+        case Expect::key: {
+          const std::size_t above = open.back().parts;
+          const std::size_t own = key(above);
+          if (own == 0) return false;
+          blanks();
+          if (!next_is('=')) return false;
+          ++at_;
+          blanks();
+          parts = above + own;
+          expect = Expect::value;
+          break;
+        }
+      }
+    }
+  }
+
+  // The next statement: false at the end of the document, or where it is
+  // not TOML.
+  bool statement() {
+    space();
+    if (!more()) return false;
+    if (next_is('[')) {
+      // A table header, [table] or [[array of tables]].
+      const std::string_view closing = next_is("[[") ? "]]" : "]";
+      at_ += closing.size();
+      header_ = key(0);
+      if (header_ == 0) return false;
+      blanks();
+      if (!next_is(closing)) return false;
+      at_ += closing.size();
+    } else {
+      const std::size_t own = key(header_);
+      if (own == 0) return false;
+      blanks();
+      if (!next_is('=')) return false;
+      ++at_;
+      blanks();
+      if (!value(header_ + own)) return false;
+    }
+    // Nothing but a comment after it on its line.
+    blanks();
+    return !more() || next_is('#') || next_is('\n') || next_is("\r\n");
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+  std::size_t header_ = 0;  // the parts of the last table header
+  std::vector<std::size_t> ends_;
+  std::optional<std::size_t> too_deep_;
+};
+
+// The settings of a document, checked against the tree under `root`.
+std::variant<Configuration, Error> settings_of(const Command& root, std::string_view file,
+                                               const toml::table& document) {
+  FileReader reader(root, file);
+  std::vector<std::string> path;
+  reader.table(document, root, path, {});
+  return std::move(reader).result();
+}
+
+// The settings of `text`, or its first failure in the order of the file.
+std::variant<Configuration, Error> read_text(const Command& root, std::string_view file,
+                                             std::string_view text) {
+  const toml::parse_result parsed = toml::parse(text, std::string_view(file));
+  if (parsed) return settings_of(root, file, parsed.table());
+  const toml::parse_error& error = parsed.error();
+  const Place at = place_of(error.source());
+  return Error{.kind = ErrorKind::BadValue,
+               .message = text::concat({"the configuration file '", text::shown(file),
+                                        "' is not valid TOML", position_text(at.line, at.column),
+                                        ": ", described(error.description())}),
+               .word = std::string(file)};
+}
+
 }  // namespace
 
 std::variant<Configuration, Error> configuration_from_text(const Command& root,
                                                            std::string_view file,
                                                            std::string_view text) {
-  const toml::parse_result parsed = toml::parse(text, std::string_view(file));
-  if (!parsed) {
-    const toml::parse_error& error = parsed.error();
-    const Place at = place_of(error.source());
-    return Error{.kind = ErrorKind::BadValue,
-                 .message = text::concat({"the configuration file '", text::shown(file),
-                                          "' is not valid TOML", position_text(at.line, at.column),
-                                          ": ", described(error.description())}),
-                 .word = std::string(file)};
-  }
-  FileReader reader(root, file);
-  std::vector<std::string> path;
-  reader.table(parsed.table(), root, path, {});
-  return std::move(reader).result();
+  const Survey survey(text);
+  const std::optional<std::size_t> deep = survey.too_deep();
+  if (!deep) return read_text(root, file, text);
+  // The reader is handed the statements before the key too deep for it.
+  auto before = read_text(root, file, text.substr(0, survey.whole_before(*deep)));
+  if (std::holds_alternative<Error>(before)) return before;
+  const Place at = place_at(text, *deep);
+  return Error{.kind = ErrorKind::BadValue,
+               .message = text::concat(
+                   {"the configuration file '", text::shown(file), "' nests a key deeper than ",
+                    std::to_string(most_key_parts), " parts", position_text(at.line, at.column)}),
+               .word = std::string(file)};
 }
 
 std::variant<Configuration, Error> read_configuration(const Command& root, std::string_view path,
