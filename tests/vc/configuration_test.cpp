@@ -149,8 +149,8 @@ TEST(ConfigurationFile, EachFailureSaysWhereAndWhatIsExpected) {
        "the configuration file 'cfg.toml' is not valid TOML (line 1, column 16): error while "
        "parsing key-value pair: expected space or tab, saw '\\u00A0'"},
       {"color = \"\xff\"\n", ErrorKind::BadValue,
-       "the configuration file 'cfg.toml' is not valid TOML (line 1, column 9): encountered "
-       "invalid utf-8 sequence"},
+       "the configuration file 'cfg.toml' is not valid TOML (line 1, column 10): invalid UTF-8 "
+       "was detected at the byte '\\xff'"},
       // Keys that name nothing, with the nearest key as the tip: an
       // argument, a command, a global argument of a command above.
       {"colr = \"never\"\n", ErrorKind::UnexpectedArgument,
@@ -292,6 +292,58 @@ std::string too_deep(std::string_view file, std::uint32_t line, std::uint32_t co
   return "the configuration file '" + std::string(file) +
          "' nests a key deeper than 256 parts (line " + std::to_string(line) + ", column " +
          std::to_string(column) + ")";
+}
+
+// A byte that begins no UTF-8 character fails where it is, in lines and
+// columns (characters, a byte-order mark not counted) as every other
+// failure of the file counts them; a failure before it comes first.
+TEST(ConfigurationFile, AByteThatIsNotUtf8FailsWhereItIs) {
+  struct Case {
+    std::string text;
+    std::uint32_t line;
+    std::uint32_t column;
+    std::string byte;
+  };
+  const std::vector<Case> cases = {
+      {"\xff", 1, 1, "\\xff"},
+      {"color = \"\x80\"\n", 1, 10, "\\x80"},
+      {"color = \"never\" # \xc3\n", 1, 19, "\\xc3"},                 // cut short by the line end
+      {"color = \"never\" # \xe2\x82", 1, 19, "\\xe2"},               // by the end of the file
+      {"[commit]\nauthor = \"\xc0\x80\"\n", 2, 11, "\\xc0"},          // overlong
+      {"[commit]\nauthor = \"\xed\xa0\x80\"\n", 2, 11, "\\xed"},      // a surrogate
+      {"[commit]\nauthor = \"\xf4\x90\x80\x80\"\n", 2, 11, "\\xf4"},  // beyond U+10FFFF
+      {"[commit]\nauthor = \"\xf5\"\n", 2, 11, "\\xf5"},
+      // Characters before it count one column each.
+      {"[commit]\nauthor = \"Jos\u00e9 \u0416 \U0001F600\xff\"\n", 2, 19, "\\xff"},
+      {"\xEF\xBB\xBF[commit]\r\nauthor = \"\xff\"\r\n", 2, 11, "\\xff"},
+      {"\xEF\xBB\xBF# \xff\n", 1, 3, "\\xff"},
+      // In a string of several lines, or a comment after a setting.
+      {"[log]\nformat = \"\"\"\nfull\n\xff\"\"\"\n", 4, 1, "\\xff"},
+      {"[log]\nformat = \"full\" # \xff\n", 2, 19, "\\xff"},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.text);
+    const auto read = from_text(one.text);
+    ASSERT_TRUE(std::holds_alternative<Error>(read));
+    EXPECT_EQ(std::get<Error>(read).message,
+              "the configuration file 'cfg.toml' is not valid TOML (line " +
+                  std::to_string(one.line) + ", column " + std::to_string(one.column) +
+                  "): invalid UTF-8 was detected at the byte '" + one.byte + "'");
+  }
+  // A failure of a whole setting before it comes first, on its line too.
+  for (const std::string text : {"colr = 1 # \xff\n", "colr = 1\nauthor = \"\xff\"\n",
+                                 "colr = 1\n[log]\nformat = \"\"\"\n\xff\"\"\"\n"}) {
+    SCOPED_TRACE(text);
+    const auto read = from_text(text);
+    ASSERT_TRUE(std::holds_alternative<Error>(read));
+    EXPECT_EQ(std::get<Error>(read).message, "unknown key 'colr' in 'cfg.toml' (line 1, column 1)");
+  }
+  // One in a setting that fails itself: the byte, which comes before.
+  const auto read = from_text("[log]\nformat = \"\xff\"\n");
+  ASSERT_TRUE(std::holds_alternative<Error>(read));
+  EXPECT_EQ(std::get<Error>(read).message,
+            "the configuration file 'cfg.toml' is not valid TOML (line 2, column 11): invalid "
+            "UTF-8 was detected at the byte '\\xff'");
 }
 
 // A key of more than 256 parts, with those of its table header and of the

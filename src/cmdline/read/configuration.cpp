@@ -426,6 +426,21 @@ constexpr bool begins_character(char byte) {
   return (static_cast<unsigned char>(byte) & 0xC0U) != 0x80U;
 }
 
+// The offset of the first byte of `text` that begins no UTF-8 character,
+// by the rule every word is read by; the size of the text when there is
+// none.
+std::size_t first_not_utf8(std::string_view text) {
+  if (is_valid_utf8(text)) return text.size();
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto first = static_cast<unsigned char>(text[at]);
+    const std::size_t length = first < 0x80U ? 1 : first >= 0xF0U ? 4 : first >= 0xE0U ? 3 : 2;
+    if (!is_valid_utf8(text.substr(at, length))) return at;
+    at += length;
+  }
+  return text.size();
+}
+
 // Where the byte at `offset` of `text` is, as the reader counts: lines from
 // 1, columns in characters from 1, a byte-order mark not counted.
 Place place_at(std::string_view text, std::size_t offset) {
@@ -688,17 +703,27 @@ std::variant<Configuration, Error> read_text(const Command& root, std::string_vi
 std::variant<Configuration, Error> configuration_from_text(const Command& root,
                                                            std::string_view file,
                                                            std::string_view text) {
-  const Survey survey(text);
-  const std::optional<std::size_t> deep = survey.too_deep();
-  if (!deep) return read_text(root, file, text);
-  // The reader is handed the statements before the key too deep for it.
-  auto before = read_text(root, file, text.substr(0, survey.whole_before(*deep)));
+  // The reader is handed the text up to a byte that is not UTF-8, or a key
+  // too deep for it: the whole statements before, read first.
+  const std::size_t not_utf8 = first_not_utf8(text);
+  const Survey survey(text.substr(0, not_utf8));
+  const std::size_t stop = survey.too_deep().value_or(not_utf8);
+  if (stop == text.size()) return read_text(root, file, text);
+  auto before = read_text(root, file, text.substr(0, survey.whole_before(stop)));
   if (std::holds_alternative<Error>(before)) return before;
-  const Place at = place_at(text, *deep);
+  const Place at = place_at(text, stop);
+  if (survey.too_deep()) {
+    return Error{.kind = ErrorKind::BadValue,
+                 .message = text::concat(
+                     {"the configuration file '", text::shown(file), "' nests a key deeper than ",
+                      std::to_string(most_key_parts), " parts", position_text(at.line, at.column)}),
+                 .word = std::string(file)};
+  }
   return Error{.kind = ErrorKind::BadValue,
-               .message = text::concat(
-                   {"the configuration file '", text::shown(file), "' nests a key deeper than ",
-                    std::to_string(most_key_parts), " parts", position_text(at.line, at.column)}),
+               .message = text::concat({"the configuration file '", text::shown(file),
+                                        "' is not valid TOML", position_text(at.line, at.column),
+                                        ": invalid UTF-8 was detected at the byte '",
+                                        text::shown(text.substr(stop, 1)), "'"}),
                .word = std::string(file)};
 }
 
