@@ -137,9 +137,9 @@ TEST(ConfigurationFile, EachFailureSaysWhereAndWhatIsExpected) {
       {"color =\n", ErrorKind::BadValue,
        "the configuration file 'cfg.toml' is not valid TOML (line 1, column 8): error while "
        "parsing key-value pair: expected value, saw '\\n'"},
-      {"a = 1\na = 2\n", ErrorKind::BadValue,
-       "the configuration file 'cfg.toml' is not valid TOML (line 2, column 5): error while "
-       "parsing key-value pair: cannot redefine existing integer 'a'"},
+      {"color = \"never\"\ncolor = \"always\"\n", ErrorKind::BadValue,
+       "the configuration file 'cfg.toml' is not valid TOML (line 2, column 9): error while "
+       "parsing key-value pair: cannot redefine existing string 'color'"},
       // A letter beyond ASCII where TOML has a key.
       {"[\u00e9]\n", ErrorKind::BadValue,
        "the configuration file 'cfg.toml' is not valid TOML (line 1, column 2): error while "
@@ -411,6 +411,47 @@ TEST(ConfigurationFile, AKeyOfMoreThan256PartsFailsWhereThePartBeyondIs) {
     ASSERT_TRUE(std::holds_alternative<Error>(read));
     EXPECT_EQ(std::get<Error>(read).message,
               too_deep("cfg.toml", 1, text.front() == '[' ? 514 : 513));
+  }
+}
+
+// The first failure in the order of the file, whatever its kind: a
+// conflict, an unknown key, a value refused, what the reader refuses.
+TEST(ConfigurationFile, TheFirstFailureInTheOrderOfTheFileComesFirstWhateverItsKind) {
+  const std::string conflict =
+      "the keys 'push.force' (line 2, column 9) and 'push.force_with_lease' (line 3, column 20) "
+      "in 'cfg.toml' cannot both be set: '--force' cannot be used with '--force-with-lease'";
+  const std::string unknown = "unknown key 'colr' in 'cfg.toml' (line 1, column 1)";
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"[push]\nforce = true\nforce_with_lease = true\nzz = 1\n", conflict},
+      {"[push]\nforce = true\nforce_with_lease = true\n[clone]\ndepth = 0\n", conflict},
+      {"[push]\nforce = true\nforce_with_lease = true\n[log\n", conflict},
+      {"[push]\nforce = true\nzz = 1\nforce_with_lease = true\n",
+       "unknown key 'push.zz' in 'cfg.toml' (line 3, column 1)"},
+      // Before what the reader refuses: on a line of its own, on the same
+      // line, before a value of several lines.
+      {"colr = 1\ncolor =\n", unknown},
+      {"colr = 1 x\n", unknown},
+      {"colr = 1\n[log]\nauthor = [\n\"a\",\n\"b\" \"c\"]\n", unknown},
+      {"colr = 1\ncolr = 2\n", unknown},
+      {"colr = 1 # \u0001\n", unknown},
+      // A date and time is one value, its blank in it.
+      {"[init]\ninitial_branch = 1979-05-27 07:32:00 x\n",
+       "the key 'init.initial_branch' in 'cfg.toml' (line 2, column 18) is a date-time, but "
+       "'--initial-branch <NAME>' takes a string: text"},
+      // What the reader refuses before a failing setting.
+      {"color =\ncolr = 1\n",
+       "the configuration file 'cfg.toml' is not valid TOML (line 1, column 8): error while "
+       "parsing key-value pair: expected value, saw '\\n'"},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.text);
+    const auto read = from_text(one.text);
+    ASSERT_TRUE(std::holds_alternative<Error>(read));
+    EXPECT_EQ(std::get<Error>(read).message, one.message);
   }
 }
 

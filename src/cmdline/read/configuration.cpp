@@ -185,7 +185,8 @@ class FileReader {
   // The settings in the order of the file, or its first failure.
   std::variant<Configuration, Error> result() && {
     std::ranges::sort(found_, {}, [](const Found& one) { return one.at; });
-    if (!failure_) check_conflicts();
+    // A conflict before another failure comes first.
+    check_conflicts();
     if (failure_) return std::move(failure_->second);
     std::vector<Configuration::Setting> settings;
     settings.reserve(found_.size());
@@ -459,6 +460,19 @@ Place place_at(std::string_view text, std::size_t offset) {
   return at;
 }
 
+// The offset of the character at `at` in `text`, as place_at counts; the
+// end of its line for a column beyond it.
+std::size_t offset_at(std::string_view text, Place at) {
+  std::size_t i = text.starts_with(byte_order_mark) ? byte_order_mark.size() : 0;
+  for (std::uint32_t line = 1; line < at.line && i < text.size(); ++i) {
+    if (text[i] == '\n') ++line;
+  }
+  for (std::uint32_t column = 1; i < text.size() && text[i] != '\n'; ++i) {
+    if (begins_character(text[i]) && column++ == at.column) break;
+  }
+  return i;
+}
+
 // A look at a document before the reader is handed it: where each of its
 // statements (a key and its value, a table header) ends, and the first
 // part of a key beyond most_key_parts. It reads TOML as far as the text is
@@ -467,7 +481,7 @@ class Survey {
  public:
   explicit Survey(std::string_view text) : text_(text) {
     if (text_.starts_with(byte_order_mark)) at_ = byte_order_mark.size();
-    while (statement()) ends_.push_back(at_);
+    while (statement()) {}
   }
 
   // The offset of the part of a key beyond the bound, if any.
@@ -535,6 +549,25 @@ class Survey {
     return false;
   }
 
+  // A number, a boolean, a date or a time: false when there is none.
+  bool scalar() {
+    const std::size_t begin = at_;
+    const auto ends = [this] {
+      return !more() ||
+             std::string_view(" \t\n\r#,[]{}\"'").find(text_[at_]) != std::string_view::npos;
+    };
+    while (!ends()) ++at_;
+    // A date, then a blank and a time: one value.
+    const std::string_view date = text_.substr(begin, at_ - begin);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (date.size() == 10 && date[4] == '-' && date[7] == '-' && next_is(' ') &&
+        at_ + 1 < text_.size() && digit(text_[at_ + 1])) {
+      ++at_;
+      while (!ends()) ++at_;
+    }
+    return at_ != begin;
+  }
+
   // A key whose parts follow `above` parts: how many parts it has, or 0
   // when there is no key, or when it goes beyond the bound (`too_deep_`).
   std::size_t key(std::size_t above) {
@@ -589,13 +622,7 @@ class Survey {
             blanks();
             expect = next_is('}') ? Expect::after : Expect::key;
           } else {
-            // A number, a boolean, a date and time (with a blank in it).
-            const std::size_t begin = at_;
-            while (more() &&
-                   std::string_view("\n\r#,[]{}\"'").find(text_[at_]) == std::string_view::npos) {
-              ++at_;
-            }
-            if (at_ == begin) return false;
+            if (!scalar()) return false;
             expect = Expect::after;
           }
           break;
@@ -663,6 +690,7 @@ class Survey {
       blanks();
       if (!value(header_ + own)) return false;
     }
+    ends_.push_back(at_);
     // Nothing but a comment after it on its line.
     blanks();
     return !more() || next_is('#') || next_is('\n') || next_is("\r\n");
@@ -684,13 +712,22 @@ std::variant<Configuration, Error> settings_of(const Command& root, std::string_
   return std::move(reader).result();
 }
 
-// The settings of `text`, or its first failure in the order of the file.
+// The settings of `text`, or its first failure in the order of the file:
+// where the reader refuses the text, a setting of the whole statements
+// before (as `survey` found them) may fail first.
 std::variant<Configuration, Error> read_text(const Command& root, std::string_view file,
-                                             std::string_view text) {
+                                             std::string_view text, const Survey& survey) {
   const toml::parse_result parsed = toml::parse(text, std::string_view(file));
   if (parsed) return settings_of(root, file, parsed.table());
   const toml::parse_error& error = parsed.error();
   const Place at = place_of(error.source());
+  if (const std::size_t whole = survey.whole_before(offset_at(text, at)); whole != 0) {
+    const toml::parse_result before = toml::parse(text.substr(0, whole), std::string_view(file));
+    if (before) {
+      auto earlier = settings_of(root, file, before.table());
+      if (std::holds_alternative<Error>(earlier)) return earlier;
+    }
+  }
   return Error{.kind = ErrorKind::BadValue,
                .message = text::concat({"the configuration file '", text::shown(file),
                                         "' is not valid TOML", position_text(at.line, at.column),
@@ -708,8 +745,8 @@ std::variant<Configuration, Error> configuration_from_text(const Command& root,
   const std::size_t not_utf8 = first_not_utf8(text);
   const Survey survey(text.substr(0, not_utf8));
   const std::size_t stop = survey.too_deep().value_or(not_utf8);
-  if (stop == text.size()) return read_text(root, file, text);
-  auto before = read_text(root, file, text.substr(0, survey.whole_before(stop)));
+  if (stop == text.size()) return read_text(root, file, text, survey);
+  auto before = read_text(root, file, text.substr(0, survey.whole_before(stop)), survey);
   if (std::holds_alternative<Error>(before)) return before;
   const Place at = place_at(text, stop);
   if (survey.too_deep()) {

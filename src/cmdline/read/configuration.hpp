@@ -90,8 +90,13 @@ class Configuration {
 // argument's type and pass it as a word of the command line would; two
 // settings of one command that could not be given together fail too. A
 // UTF-8 byte-order mark and CRLF line ends are read as TOML reads them; an
-// empty array sets nothing. Failures (not yet completed against a command):
-//   not TOML                  BadValue, with the line and column
+// empty array sets nothing. Failures (not yet completed against a command),
+// each with its line and column:
+//   not TOML                  BadValue
+//   a byte that is not UTF-8  BadValue, naming the byte
+//   a key of more than 256 parts, with those of its table header and of
+//   the inline tables it is in
+//                             BadValue, where its 257th part is
 //   a key that names nothing  UnexpectedArgument, the nearest key as its tip
 //   a positional's key        UnexpectedArgument
 //   a value of another type   ValueRejected, saying what the argument takes
