@@ -136,7 +136,7 @@ TEST(ConfigurationFile, EachFailureSaysWhereAndWhatIsExpected) {
       // Not TOML at all.
       {"color =\n", ErrorKind::BadValue,
        "the configuration file 'cfg.toml' is not valid TOML (line 1, column 8): error while "
-       "parsing key-value pair: expected value, saw '\\n'"},
+       "parsing key-value pair: expected value, saw '\\u{a}'"},
       {"color = \"never\"\ncolor = \"always\"\n", ErrorKind::BadValue,
        "the configuration file 'cfg.toml' is not valid TOML (line 2, column 9): error while "
        "parsing key-value pair: cannot redefine existing string 'color'"},
@@ -147,7 +147,7 @@ TEST(ConfigurationFile, EachFailureSaysWhereAndWhatIsExpected) {
        "'\u00e9'"},
       {"color = \"never\"\u00a0\n", ErrorKind::BadValue,
        "the configuration file 'cfg.toml' is not valid TOML (line 1, column 16): error while "
-       "parsing key-value pair: expected space or tab, saw '\\u00A0'"},
+       "parsing key-value pair: expected space or tab, saw '\\u{a0}'"},
       {"color = \"\xff\"\n", ErrorKind::BadValue,
        "the configuration file 'cfg.toml' is not valid TOML (line 1, column 10): invalid UTF-8 "
        "was detected at the byte '\\xff'"},
@@ -292,6 +292,105 @@ std::string too_deep(std::string_view file, std::uint32_t line, std::uint32_t co
   return "the configuration file '" + std::string(file) +
          "' nests a key deeper than 256 parts (line " + std::to_string(line) + ", column " +
          std::to_string(column) + ")";
+}
+
+// What the TOML reader says of a file it refuses, in plain words, without
+// its own names for things, each character it quotes shown as every
+// message shows one (\u{1b}, not \u001B): "is not valid TOML (line L,
+// column C): " and these.
+TEST(ConfigurationFile, WhatTheReaderRefusesIsSaidInPlainWords) {
+  struct Case {
+    std::string text;
+    std::uint32_t line;
+    std::uint32_t column;
+    std::string said;
+  };
+  const std::string long_key(600, 'x');
+  std::string letters;  // two bytes each
+  for (int i = 0; i < 300; ++i) letters += "\u00e9";
+  const std::vector<Case> cases = {
+      // The characters it saw.
+      {"color =\n", 1, 8, "error while parsing key-value pair: expected value, saw '\\u{a}'"},
+      {"color = \"never\"\xc2\xa0\n", 1, 16,
+       "error while parsing key-value pair: expected space or tab, saw '\\u{a0}'"},
+      {"\x1b\n", 1, 1,
+       "error while parsing root table: expected keys, tables, whitespace or comments, saw "
+       "'\\u{1b}'"},
+      {"\x7f\n", 1, 1,
+       "error while parsing root table: expected keys, tables, whitespace or comments, saw "
+       "'\\u{7f}'"},
+      {"\t\x01", 1, 2,
+       "error while parsing root table: expected keys, tables, whitespace or comments, saw "
+       "'\\u{1}'"},
+      {"[\u00e9]\n", 1, 2,
+       "error while parsing key: expected bare key starting character or string delimiter, saw "
+       "'\u00e9'"},
+      {"[log\n", 1, 5, "error while parsing table header: expected ']', saw '\\u{a}'"},
+      {"quiet = tr\n", 1, 11, "error while parsing boolean: expected 'true', saw 'tr\\u{a}'"},
+      {"color = \"\\q\"\n", 1, 11, "error while parsing string: unknown escape sequence '\\q'"},
+      {"color = \"\\\x01\"\n", 1, 11,
+       "error while parsing string: unknown escape sequence '\\\\u{1}'"},
+      // After a carriage return, whatever the character.
+      {"color = \"never\"\rx", 1, 17,
+       "error while parsing key-value pair: expected a line feed after a carriage return, saw "
+       "'x'"},
+      {"color = \"never\"\r\u00e9", 1, 17,
+       "error while parsing key-value pair: expected a line feed after a carriage return, saw "
+       "'\u00e9'"},
+      {"color = \"never\"\r\u200b", 1, 17,
+       "error while parsing key-value pair: expected a line feed after a carriage return, saw "
+       "'\\u{200b}'"},
+      {"color = \"never\"\r\U0001F600", 1, 17,
+       "error while parsing key-value pair: expected a line feed after a carriage return, saw "
+       "'\U0001F600'"},
+      {"color = \"never\"\r", 1, 17,
+       "error while parsing key-value pair: expected a line feed after a carriage return, saw the "
+       "end of the file"},
+      // Its own names for things, and its slips.
+      {"color = \"never\"\v", 1, 16,
+       "error while parsing key-value pair: vertical tabs and form feeds are not line breaks in "
+       "TOML"},
+      {"quiet = truex\n", 1, 13,
+       "error while parsing boolean: expected the end of the value, saw 'x'"},
+      {"color = \"nev", 1, 13, "error while parsing string: the file ends too soon"},
+      {"color = '''nev", 1, 15, "error while parsing literal string: the file ends too soon"},
+      {"color = 25:00:00\n", 1, 11,
+       "error while parsing time: expected hour between 0 and 23 (inclusive), saw 25"},
+      {"verbose = " + std::string(200, '1') + "\n", 1, 11,
+       "error while parsing value: a number longer than 126 characters"},
+      // A key, as every message shows a word: cut when long, even where the
+      // reader cut its description short.
+      {"[log]\n[log]\n", 2, 1,
+       "error while parsing table header: cannot redefine existing table 'log'"},
+      {"log = {}\n[log.\"" + long_key.substr(0, 100) + "\"]\n", 2, 110,
+       "error while parsing table header: cannot insert 'log.\"" + long_key.substr(0, 59) +
+           "... (108 bytes)' into existing inline table"},
+      {"log = {}\n[log.\"" + long_key + "\"]\n", 2, 610,
+       "error while parsing table header: cannot insert 'log.\"" + long_key.substr(0, 59) + "...'"},
+      {"log = {}\n[log.\"" + letters + "\"]\n", 2, 310,
+       "error while parsing table header: cannot insert 'log.\"" + letters.substr(0, 118) + "...'"},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.text.substr(0, 80));
+    const auto read = from_text(one.text);
+    ASSERT_TRUE(std::holds_alternative<Error>(read));
+    EXPECT_EQ(std::get<Error>(read).message,
+              "the configuration file 'cfg.toml' is not valid TOML (line " +
+                  std::to_string(one.line) + ", column " + std::to_string(one.column) +
+                  "): " + one.said);
+  }
+  // Arrays and inline tables nested deeper than the reader goes.
+  std::string tables = "a = ";
+  for (int i = 0; i < 150; ++i) tables += "[{b = ";
+  for (const auto& [text, column] :
+       {std::pair{"color = " + std::string(300, '[') + "\n", 265}, std::pair{tables, 773}}) {
+    const auto read = from_text(text);
+    ASSERT_TRUE(std::holds_alternative<Error>(read));
+    EXPECT_EQ(std::get<Error>(read).message,
+              "the configuration file 'cfg.toml' nests arrays and inline tables deeper than 256 "
+              "(line 1, column " +
+                  std::to_string(column) + ")");
+  }
 }
 
 // A byte that begins no UTF-8 character fails where it is, in lines and
@@ -445,7 +544,7 @@ TEST(ConfigurationFile, TheFirstFailureInTheOrderOfTheFileComesFirstWhateverItsK
       // What the reader refuses before a failing setting.
       {"color =\ncolr = 1\n",
        "the configuration file 'cfg.toml' is not valid TOML (line 1, column 8): error while "
-       "parsing key-value pair: expected value, saw '\\n'"},
+       "parsing key-value pair: expected value, saw '\\u{a}'"},
   };
   for (const Case& one : cases) {
     SCOPED_TRACE(one.text);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <compare>
 #include <utility>
 
@@ -401,10 +402,112 @@ class FileReader {
   std::optional<std::pair<Place, Error>> failure_;
 };
 
-// The library's description of a syntax failure, begun in lower case,
-// whole and safe on a terminal.
+// ---- what the reader says ------------------------------------------------------
+
+// The reader writes each description into a buffer of 512 bytes: one that
+// fills it was cut short.
+constexpr std::size_t description_room = 511;
+
+// The character the reader writes as `written` in a description (itself,
+// or an escape: \n, \u001B, \U0001F600), as a message shows it.
+std::string character_shown(std::string_view written) {
+  constexpr std::pair<std::string_view, std::string_view> named[] = {
+      {"\\b", "\b"}, {"\\t", "\t"}, {"\\n", "\n"}, {"\\f", "\f"}, {"\\r", "\r"}};
+  for (const auto& [escape, character] : named) {
+    if (written == escape) return text::shown(character);
+  }
+  const bool four = written.size() == 6 && written.starts_with("\\u");
+  const bool eight = written.size() == 10 && written.starts_with("\\U");
+  std::uint32_t code = 0;
+  if ((!four && !eight) ||
+      std::from_chars(written.data() + 2, written.data() + written.size(), code, 16).ptr !=
+          written.data() + written.size() ||
+      code > 0x10FFFF) {
+    return text::shown(written);
+  }
+  // Its UTF-8 bytes.
+  std::string bytes;
+  if (code < 0x80) {
+    bytes += static_cast<char>(code);
+  } else {
+    const int continuing = code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
+    constexpr unsigned char leads[] = {0, 0xC0, 0xE0, 0xF0};
+    bytes += static_cast<char>(leads[continuing] | (code >> (6 * continuing)));
+    for (int i = continuing - 1; i >= 0; --i) {
+      bytes += static_cast<char>(0x80U | ((code >> (6 * i)) & 0x3FU));
+    }
+  }
+  return text::shown(bytes);
+}
+
+// The reader's words for what it refuses, in plain words, its characters
+// as the engine shows them: "error while parsing key-value pair: expected
+// value, saw '\u{a}'".
 std::string described(std::string_view description) {
-  std::string out = text::escaped(description, text::Escapes::message);
+  const bool cut = description.size() >= description_room;
+  std::string out;
+  if (constexpr std::string_view parsing = "Error while parsing ";
+      description.starts_with(parsing) && description.find(": ") != std::string_view::npos) {
+    const std::size_t colon = description.find(": ");
+    out = text::concat(
+        {"error while parsing ", description.substr(parsing.size(), colon + 2 - parsing.size())});
+    description.remove_prefix(colon + 2);
+  }
+  // Its own names for things, and its slips.
+  constexpr std::pair<std::string_view, std::string_view> plain[] = {
+      {"expected '\\n' after '\\r', saw EOF",
+       "expected a line feed after a carriage return, saw the end of the file"},
+      {"expected '\\n' after '\\r', ", "expected a line feed after a carriage return, "},
+      {"vertical tabs '\\v' and form-feeds '\\f' are not legal line breaks in TOML",
+       "vertical tabs and form feeds are not line breaks in TOML"},
+      {"expected value-terminator, ", "expected the end of the value, "},
+      {"encountered end-of-file", "the file ends too soon"},
+      {"expected hour between 0 to 59 (inclusive)", "expected hour between 0 and 23 (inclusive)"},
+      {"numeric value too long to identify type - cannot exceed ", "a number longer than "},
+  };
+  for (const auto& [said, meant] : plain) {
+    if (description.starts_with(said)) {
+      out += meant;
+      description.remove_prefix(said.size());
+      break;
+    }
+  }
+  // A key, as the file spells it.
+  if (description.starts_with("cannot redefine existing ") ||
+      description.starts_with("cannot insert '")) {
+    const std::size_t open = description.find('\'');
+    std::size_t close = cut ? description.size() : description.rfind('\'');
+    if (open != std::string_view::npos && close > open) {
+      std::string shown = text::shown(description.substr(open + 1, close - open - 1));
+      if (const std::size_t length = shown.rfind("... ("); cut && length != std::string::npos) {
+        // What is left of a key too long to be shown whole: its length is
+        // not known.
+        shown.erase(length + 3);
+        shown += '\'';
+      }
+      out += text::escaped(description.substr(0, open + 1), text::Escapes::message);
+      out += shown;
+      out += text::escaped(description.substr(close), text::Escapes::message);
+      return out;
+    }
+  }
+  // A character it saw, at the end; one after a backslash.
+  std::string_view before = description;
+  std::string character;
+  for (const std::string_view lead :
+       {std::string_view("saw '"), std::string_view("sequence '\\")}) {
+    const std::size_t at = description.rfind(lead);
+    if (at != std::string_view::npos && description.ends_with('\'') &&
+        at + lead.size() < description.size()) {
+      before = description.substr(0, at + lead.size());
+      character = character_shown(description.substr(at + lead.size(),
+                                                     description.size() - at - lead.size() - 1)) +
+                  "'";
+      break;
+    }
+  }
+  out += text::escaped(before, text::Escapes::message);
+  out += character;
   if (!out.empty() && out.front() >= 'A' && out.front() <= 'Z') {
     out.front() = static_cast<char>(out.front() - 'A' + 'a');
   }
@@ -721,12 +824,22 @@ std::variant<Configuration, Error> read_text(const Command& root, std::string_vi
   if (parsed) return settings_of(root, file, parsed.table());
   const toml::parse_error& error = parsed.error();
   const Place at = place_of(error.source());
+  const bool too_nested =
+      error.description().find("exceeded maximum nested value depth") != std::string_view::npos;
   if (const std::size_t whole = survey.whole_before(offset_at(text, at)); whole != 0) {
     const toml::parse_result before = toml::parse(text.substr(0, whole), std::string_view(file));
     if (before) {
       auto earlier = settings_of(root, file, before.table());
       if (std::holds_alternative<Error>(earlier)) return earlier;
     }
+  }
+  if (too_nested) {
+    return Error{.kind = ErrorKind::BadValue,
+                 .message = text::concat({"the configuration file '", text::shown(file),
+                                          "' nests arrays and inline tables deeper than ",
+                                          std::to_string(TOML_MAX_NESTED_VALUES),
+                                          position_text(at.line, at.column)}),
+                 .word = std::string(file)};
   }
   return Error{.kind = ErrorKind::BadValue,
                .message = text::concat({"the configuration file '", text::shown(file),
