@@ -6,7 +6,9 @@
 // (cases.json), and the bounded reading itself in input_test.cpp.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -390,6 +392,52 @@ TEST(ConfigurationFile, WhatTheReaderRefusesIsSaidInPlainWords) {
               "the configuration file 'cfg.toml' nests arrays and inline tables deeper than 256 "
               "(line 1, column " +
                   std::to_string(column) + ")");
+  }
+}
+
+// `code` in UTF-8.
+std::string utf8(char32_t code) {
+  std::string out;
+  if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+  }
+  out += static_cast<char>(0x80 | (code & 0x3F));
+  return out;
+}
+
+// A blank beyond ASCII after a value fails as a blank TOML does not allow
+// there, each end of each range of them; the characters just outside the
+// ranges fail as any other character there.
+TEST(ConfigurationFile, EachEndOfEachRangeOfBlanksBeyondAsciiFailsAsABlank) {
+  // The ranges, as configuration.cpp lists them: U+00A0, U+1680, U+180E,
+  // U+2000 to U+200B, U+202F, U+205F to U+2060, U+3000, U+FEFF.
+  const std::vector<std::pair<char32_t, char32_t>> ranges = {
+      {0x00A0, 0x00A0}, {0x1680, 0x1680}, {0x180E, 0x180E}, {0x2000, 0x200B},
+      {0x202F, 0x202F}, {0x205F, 0x2060}, {0x3000, 0x3000}, {0xFEFF, 0xFEFF}};
+  const std::string at =
+      "the configuration file 'cfg.toml' is not valid TOML (line 1, column 16): ";
+  for (const auto& [first, last] : ranges) {
+    for (const char32_t code : {first, last}) {
+      std::array<char, 16> hex{};
+      std::snprintf(hex.data(), hex.size(), "%x", static_cast<unsigned>(code));
+      SCOPED_TRACE(hex.data());
+      const auto read = from_text("color = \"never\"" + utf8(code) + "\n");
+      ASSERT_TRUE(std::holds_alternative<Error>(read));
+      EXPECT_EQ(std::get<Error>(read).message,
+                at + "error while parsing key-value pair: expected space or tab, saw '\\u{" +
+                    hex.data() + "}'");
+    }
+    for (const char32_t code : {first - 1, last + 1}) {
+      SCOPED_TRACE(static_cast<unsigned>(code));
+      const auto read = from_text("color = \"never\"" + utf8(code) + "\n");
+      ASSERT_TRUE(std::holds_alternative<Error>(read));
+      EXPECT_EQ(std::get<Error>(read).message,
+                at + "error while parsing key-value pair: expected a comment or whitespace, saw '" +
+                    cmdline::text::shown(utf8(code)) + "'");
+    }
   }
 }
 
