@@ -862,6 +862,37 @@ TEST(ConfigurationFile, AValueFromTheFileExcusesAnArgumentRequiredUnlessItIsGive
             "the following required arguments were not provided:\n  --message <MESSAGE>");
 }
 
+// A required argument missing because of a value from the file names the
+// setting, as the file's other failures place one; one set off by the
+// command line, or wanted in any case, names none.
+TEST(ConfigurationFile, AnArgumentARuleRequiresNamesTheSettingThatSetItOff) {
+  const Configuration file = settings_of(
+      "[log]\n"
+      "format = \"custom\"\n"
+      "[push]\n"
+      "force_with_lease = true\n");
+  struct Case {
+    Words words;
+    std::string missing;
+  };
+  const std::vector<Case> cases = {
+      {{"vc", "log"},
+       "--template <TEMPLATE>, required by 'cfg.toml', key 'log.format' (line 2, column 10)"},
+      {{"vc", "push"},
+       "[REMOTE], required by 'cfg.toml', key 'push.force_with_lease' (line 4, column 20)"},
+      {{"vc", "log", "--format", "custom"}, "--template <TEMPLATE>"},
+      {{"vc", "push", "--force-with-lease"}, "[REMOTE]"},
+      {{"vc", "commit"}, "--message <MESSAGE>"},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(testing::PrintToString(one.words));
+    const Parsed got = parse(one.words, {}, file);
+    ASSERT_TRUE(got.error);
+    EXPECT_EQ(got.error->message,
+              "the following required arguments were not provided:\n  " + one.missing);
+  }
+}
+
 // A value from the file yields to an argument given that it cannot be given
 // with: the command line comes first, and the record stays one a command
 // line gives.
