@@ -476,7 +476,7 @@ std::string described(std::string_view description) {
   if (description.starts_with("cannot redefine existing ") ||
       description.starts_with("cannot insert '")) {
     const std::size_t open = description.find('\'');
-    std::size_t close = cut ? description.size() : description.rfind('\'');
+    const std::size_t close = cut ? description.size() : description.rfind('\'');
     if (open != std::string_view::npos && close > open) {
       std::string shown = text::shown(description.substr(open + 1, close - open - 1));
       if (const std::size_t length = shown.rfind("... ("); cut && length != std::string::npos) {
