@@ -6,6 +6,7 @@
 // parse where those inputs meet it: an empty word is never another
 // program's command, and text from the environment that is not UTF-8 fails
 // as the same text on the command line does, naming the variable.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -165,6 +166,38 @@ TEST_F(ReadRegularFile, ReadsAtMostItsBoundAndSaysWhichBound) {
       EXPECT_EQ(std::get<FileFailure>(read).limit, c.limit.value_or(cmdline::default_file_limit));
       EXPECT_EQ(reason_of(read), c.reason) << c.size;
     }
+  }
+}
+
+// With standard input closed, the file opened is descriptor 0: it is read
+// as any other, and closed again, whether the file is read or refused.
+TEST_F(ReadRegularFile, ReadsThroughDescriptorZeroAndClosesIt) {
+  write("file", "content");
+  write("large", "more than 8 bytes");
+  fs::create_directory("directory");
+  struct Case {
+    std::string path;
+    std::string reason;  // reason_of the read
+  };
+  const std::vector<Case> cases = {
+      {"file", "read: content"},
+      {"large", "it is larger than 8 bytes"},
+      {"directory", "it is a directory, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const int saved = ::dup(STDIN_FILENO);
+    ASSERT_GE(saved, 0) << std::strerror(errno);
+    ::close(STDIN_FILENO);
+    const auto read = cmdline::read_regular_file(c.path, 8);
+    // Descriptor 0 is free again: the next one opened is it.
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg,hicpp-vararg): open(2)
+    const int next = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (next > STDIN_FILENO) ::close(next);
+    ::dup2(saved, STDIN_FILENO);
+    ::close(saved);
+    EXPECT_EQ(reason_of(read), c.reason);
+    EXPECT_EQ(next, STDIN_FILENO);
   }
 }
 

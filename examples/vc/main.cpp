@@ -4,9 +4,9 @@
 // the lines of FILE; VC_COLOR, VC_DEFAULT_BRANCH and VC_AUTHOR stand for
 // arguments not given, and then the configuration file: the one --config
 // names, else $XDG_CONFIG_HOME/vc/config.toml (or $HOME/.config/vc/config.toml
-// when XDG_CONFIG_HOME is unset or empty), which need not exist. A word
-// naming no command is another program's, `vc-WORD`, when an executable
-// file of that name is on PATH (cmdline::find_external_program).
+// when XDG_CONFIG_HOME is unset, empty or a relative path), which need not
+// exist. A word naming no command is another program's, `vc-WORD`, when an
+// executable file of that name is on PATH (cmdline::find_external_program).
 //
 // Exit status: 0 for a record, or help or the version asked for; 2 for a
 // command line that does not parse, or a file that cannot be read; 1 when

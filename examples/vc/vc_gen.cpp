@@ -44,7 +44,7 @@ docs::ManPage vc_page(std::string_view version_line) {
                "or empty: text. Any other value is refused with exit status 2."},
               {"XDG_CONFIG_HOME",
                "The directory of the configuration file, vc/config.toml below it; "
-               "$HOME/.config when unset or empty."},
+               "$HOME/.config when unset, empty or not an absolute path."},
           },
       .files =
           {

@@ -6,9 +6,12 @@
 // (cases.json), and the bounded reading itself in input_test.cpp.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -135,10 +138,10 @@ TEST(ConfigurationFile, EachFailureSaysWhereAndWhatIsExpected) {
       // Not TOML at all.
       {"color =\n", ErrorKind::BadValue,
        "the configuration file 'cfg.toml' is not valid TOML (line 1, column 8): error while "
-       "parsing key-value pair: expected value, saw '\\n'"},
-      {"a = 1\na = 2\n", ErrorKind::BadValue,
-       "the configuration file 'cfg.toml' is not valid TOML (line 2, column 5): error while "
-       "parsing key-value pair: cannot redefine existing integer 'a'"},
+       "parsing key-value pair: expected value, saw '\\u{a}'"},
+      {"color = \"never\"\ncolor = \"always\"\n", ErrorKind::BadValue,
+       "the configuration file 'cfg.toml' is not valid TOML (line 2, column 9): error while "
+       "parsing key-value pair: cannot redefine existing string 'color'"},
       // A letter beyond ASCII where TOML has a key.
       {"[\u00e9]\n", ErrorKind::BadValue,
        "the configuration file 'cfg.toml' is not valid TOML (line 1, column 2): error while "
@@ -146,10 +149,10 @@ TEST(ConfigurationFile, EachFailureSaysWhereAndWhatIsExpected) {
        "'\u00e9'"},
       {"color = \"never\"\u00a0\n", ErrorKind::BadValue,
        "the configuration file 'cfg.toml' is not valid TOML (line 1, column 16): error while "
-       "parsing key-value pair: expected space or tab, saw '\\u00A0'"},
+       "parsing key-value pair: expected space or tab, saw '\\u{a0}'"},
       {"color = \"\xff\"\n", ErrorKind::BadValue,
-       "the configuration file 'cfg.toml' is not valid TOML (line 1, column 9): encountered "
-       "invalid utf-8 sequence"},
+       "the configuration file 'cfg.toml' is not valid TOML (line 1, column 10): invalid UTF-8 "
+       "was detected at the byte '\\xff'"},
       // Keys that name nothing, with the nearest key as the tip: an
       // argument, a command, a global argument of a command above.
       {"colr = \"never\"\n", ErrorKind::UnexpectedArgument,
@@ -273,6 +276,329 @@ TEST(ConfigurationFile, EachFailureSaysWhereAndWhatIsExpected) {
     EXPECT_EQ(cmdline::kind_name(error.kind), cmdline::kind_name(one.kind));
     EXPECT_EQ(error.message, one.message);
     EXPECT_EQ(error.tip, one.tip);
+  }
+}
+
+// `count` parts `part` joined by dots.
+std::string dotted(std::size_t count, std::string_view part = "a") {
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i != 0) out += '.';
+    out += part;
+  }
+  return out;
+}
+
+// The failure of a key nested too deep.
+std::string too_deep(std::string_view file, std::uint32_t line, std::uint32_t column) {
+  return "the configuration file '" + std::string(file) +
+         "' nests a key deeper than 256 parts (line " + std::to_string(line) + ", column " +
+         std::to_string(column) + ")";
+}
+
+// What the TOML reader says of a file it refuses, in plain words, without
+// its own names for things, each character it quotes shown as every
+// message shows one (\u{1b}, not \u001B): "is not valid TOML (line L,
+// column C): " and these.
+TEST(ConfigurationFile, WhatTheReaderRefusesIsSaidInPlainWords) {
+  struct Case {
+    std::string text;
+    std::uint32_t line;
+    std::uint32_t column;
+    std::string said;
+  };
+  const std::string long_key(600, 'x');
+  std::string letters;  // two bytes each
+  for (int i = 0; i < 300; ++i) letters += "\u00e9";
+  const std::vector<Case> cases = {
+      // The characters it saw.
+      {"color =\n", 1, 8, "error while parsing key-value pair: expected value, saw '\\u{a}'"},
+      {"color = \"never\"\xc2\xa0\n", 1, 16,
+       "error while parsing key-value pair: expected space or tab, saw '\\u{a0}'"},
+      {"\x1b\n", 1, 1,
+       "error while parsing root table: expected keys, tables, whitespace or comments, saw "
+       "'\\u{1b}'"},
+      {"\x7f\n", 1, 1,
+       "error while parsing root table: expected keys, tables, whitespace or comments, saw "
+       "'\\u{7f}'"},
+      {"\t\x01", 1, 2,
+       "error while parsing root table: expected keys, tables, whitespace or comments, saw "
+       "'\\u{1}'"},
+      {"[\u00e9]\n", 1, 2,
+       "error while parsing key: expected bare key starting character or string delimiter, saw "
+       "'\u00e9'"},
+      {"[log\n", 1, 5, "error while parsing table header: expected ']', saw '\\u{a}'"},
+      {"quiet = tr\n", 1, 11, "error while parsing boolean: expected 'true', saw 'tr\\u{a}'"},
+      {"color = \"\\q\"\n", 1, 11, "error while parsing string: unknown escape sequence '\\q'"},
+      {"color = \"\\\x01\"\n", 1, 11,
+       "error while parsing string: unknown escape sequence '\\\\u{1}'"},
+      // After a carriage return, whatever the character.
+      {"color = \"never\"\rx", 1, 17,
+       "error while parsing key-value pair: expected a line feed after a carriage return, saw "
+       "'x'"},
+      {"color = \"never\"\r\u00e9", 1, 17,
+       "error while parsing key-value pair: expected a line feed after a carriage return, saw "
+       "'\u00e9'"},
+      {"color = \"never\"\r\u200b", 1, 17,
+       "error while parsing key-value pair: expected a line feed after a carriage return, saw "
+       "'\\u{200b}'"},
+      {"color = \"never\"\r\U0001F600", 1, 17,
+       "error while parsing key-value pair: expected a line feed after a carriage return, saw "
+       "'\U0001F600'"},
+      {"color = \"never\"\r", 1, 17,
+       "error while parsing key-value pair: expected a line feed after a carriage return, saw the "
+       "end of the file"},
+      // Its own names for things, and its slips.
+      {"color = \"never\"\v", 1, 16,
+       "error while parsing key-value pair: vertical tabs and form feeds are not line breaks in "
+       "TOML"},
+      {"quiet = truex\n", 1, 13,
+       "error while parsing boolean: expected the end of the value, saw 'x'"},
+      {"color = \"nev", 1, 13, "error while parsing string: the file ends too soon"},
+      {"color = '''nev", 1, 15, "error while parsing literal string: the file ends too soon"},
+      {"color = 25:00:00\n", 1, 11,
+       "error while parsing time: expected hour between 0 and 23 (inclusive), saw 25"},
+      {"verbose = " + std::string(200, '1') + "\n", 1, 11,
+       "error while parsing value: a number longer than 126 characters"},
+      // A key, as every message shows a word: cut when long, even where the
+      // reader cut its description short.
+      {"[log]\n[log]\n", 2, 1,
+       "error while parsing table header: cannot redefine existing table 'log'"},
+      {"log = {}\n[log.\"" + long_key.substr(0, 100) + "\"]\n", 2, 110,
+       "error while parsing table header: cannot insert 'log.\"" + long_key.substr(0, 59) +
+           "... (108 bytes)' into existing inline table"},
+      {"log = {}\n[log.\"" + long_key + "\"]\n", 2, 610,
+       "error while parsing table header: cannot insert 'log.\"" + long_key.substr(0, 59) + "...'"},
+      {"log = {}\n[log.\"" + letters + "\"]\n", 2, 310,
+       "error while parsing table header: cannot insert 'log.\"" + letters.substr(0, 118) + "...'"},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.text.substr(0, 80));
+    const auto read = from_text(one.text);
+    ASSERT_TRUE(std::holds_alternative<Error>(read));
+    EXPECT_EQ(std::get<Error>(read).message,
+              "the configuration file 'cfg.toml' is not valid TOML (line " +
+                  std::to_string(one.line) + ", column " + std::to_string(one.column) +
+                  "): " + one.said);
+  }
+  // Arrays and inline tables nested deeper than the reader goes.
+  std::string tables = "a = ";
+  for (int i = 0; i < 150; ++i) tables += "[{b = ";
+  for (const auto& [text, column] :
+       {std::pair{"color = " + std::string(300, '[') + "\n", 265}, std::pair{tables, 773}}) {
+    const auto read = from_text(text);
+    ASSERT_TRUE(std::holds_alternative<Error>(read));
+    EXPECT_EQ(std::get<Error>(read).message,
+              "the configuration file 'cfg.toml' nests arrays and inline tables deeper than 256 "
+              "(line 1, column " +
+                  std::to_string(column) + ")");
+  }
+}
+
+// `code` in UTF-8.
+std::string utf8(char32_t code) {
+  std::string out;
+  if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+  }
+  out += static_cast<char>(0x80 | (code & 0x3F));
+  return out;
+}
+
+// A blank beyond ASCII after a value fails as a blank TOML does not allow
+// there, each end of each range of them; the characters just outside the
+// ranges fail as any other character there.
+TEST(ConfigurationFile, EachEndOfEachRangeOfBlanksBeyondAsciiFailsAsABlank) {
+  // The ranges, as configuration.cpp lists them: U+00A0, U+1680, U+180E,
+  // U+2000 to U+200B, U+202F, U+205F to U+2060, U+3000, U+FEFF.
+  const std::vector<std::pair<char32_t, char32_t>> ranges = {
+      {0x00A0, 0x00A0}, {0x1680, 0x1680}, {0x180E, 0x180E}, {0x2000, 0x200B},
+      {0x202F, 0x202F}, {0x205F, 0x2060}, {0x3000, 0x3000}, {0xFEFF, 0xFEFF}};
+  const std::string at =
+      "the configuration file 'cfg.toml' is not valid TOML (line 1, column 16): ";
+  for (const auto& [first, last] : ranges) {
+    for (const char32_t code : {first, last}) {
+      std::array<char, 16> hex{};
+      std::snprintf(hex.data(), hex.size(), "%x", static_cast<unsigned>(code));
+      SCOPED_TRACE(hex.data());
+      const auto read = from_text("color = \"never\"" + utf8(code) + "\n");
+      ASSERT_TRUE(std::holds_alternative<Error>(read));
+      EXPECT_EQ(std::get<Error>(read).message,
+                at + "error while parsing key-value pair: expected space or tab, saw '\\u{" +
+                    hex.data() + "}'");
+    }
+    for (const char32_t code : {first - 1, last + 1}) {
+      SCOPED_TRACE(static_cast<unsigned>(code));
+      const auto read = from_text("color = \"never\"" + utf8(code) + "\n");
+      ASSERT_TRUE(std::holds_alternative<Error>(read));
+      EXPECT_EQ(std::get<Error>(read).message,
+                at + "error while parsing key-value pair: expected a comment or whitespace, saw '" +
+                    cmdline::text::shown(utf8(code)) + "'");
+    }
+  }
+}
+
+// A byte that begins no UTF-8 character fails where it is, in lines and
+// columns (characters, a byte-order mark not counted) as every other
+// failure of the file counts them; a failure before it comes first.
+TEST(ConfigurationFile, AByteThatIsNotUtf8FailsWhereItIs) {
+  struct Case {
+    std::string text;
+    std::uint32_t line;
+    std::uint32_t column;
+    std::string byte;
+  };
+  const std::vector<Case> cases = {
+      {"\xff", 1, 1, "\\xff"},
+      {"color = \"\x80\"\n", 1, 10, "\\x80"},
+      {"color = \"never\" # \xc3\n", 1, 19, "\\xc3"},                 // cut short by the line end
+      {"color = \"never\" # \xe2\x82", 1, 19, "\\xe2"},               // by the end of the file
+      {"[commit]\nauthor = \"\xc0\x80\"\n", 2, 11, "\\xc0"},          // overlong
+      {"[commit]\nauthor = \"\xed\xa0\x80\"\n", 2, 11, "\\xed"},      // a surrogate
+      {"[commit]\nauthor = \"\xf4\x90\x80\x80\"\n", 2, 11, "\\xf4"},  // beyond U+10FFFF
+      {"[commit]\nauthor = \"\xf5\"\n", 2, 11, "\\xf5"},
+      // Characters before it count one column each.
+      {"[commit]\nauthor = \"Jos\u00e9 \u0416 \U0001F600\xff\"\n", 2, 19, "\\xff"},
+      {"\xEF\xBB\xBF[commit]\r\nauthor = \"\xff\"\r\n", 2, 11, "\\xff"},
+      {"\xEF\xBB\xBF# \xff\n", 1, 3, "\\xff"},
+      // In a string of several lines, or a comment after a setting.
+      {"[log]\nformat = \"\"\"\nfull\n\xff\"\"\"\n", 4, 1, "\\xff"},
+      {"[log]\nformat = \"full\" # \xff\n", 2, 19, "\\xff"},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.text);
+    const auto read = from_text(one.text);
+    ASSERT_TRUE(std::holds_alternative<Error>(read));
+    EXPECT_EQ(std::get<Error>(read).message,
+              "the configuration file 'cfg.toml' is not valid TOML (line " +
+                  std::to_string(one.line) + ", column " + std::to_string(one.column) +
+                  "): invalid UTF-8 was detected at the byte '" + one.byte + "'");
+  }
+  // A failure of a whole setting before it comes first, on its line too.
+  for (const std::string text : {"colr = 1 # \xff\n", "colr = 1\nauthor = \"\xff\"\n",
+                                 "colr = 1\n[log]\nformat = \"\"\"\n\xff\"\"\"\n"}) {
+    SCOPED_TRACE(text);
+    const auto read = from_text(text);
+    ASSERT_TRUE(std::holds_alternative<Error>(read));
+    EXPECT_EQ(std::get<Error>(read).message, "unknown key 'colr' in 'cfg.toml' (line 1, column 1)");
+  }
+  // One in a setting that fails itself: the byte, which comes before.
+  const auto read = from_text("[log]\nformat = \"\xff\"\n");
+  ASSERT_TRUE(std::holds_alternative<Error>(read));
+  EXPECT_EQ(std::get<Error>(read).message,
+            "the configuration file 'cfg.toml' is not valid TOML (line 2, column 11): invalid "
+            "UTF-8 was detected at the byte '\\xff'");
+}
+
+// A key of more than 256 parts, with those of its table header and of the
+// inline tables it is in, fails where its 257th part is, before the reader
+// sees it (a key of many thousand parts would exhaust its stack, inside
+// a file well within the bound on its size); 256 are read. The first
+// failure in the order of the file comes first.
+TEST(ConfigurationFile, AKeyOfMoreThan256PartsFailsWhereThePartBeyondIs) {
+  // A chain of commands each named "a": keys of every depth name them.
+  std::vector<cmdline::Command> chain(258, cmdline::Command{.name = "a"});
+  chain.front().name = "tool";
+  for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+    chain[i].subcommands = std::span<const cmdline::Command>(&chain[i + 1], 1);
+  }
+  struct Case {
+    std::string text;
+    std::string message;  // empty: read; one letter: fails on the key it begins
+  };
+  const std::string header = "[" + dotted(255) + "]\n";
+  const std::vector<Case> cases = {
+      {"[" + dotted(256) + "]\n", ""},
+      {"[" + dotted(257) + "]\n", too_deep("t.toml", 1, 514)},
+      {"[[" + dotted(257) + "]]\n", too_deep("t.toml", 1, 515)},
+      {dotted(256) + " = {}\n", ""},
+      {dotted(257) + " = 1\n", too_deep("t.toml", 1, 513)},
+      // Blanks around the dots, quoted parts.
+      {dotted(256, "a ") + " = {}\n", ""},
+      {dotted(256, "\"a\"") + ".'x' = 1\n", too_deep("t.toml", 1, 1025)},
+      // The parts of the table header count.
+      {header + "a = {}\n", ""},
+      {header + "a.x = 1\n", too_deep("t.toml", 2, 3)},
+      {header + "a = { x = 1 }\n", too_deep("t.toml", 2, 7)},
+      // And those of the keys of the inline tables around it, in arrays too.
+      {dotted(100) + " = { " + dotted(100) + " = { " + dotted(56) + " = {} } }\n", ""},
+      {dotted(100) + " = { " + dotted(100) + " = [[{ " + dotted(56) + " = { x = 1 } }]] }\n",
+       too_deep("t.toml", 1, 527)},
+      // No key in a string or a comment.
+      {"b = \"\"\"\n[" + dotted(300) + "]\n\"\"\"\n", "b"},
+      {"b = '''\n[" + dotted(300) + "]'''\n", "b"},
+      {"b = 'x' # [" + dotted(300) + "]\n", "b"},
+      {"b = [\"]\\\" # \", 1]\nc.d = 2\n", "b"},
+      // A failure before it comes first; the part beyond stops the reading.
+      {"b = 1\n" + dotted(257) + " = 1\n", "b"},
+      {dotted(257) + " = 1\nb = 1\n", too_deep("t.toml", 1, 513)},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.text.substr(0, 80));
+    const auto read = cmdline::configuration_from_text(chain.front(), "t.toml", one.text);
+    if (one.message.empty()) {
+      EXPECT_TRUE(std::holds_alternative<Configuration>(read)) << std::get<Error>(read).message;
+    } else if (one.message.size() == 1) {
+      ASSERT_TRUE(std::holds_alternative<Error>(read));
+      EXPECT_EQ(std::get<Error>(read).message,
+                "unknown key '" + one.message + "' in 't.toml' (line 1, column 1)");
+    } else {
+      ASSERT_TRUE(std::holds_alternative<Error>(read));
+      EXPECT_EQ(std::get<Error>(read).message, one.message);
+    }
+  }
+  // The keys that made the reader exhaust its stack: about 131,000 parts,
+  // 261 KB.
+  for (const std::string& text : {dotted(131'000) + " = 1\n", "[" + dotted(131'000) + "]\n"}) {
+    ASSERT_LT(text.size(), cmdline::default_file_limit);
+    const auto read = from_text(text);
+    ASSERT_TRUE(std::holds_alternative<Error>(read));
+    EXPECT_EQ(std::get<Error>(read).message,
+              too_deep("cfg.toml", 1, text.front() == '[' ? 514 : 513));
+  }
+}
+
+// The first failure in the order of the file, whatever its kind: a
+// conflict, an unknown key, a value refused, what the reader refuses.
+TEST(ConfigurationFile, TheFirstFailureInTheOrderOfTheFileComesFirstWhateverItsKind) {
+  const std::string conflict =
+      "the keys 'push.force' (line 2, column 9) and 'push.force_with_lease' (line 3, column 20) "
+      "in 'cfg.toml' cannot both be set: '--force' cannot be used with '--force-with-lease'";
+  const std::string unknown = "unknown key 'colr' in 'cfg.toml' (line 1, column 1)";
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"[push]\nforce = true\nforce_with_lease = true\nzz = 1\n", conflict},
+      {"[push]\nforce = true\nforce_with_lease = true\n[clone]\ndepth = 0\n", conflict},
+      {"[push]\nforce = true\nforce_with_lease = true\n[log\n", conflict},
+      {"[push]\nforce = true\nzz = 1\nforce_with_lease = true\n",
+       "unknown key 'push.zz' in 'cfg.toml' (line 3, column 1)"},
+      // Before what the reader refuses: on a line of its own, on the same
+      // line, before a value of several lines.
+      {"colr = 1\ncolor =\n", unknown},
+      {"colr = 1 x\n", unknown},
+      {"colr = 1\n[log]\nauthor = [\n\"a\",\n\"b\" \"c\"]\n", unknown},
+      {"colr = 1\ncolr = 2\n", unknown},
+      {"colr = 1 # \u0001\n", unknown},
+      // A date and time is one value, its blank in it.
+      {"[init]\ninitial_branch = 1979-05-27 07:32:00 x\n",
+       "the key 'init.initial_branch' in 'cfg.toml' (line 2, column 18) is a date-time, but "
+       "'--initial-branch <NAME>' takes a string: text"},
+      // What the reader refuses before a failing setting.
+      {"color =\ncolr = 1\n",
+       "the configuration file 'cfg.toml' is not valid TOML (line 1, column 8): error while "
+       "parsing key-value pair: expected value, saw '\\u{a}'"},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.text);
+    const auto read = from_text(one.text);
+    ASSERT_TRUE(std::holds_alternative<Error>(read));
+    EXPECT_EQ(std::get<Error>(read).message, one.message);
   }
 }
 
@@ -522,6 +848,51 @@ TEST(ConfigurationFileDeathTest, AListOfPathsReadAsTextNamesItsType) {
                "a list of text, it is defined as a list, each value a path\n$");
 }
 
+// An argument required unless another is given is excused by a value of
+// the other from the file, as the other rules count one; a flag the file
+// sets false excuses nothing.
+TEST(ConfigurationFile, AValueFromTheFileExcusesAnArgumentRequiredUnlessItIsGiven) {
+  const Parsed amend = parse({"vc", "commit"}, {}, settings_of("[commit]\namend = true\n"));
+  ASSERT_TRUE(amend.record) << amend.error->message;
+  EXPECT_TRUE(std::get<vc::Commit>(amend.record->command).amend);
+  EXPECT_EQ(vc_round_trip::problem(*amend.record), std::nullopt);
+  const Parsed off = parse({"vc", "commit"}, {}, settings_of("[commit]\namend = false\n"));
+  ASSERT_TRUE(off.error);
+  EXPECT_EQ(off.error->message,
+            "the following required arguments were not provided:\n  --message <MESSAGE>");
+}
+
+// A required argument missing because of a value from the file names the
+// setting, as the file's other failures place one; one set off by the
+// command line, or wanted in any case, names none.
+TEST(ConfigurationFile, AnArgumentARuleRequiresNamesTheSettingThatSetItOff) {
+  const Configuration file = settings_of(
+      "[log]\n"
+      "format = \"custom\"\n"
+      "[push]\n"
+      "force_with_lease = true\n");
+  struct Case {
+    Words words;
+    std::string missing;
+  };
+  const std::vector<Case> cases = {
+      {{"vc", "log"},
+       "--template <TEMPLATE>, required by 'cfg.toml', key 'log.format' (line 2, column 10)"},
+      {{"vc", "push"},
+       "[REMOTE], required by 'cfg.toml', key 'push.force_with_lease' (line 4, column 20)"},
+      {{"vc", "log", "--format", "custom"}, "--template <TEMPLATE>"},
+      {{"vc", "push", "--force-with-lease"}, "[REMOTE]"},
+      {{"vc", "commit"}, "--message <MESSAGE>"},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(testing::PrintToString(one.words));
+    const Parsed got = parse(one.words, {}, file);
+    ASSERT_TRUE(got.error);
+    EXPECT_EQ(got.error->message,
+              "the following required arguments were not provided:\n  " + one.missing);
+  }
+}
+
 // A value from the file yields to an argument given that it cannot be given
 // with: the command line comes first, and the record stays one a command
 // line gives.
@@ -670,7 +1041,11 @@ TEST(ConfigurationFile, TheUsualFileIsUnderXdgConfigHomeOrHome) {
       {{"XDG_CONFIG_HOME=/x", "HOME=/h"}, "/x/vc/config.toml"},
       {{"XDG_CONFIG_HOME=", "HOME=/h"}, "/h/.config/vc/config.toml"},
       {{"HOME=/h"}, "/h/.config/vc/config.toml"},
-      {{"XDG_CONFIG_HOME=rel"}, "rel/vc/config.toml"},
+      // A relative path is no base directory: ignored, as when unset.
+      {{"XDG_CONFIG_HOME=rel", "HOME=/h"}, "/h/.config/vc/config.toml"},
+      {{"XDG_CONFIG_HOME=./x", "HOME=/h"}, "/h/.config/vc/config.toml"},
+      {{"XDG_CONFIG_HOME=~/x", "HOME=/h"}, "/h/.config/vc/config.toml"},
+      {{"XDG_CONFIG_HOME=rel"}, ""},
       {{"HOME="}, ""},
       {{}, ""},
   };
@@ -685,6 +1060,47 @@ TEST(ConfigurationFile, TheUsualFileIsUnderXdgConfigHomeOrHome) {
 }  // namespace
 
 namespace {
+
+// An option required unless another is given, the other read from the
+// environment or the file as well.
+constexpr auto kExcusedArgs = cmdline::arguments({
+    cmdline::option("message", "--message", "MESSAGE").required_unless_given("reuse"),
+    cmdline::option("reuse", "--reuse", "COMMIT").with_env("TEST_REUSE"),
+});
+constexpr cmdline::Command kExcused{.name = "tool", .args = kExcusedArgs};
+
+TEST(ConfigurationFile, TheArgumentThatExcusesAnotherCountsFromTheEnvironmentAndTheFile) {
+  struct Case {
+    Words words;
+    std::vector<std::string> environment;
+    std::string file;
+    bool missing;  // --message is reported missing
+  };
+  const std::vector<Case> cases = {
+      {{"tool"}, {}, "", true},
+      {{"tool", "--message", "m"}, {}, "", false},
+      {{"tool", "--reuse", "c"}, {}, "", false},
+      {{"tool"}, {"TEST_REUSE=c"}, "", false},
+      {{"tool"}, {"TEST_REUSE="}, "", true},
+      {{"tool"}, {}, "reuse = \"c\"\n", false},
+      {{"tool"}, {}, "message = \"m\"\n", false},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(testing::PrintToString(one.environment) + one.file);
+    const auto file = cmdline::configuration_from_text(kExcused, "t.toml", one.file);
+    ASSERT_TRUE(std::holds_alternative<Configuration>(file));
+    const auto parsed = cmdline::parse(kExcused, one.words, cmdline::Environment(one.environment),
+                                       std::get<Configuration>(file));
+    if (!one.missing) {
+      EXPECT_TRUE(std::holds_alternative<cmdline::MatchSet>(parsed))
+          << std::get<Error>(parsed).message;
+      continue;
+    }
+    ASSERT_TRUE(std::holds_alternative<Error>(parsed));
+    EXPECT_EQ(std::get<Error>(parsed).message,
+              "the following required arguments were not provided:\n  --message <MESSAGE>");
+  }
+}
 
 // An option with a value delimiter: each piece of a value from the file is
 // judged as each piece of the same word on the command line.

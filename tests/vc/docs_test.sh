@@ -129,7 +129,7 @@ ENVIRONMENT
 
        XDG_CONFIG_HOME
               The directory of the configuration file, vc/config.toml below
-              it; $HOME/.config when unset or empty.
+              it; $HOME/.config when unset, empty or not an absolute path.
 
 FILES
        ${XDG_CONFIG_HOME:-~/.config}/vc/config.toml

@@ -7,7 +7,11 @@ Each command line runs under an environment holding PATH alone (a
 directory of the case's own `vc-WORD` programs, or a directory named so)
 and the variables the case sets, PATH among them, in a scratch directory
 holding the case's files, files of a given size, directories, FIFOs and
-sockets: the caller's VC_* never reach it.
+sockets: the caller's VC_* never reach it. A variable's value that begins
+with $PWD begins with the scratch directory's absolute path instead, and
+that path reads as $PWD in what vc prints. A case with "stdin": "closed"
+runs with standard input closed, as `0<&-` runs it: the first file vc opens
+is then descriptor 0.
 
   records   Each command line of cases.json prints its record, one line of
             JSON compared after parsing with the whole record the case
@@ -73,11 +77,20 @@ def shell_word(word):
     return out + "'"
 
 
+def shown_value(value):
+    """A variable's value as a shell reads it back; $PWD stays itself."""
+    if value.startswith("$PWD"):
+        rest = value[len("$PWD"):]
+        return '"$PWD"' + (shell_word(os.fsencode(rest)) if rest else "")
+    return shell_word(os.fsencode(value))
+
+
 def shown_command(case):
-    words = [name + "=" + shell_word(os.fsencode(value))
-             for name, value in case.get("env", {}).items()]
+    words = [name + "=" + shown_value(value) for name, value in case.get("env", {}).items()]
     words.append("vc")
     words += [shell_word(os.fsencode(word)) for word in case["line"]]
+    if case.get("stdin") == "closed":
+        words.append("0<&-")
     return "$ " + " ".join(words)
 
 
@@ -87,6 +100,7 @@ def prepare(case, scratch):
         (scratch / name).parent.mkdir(parents=True, exist_ok=True)
         (scratch / name).write_bytes(os.fsencode(content))
     for name, (pattern, size) in case.get("sized_files", {}).items():
+        (scratch / name).parent.mkdir(parents=True, exist_ok=True)
         content = os.fsencode(pattern) * (size // len(pattern) + 1)
         (scratch / name).write_bytes(content[:size])
     for name in case.get("directories", []):
@@ -106,7 +120,8 @@ def prepare(case, scratch):
         program.write_text("#!/bin/sh\nexit 0\n")
         program.chmod(int(mode, 8))
     environment = {"PATH": str(bin_dir)}
-    environment.update(case.get("env", {}))
+    for name, value in case.get("env", {}).items():
+        environment[name] = str(scratch) + value[len("$PWD"):] if value.startswith("$PWD") else value
     return environment
 
 
@@ -115,8 +130,16 @@ def run(vc, case, **streams):
         environment = prepare(case, Path(scratch))
         argv = [vc] + [os.fsencode(word) for word in case["line"]]
         options = {"stdout": subprocess.PIPE, "stderr": subprocess.PIPE}
+        if case.get("stdin") == "closed":
+            options["preexec_fn"] = lambda: os.close(0)
         options.update(streams)
-        return subprocess.run(argv, env=environment, cwd=scratch, check=False, **options)
+        result = subprocess.run(argv, env=environment, cwd=scratch, check=False, **options)
+        here = os.fsencode(scratch)
+        if result.stdout is not None:
+            result.stdout = result.stdout.replace(here, b"$PWD")
+        if result.stderr is not None:
+            result.stderr = result.stderr.replace(here, b"$PWD")
+        return result
 
 
 def expected_sources(defaults, case):
@@ -241,8 +264,11 @@ def check_output(args, _cases):
         ({"line": ["--help"]}, "vc.txt"),
         ({"line": ["--help"], "env": bad}, "vc.txt"),
         ({"line": ["--config", "nope.toml", "--help"]}, "vc.txt"),
-        ({"line": ["--version"], "env": {"XDG_CONFIG_HOME": "."}, "files": {"vc/config.toml": "["}},
+        ({"line": ["--version"], "env": {"XDG_CONFIG_HOME": "$PWD"}, "files": {"vc/config.toml": "["}},
          b"vc 0.1.0\n"),
+        # A key of 131,001 parts, which the reader would recurse through.
+        ({"line": ["--version"], "env": {"XDG_CONFIG_HOME": "$PWD"},
+          "files": {"vc/config.toml": "a." * 131000 + "a = 1\n"}}, b"vc 0.1.0\n"),
         ({"line": ["commit", "-h"], "env": bad}, "vc.commit.short.txt"),
         ({"line": ["commit", "--help"]}, "vc.commit.txt"),
         ({"line": ["help", "commit"]}, "vc.commit.txt"),

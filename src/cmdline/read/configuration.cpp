@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <compare>
 #include <utility>
 
@@ -185,7 +186,8 @@ class FileReader {
   // The settings in the order of the file, or its first failure.
   std::variant<Configuration, Error> result() && {
     std::ranges::sort(found_, {}, [](const Found& one) { return one.at; });
-    if (!failure_) check_conflicts();
+    // A conflict before another failure comes first.
+    check_conflicts();
     if (failure_) return std::move(failure_->second);
     std::vector<Configuration::Setting> settings;
     settings.reserve(found_.size());
@@ -400,14 +402,450 @@ class FileReader {
   std::optional<std::pair<Place, Error>> failure_;
 };
 
-// The library's description of a syntax failure, begun in lower case,
-// whole and safe on a terminal.
+// ---- what the reader says ------------------------------------------------------
+
+// The reader writes each description into a buffer of 512 bytes: one that
+// fills it was cut short.
+constexpr std::size_t description_room = 511;
+
+// The character the reader writes as `written` in a description (itself,
+// or an escape: \n, \u001B, \U0001F600), as a message shows it.
+std::string character_shown(std::string_view written) {
+  constexpr std::pair<std::string_view, std::string_view> named[] = {
+      {"\\b", "\b"}, {"\\t", "\t"}, {"\\n", "\n"}, {"\\f", "\f"}, {"\\r", "\r"}};
+  for (const auto& [escape, character] : named) {
+    if (written == escape) return text::shown(character);
+  }
+  const bool four = written.size() == 6 && written.starts_with("\\u");
+  const bool eight = written.size() == 10 && written.starts_with("\\U");
+  std::uint32_t code = 0;
+  if ((!four && !eight) ||
+      std::from_chars(written.data() + 2, written.data() + written.size(), code, 16).ptr !=
+          written.data() + written.size() ||
+      code > 0x10FFFF) {
+    return text::shown(written);
+  }
+  // Its UTF-8 bytes.
+  std::string bytes;
+  if (code < 0x80) {
+    bytes += static_cast<char>(code);
+  } else {
+    const int continuing = code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
+    constexpr unsigned char leads[] = {0, 0xC0, 0xE0, 0xF0};
+    bytes += static_cast<char>(leads[continuing] | (code >> (6 * continuing)));
+    for (int i = continuing - 1; i >= 0; --i) {
+      bytes += static_cast<char>(0x80U | ((code >> (6 * i)) & 0x3FU));
+    }
+  }
+  return text::shown(bytes);
+}
+
+// The reader's words for what it refuses, in plain words, its characters
+// as the engine shows them: "error while parsing key-value pair: expected
+// value, saw '\u{a}'".
 std::string described(std::string_view description) {
-  std::string out = text::escaped(description, text::Escapes::message);
+  const bool cut = description.size() >= description_room;
+  std::string out;
+  if (constexpr std::string_view parsing = "Error while parsing ";
+      description.starts_with(parsing) && description.find(": ") != std::string_view::npos) {
+    const std::size_t colon = description.find(": ");
+    out = text::concat(
+        {"error while parsing ", description.substr(parsing.size(), colon + 2 - parsing.size())});
+    description.remove_prefix(colon + 2);
+  }
+  // Its own names for things, and its slips.
+  constexpr std::pair<std::string_view, std::string_view> plain[] = {
+      {"expected '\\n' after '\\r', saw EOF",
+       "expected a line feed after a carriage return, saw the end of the file"},
+      {"expected '\\n' after '\\r', ", "expected a line feed after a carriage return, "},
+      {"vertical tabs '\\v' and form-feeds '\\f' are not legal line breaks in TOML",
+       "vertical tabs and form feeds are not line breaks in TOML"},
+      {"expected value-terminator, ", "expected the end of the value, "},
+      {"encountered end-of-file", "the file ends too soon"},
+      {"expected hour between 0 to 59 (inclusive)", "expected hour between 0 and 23 (inclusive)"},
+      {"numeric value too long to identify type - cannot exceed ", "a number longer than "},
+  };
+  for (const auto& [said, meant] : plain) {
+    if (description.starts_with(said)) {
+      out += meant;
+      description.remove_prefix(said.size());
+      break;
+    }
+  }
+  // A key, as the file spells it.
+  if (description.starts_with("cannot redefine existing ") ||
+      description.starts_with("cannot insert '")) {
+    const std::size_t open = description.find('\'');
+    const std::size_t close = cut ? description.size() : description.rfind('\'');
+    if (open != std::string_view::npos && close > open) {
+      std::string shown = text::shown(description.substr(open + 1, close - open - 1));
+      if (const std::size_t length = shown.rfind("... ("); cut && length != std::string::npos) {
+        // What is left of a key too long to be shown whole: its length is
+        // not known.
+        shown.erase(length + 3);
+        shown += '\'';
+      }
+      out += text::escaped(description.substr(0, open + 1), text::Escapes::message);
+      out += shown;
+      out += text::escaped(description.substr(close), text::Escapes::message);
+      return out;
+    }
+  }
+  // A character it saw, at the end; one after a backslash.
+  std::string_view before = description;
+  std::string character;
+  for (const std::string_view lead :
+       {std::string_view("saw '"), std::string_view("sequence '\\")}) {
+    const std::size_t at = description.rfind(lead);
+    if (at != std::string_view::npos && description.ends_with('\'') &&
+        at + lead.size() < description.size()) {
+      before = description.substr(0, at + lead.size());
+      character = character_shown(description.substr(at + lead.size(),
+                                                     description.size() - at - lead.size() - 1)) +
+                  "'";
+      break;
+    }
+  }
+  out += text::escaped(before, text::Escapes::message);
+  out += character;
   if (!out.empty() && out.front() >= 'A' && out.front() <= 'Z') {
     out.front() = static_cast<char>(out.front() - 'A' + 'a');
   }
   return out;
+}
+
+// ---- what the reader is handed -------------------------------------------------
+
+// How many parts a key may have, counting those of the table header above
+// it and those of the keys of the inline tables it is in: the bound the
+// reader sets on arrays and inline tables nested in each other. The reader
+// makes a table of each part and walks them recursively, so that a key of
+// many thousand parts would exhaust the stack.
+constexpr std::size_t most_key_parts = TOML_MAX_NESTED_VALUES;
+
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
+// Whether `byte` begins a character (rather than continuing one).
+constexpr bool begins_character(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0U) != 0x80U;
+}
+
+// The offset of the first byte of `text` that begins no UTF-8 character,
+// by the rule every word is read by; the size of the text when there is
+// none.
+std::size_t first_not_utf8(std::string_view text) {
+  if (is_valid_utf8(text)) return text.size();
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const auto first = static_cast<unsigned char>(text[at]);
+    const std::size_t length = first < 0x80U ? 1 : first >= 0xF0U ? 4 : first >= 0xE0U ? 3 : 2;
+    if (!is_valid_utf8(text.substr(at, length))) return at;
+    at += length;
+  }
+  return text.size();
+}
+
+// Where the byte at `offset` of `text` is, as the reader counts: lines from
+// 1, columns in characters from 1, a byte-order mark not counted.
+Place place_at(std::string_view text, std::size_t offset) {
+  const std::size_t begin = text.starts_with(byte_order_mark) ? byte_order_mark.size() : 0;
+  Place at{.line = 1, .column = 1};
+  std::size_t line_start = begin;
+  for (std::size_t i = begin; i < offset; ++i) {
+    if (text[i] == '\n') {
+      ++at.line;
+      line_start = i + 1;
+    }
+  }
+  for (std::size_t i = line_start; i < offset; ++i) {
+    if (begins_character(text[i])) ++at.column;
+  }
+  return at;
+}
+
+// The offset of the character at `at` in `text`, as place_at counts; the
+// end of its line for a column beyond it.
+std::size_t offset_at(std::string_view text, Place at) {
+  std::size_t i = text.starts_with(byte_order_mark) ? byte_order_mark.size() : 0;
+  for (std::uint32_t line = 1; line < at.line && i < text.size(); ++i) {
+    if (text[i] == '\n') ++line;
+  }
+  for (std::uint32_t column = 1; i < text.size() && text[i] != '\n'; ++i) {
+    if (begins_character(text[i]) && column++ == at.column) break;
+  }
+  return i;
+}
+
+// A look at a document before the reader is handed it: where each of its
+// statements (a key and its value, a table header) ends, and the first
+// part of a key beyond most_key_parts. It reads TOML as far as the text is
+// TOML, and stops where it is not: the reader fails there, or before.
+class Survey {
+ public:
+  explicit Survey(std::string_view text) : text_(text) {
+    if (text_.starts_with(byte_order_mark)) at_ = byte_order_mark.size();
+    while (statement()) {}
+  }
+
+  // The offset of the part of a key beyond the bound, if any.
+  [[nodiscard]] std::optional<std::size_t> too_deep() const { return too_deep_; }
+
+  // The end of the last statement that ends at or before `offset`: the text
+  // before it is whole statements.
+  [[nodiscard]] std::size_t whole_before(std::size_t offset) const {
+    const auto after = std::ranges::upper_bound(ends_, offset);
+    return after == ends_.begin() ? 0 : *std::prev(after);
+  }
+
+ private:
+  [[nodiscard]] bool more() const { return at_ < text_.size(); }
+  [[nodiscard]] bool next_is(char c) const { return at_ < text_.size() && text_[at_] == c; }
+  [[nodiscard]] bool next_is(std::string_view what) const {
+    return text_.substr(at_, what.size()) == what;
+  }
+
+  // A character of a bare key.
+  static bool bare(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
+  }
+
+  void blanks() {
+    while (next_is(' ') || next_is('\t')) ++at_;
+  }
+  // Blanks, line ends and comments: what may come between statements, and
+  // between the values of an array.
+  void space() {
+    while (more()) {
+      if (next_is(' ') || next_is('\t') || next_is('\n') || next_is('\r')) {
+        ++at_;
+      } else if (next_is('#')) {
+        while (more() && !next_is('\n')) ++at_;
+      } else {
+        return;
+      }
+    }
+  }
+
+  // A string, from its first quote: false when it does not end.
+  bool string() {
+    const char quote = text_[at_];
+    const bool escapes = quote == '"';
+    const std::string_view three = escapes ? R"(""")" : "'''";
+    const bool lines = next_is(three);
+    at_ += lines ? 3 : 1;
+    while (more() && (lines || !next_is('\n'))) {
+      if (escapes && next_is('\\')) {
+        at_ = std::min(at_ + 2, text_.size());
+      } else if (lines && next_is(three)) {
+        // Three quotes end it, and up to two more are its own.
+        at_ += 3;
+        for (int own = 0; own < 2 && next_is(quote); ++own) ++at_;
+        return true;
+      } else if (!lines && next_is(quote)) {
+        ++at_;
+        return true;
+      } else {
+        ++at_;
+      }
+    }
+    return false;
+  }
+
+  // A number, a boolean, a date or a time: false when there is none.
+  bool scalar() {
+    const std::size_t begin = at_;
+    const auto ends = [this] {
+      return !more() ||
+             std::string_view(" \t\n\r#,[]{}\"'").find(text_[at_]) != std::string_view::npos;
+    };
+    while (!ends()) ++at_;
+    // A date, then a blank and a time: one value.
+    const std::string_view date = text_.substr(begin, at_ - begin);
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (date.size() == 10 && date[4] == '-' && date[7] == '-' && next_is(' ') &&
+        at_ + 1 < text_.size() && digit(text_[at_ + 1])) {
+      ++at_;
+      while (!ends()) ++at_;
+    }
+    return at_ != begin;
+  }
+
+  // A key whose parts follow `above` parts: how many parts it has, or 0
+  // when there is no key, or when it goes beyond the bound (`too_deep_`).
+  std::size_t key(std::size_t above) {
+    std::size_t parts = 0;
+    while (true) {
+      blanks();
+      const std::size_t begin = at_;
+      if (next_is('"') || next_is('\'')) {
+        // A string of several lines is no key.
+        if (next_is(R"(""")") || next_is("'''") || !string()) return 0;
+      } else {
+        while (more() && bare(text_[at_])) ++at_;
+        if (at_ == begin) return 0;
+      }
+      if (above + ++parts > most_key_parts) {
+        too_deep_ = begin;
+        return 0;
+      }
+      blanks();
+      if (!next_is('.')) return parts;
+      ++at_;
+    }
+  }
+
+  // A value, with the arrays and inline tables in it, whose keys follow
+  // `parts` parts: false where it is not TOML.
+  bool value(std::size_t parts) {
+    // The arrays and inline tables open around the next value, each with
+    // the parts of the key it is the value of.
+    struct Open {
+      char closing;
+      std::size_t parts;
+    };
+    std::vector<Open> open;
+    enum class Expect : std::uint8_t { value, after, key } expect = Expect::value;
+    while (true) {
+      // The reader refuses values nested deeper.
+      if (open.size() > TOML_MAX_NESTED_VALUES) return false;
+      switch (expect) {
+        case Expect::value:
+          if (next_is('"') || next_is('\'')) {
+            if (!string()) return false;
+            expect = Expect::after;
+          } else if (next_is('[')) {
+            ++at_;
+            open.push_back({']', parts});
+            space();
+            expect = next_is(']') ? Expect::after : Expect::value;
+          } else if (next_is('{')) {
+            ++at_;
+            open.push_back({'}', parts});
+            blanks();
+            expect = next_is('}') ? Expect::after : Expect::key;
+          } else {
+            if (!scalar()) return false;
+            expect = Expect::after;
+          }
+          break;
+        case Expect::after: {
+          if (open.empty()) return true;
+          const Open inner = open.back();
+          if (inner.closing == ']') {
+            space();
+          } else {
+            blanks();
+          }
+          if (next_is(inner.closing)) {
+            ++at_;
+            open.pop_back();
+            break;
+          }
+          if (!next_is(',')) return false;
+          ++at_;
+          if (inner.closing == '}') {
+            expect = Expect::key;
+            break;
+          }
+          space();
+          parts = inner.parts;
+          // A comma may follow the last value of an array.
+          expect = next_is(']') ? Expect::after : Expect::value;
+          break;
+        }
+        case Expect::key: {
+          const std::size_t above = open.back().parts;
+          const std::size_t own = key(above);
+          if (own == 0) return false;
+          blanks();
+          if (!next_is('=')) return false;
+          ++at_;
+          blanks();
+          parts = above + own;
+          expect = Expect::value;
+          break;
+        }
+      }
+    }
+  }
+
+  // The next statement: false at the end of the document, or where it is
+  // not TOML.
+  bool statement() {
+    space();
+    if (!more()) return false;
+    if (next_is('[')) {
+      // A table header, [table] or [[array of tables]].
+      const std::string_view closing = next_is("[[") ? "]]" : "]";
+      at_ += closing.size();
+      header_ = key(0);
+      if (header_ == 0) return false;
+      blanks();
+      if (!next_is(closing)) return false;
+      at_ += closing.size();
+    } else {
+      const std::size_t own = key(header_);
+      if (own == 0) return false;
+      blanks();
+      if (!next_is('=')) return false;
+      ++at_;
+      blanks();
+      if (!value(header_ + own)) return false;
+    }
+    ends_.push_back(at_);
+    // Nothing but a comment after it on its line.
+    blanks();
+    return !more() || next_is('#') || next_is('\n') || next_is("\r\n");
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+  std::size_t header_ = 0;  // the parts of the last table header
+  std::vector<std::size_t> ends_;
+  std::optional<std::size_t> too_deep_;
+};
+
+// The settings of a document, checked against the tree under `root`.
+std::variant<Configuration, Error> settings_of(const Command& root, std::string_view file,
+                                               const toml::table& document) {
+  FileReader reader(root, file);
+  std::vector<std::string> path;
+  reader.table(document, root, path, {});
+  return std::move(reader).result();
+}
+
+// The settings of `text`, or its first failure in the order of the file:
+// where the reader refuses the text, a setting of the whole statements
+// before (as `survey` found them) may fail first.
+std::variant<Configuration, Error> read_text(const Command& root, std::string_view file,
+                                             std::string_view text, const Survey& survey) {
+  const toml::parse_result parsed = toml::parse(text, std::string_view(file));
+  if (parsed) return settings_of(root, file, parsed.table());
+  const toml::parse_error& error = parsed.error();
+  const Place at = place_of(error.source());
+  const bool too_nested =
+      error.description().find("exceeded maximum nested value depth") != std::string_view::npos;
+  if (const std::size_t whole = survey.whole_before(offset_at(text, at)); whole != 0) {
+    const toml::parse_result before = toml::parse(text.substr(0, whole), std::string_view(file));
+    if (before) {
+      auto earlier = settings_of(root, file, before.table());
+      if (std::holds_alternative<Error>(earlier)) return earlier;
+    }
+  }
+  if (too_nested) {
+    return Error{.kind = ErrorKind::BadValue,
+                 .message = text::concat({"the configuration file '", text::shown(file),
+                                          "' nests arrays and inline tables deeper than ",
+                                          std::to_string(TOML_MAX_NESTED_VALUES),
+                                          position_text(at.line, at.column)}),
+                 .word = std::string(file)};
+  }
+  return Error{.kind = ErrorKind::BadValue,
+               .message = text::concat({"the configuration file '", text::shown(file),
+                                        "' is not valid TOML", position_text(at.line, at.column),
+                                        ": ", described(error.description())}),
+               .word = std::string(file)};
 }
 
 }  // namespace
@@ -415,27 +853,38 @@ std::string described(std::string_view description) {
 std::variant<Configuration, Error> configuration_from_text(const Command& root,
                                                            std::string_view file,
                                                            std::string_view text) {
-  const toml::parse_result parsed = toml::parse(text, std::string_view(file));
-  if (!parsed) {
-    const toml::parse_error& error = parsed.error();
-    const Place at = place_of(error.source());
+  // The reader is handed the text up to a byte that is not UTF-8, or a key
+  // too deep for it: the whole statements before, read first.
+  const std::size_t not_utf8 = first_not_utf8(text);
+  const Survey survey(text.substr(0, not_utf8));
+  const std::size_t stop = survey.too_deep().value_or(not_utf8);
+  if (stop == text.size()) return read_text(root, file, text, survey);
+  auto before = read_text(root, file, text.substr(0, survey.whole_before(stop)), survey);
+  if (std::holds_alternative<Error>(before)) return before;
+  const Place at = place_at(text, stop);
+  if (survey.too_deep()) {
     return Error{.kind = ErrorKind::BadValue,
-                 .message = text::concat({"the configuration file '", text::shown(file),
-                                          "' is not valid TOML", position_text(at.line, at.column),
-                                          ": ", described(error.description())}),
+                 .message = text::concat(
+                     {"the configuration file '", text::shown(file), "' nests a key deeper than ",
+                      std::to_string(most_key_parts), " parts", position_text(at.line, at.column)}),
                  .word = std::string(file)};
   }
-  FileReader reader(root, file);
-  std::vector<std::string> path;
-  reader.table(parsed.table(), root, path, {});
-  return std::move(reader).result();
+  return Error{.kind = ErrorKind::BadValue,
+               .message = text::concat({"the configuration file '", text::shown(file),
+                                        "' is not valid TOML", position_text(at.line, at.column),
+                                        ": invalid UTF-8 was detected at the byte '",
+                                        text::shown(text.substr(stop, 1)), "'"}),
+               .word = std::string(file)};
 }
 
 std::variant<Configuration, Error> read_configuration(const Command& root, std::string_view path,
                                                       bool optional, std::size_t limit) {
   auto content = read_regular_file(path, limit);
   if (const auto* refused = std::get_if<FileFailure>(&content)) {
-    if (optional && refused->why == FileFailure::Why::cannot_open && refused->error == ENOENT) {
+    // The usual file is missing as well when a directory on its way is
+    // something else: `~/.config` a regular file.
+    if (optional && refused->why == FileFailure::Why::cannot_open &&
+        (refused->error == ENOENT || refused->error == ENOTDIR)) {
       return Configuration();
     }
     return Error{.kind = ErrorKind::BadValue,

@@ -90,8 +90,13 @@ class Configuration {
 // argument's type and pass it as a word of the command line would; two
 // settings of one command that could not be given together fail too. A
 // UTF-8 byte-order mark and CRLF line ends are read as TOML reads them; an
-// empty array sets nothing. Failures (not yet completed against a command):
-//   not TOML                  BadValue, with the line and column
+// empty array sets nothing. Failures (not yet completed against a command),
+// each with its line and column:
+//   not TOML                  BadValue
+//   a byte that is not UTF-8  BadValue, naming the byte
+//   a key of more than 256 parts, with those of its table header and of
+//   the inline tables it is in
+//                             BadValue, where its 257th part is
 //   a key that names nothing  UnexpectedArgument, the nearest key as its tip
 //   a positional's key        UnexpectedArgument
 //   a value of another type   ValueRejected, saying what the argument takes
@@ -106,9 +111,10 @@ std::variant<Configuration, Error> configuration_from_text(const Command& root,
 // The configuration file `path`, read as `read_regular_file` reads a file
 // (a regular file of at most `limit` bytes, never waiting on a FIFO or a
 // device), with the settings `configuration_from_text` finds in it. A file
-// that does not exist is no failure when `optional` (the usual file of a
-// program, which a user need not make): an empty Configuration then. A file
-// that cannot be read is a BadValue failure naming it: "cannot read the
+// that does not exist, or whose path goes through something that is not a
+// directory, is no failure when `optional` (the usual file of a program,
+// which a user need not make): an empty Configuration then. A file that
+// cannot be read is a BadValue failure naming it: "cannot read the
 // configuration file 'PATH': REASON".
 std::variant<Configuration, Error> read_configuration(const Command& root, std::string_view path,
                                                       bool optional = false,
@@ -116,8 +122,9 @@ std::variant<Configuration, Error> read_configuration(const Command& root, std::
 
 // Where a program keeps its configuration file unless told otherwise:
 // `relative` ("vc/config.toml") under $XDG_CONFIG_HOME, or under
-// $HOME/.config when XDG_CONFIG_HOME is unset or empty; empty when HOME is
-// too.
+// $HOME/.config when XDG_CONFIG_HOME is unset, empty or not an absolute
+// path (a relative one is ignored, as the XDG base directories have it);
+// empty when HOME is unset or empty too.
 std::string default_configuration_path(const Environment& environment, std::string_view relative);
 
 // The value the words `args` (element 0 the program name) give the root's

@@ -289,6 +289,14 @@ class Reader {
   // file's when it has one, unless it cannot be given with an argument
   // given: false when the value does not pass.
   bool from_configuration(const Frame& frame, std::size_t index);
+  // The configuration file's setting of `arg` of the frame's command, if
+  // any.
+  [[nodiscard]] const Configuration::Setting* file_setting(const Frame& frame,
+                                                           const Arg& arg) const;
+  // The setting argument `index` took its value from, when it took the
+  // configuration file's.
+  [[nodiscard]] const Configuration::Setting* setting_of(const Frame& frame,
+                                                         std::size_t index) const;
   // Whether argument `index` cannot be given with one given: a declared
   // conflict, either way, or a group of which one may be given.
   [[nodiscard]] bool excluded_by_given(const Frame& frame, std::size_t index) const;
@@ -697,15 +705,7 @@ bool Reader<completing>::from_configuration(const Frame& frame, std::size_t inde
   const Arg& arg = frame.command->args[index];
   MatchSet::Value& value = matches_.value(frame.level, index);
   if (value.source != MatchSet::Source::absent || arg.is_positional()) return true;
-  const Configuration::Setting* setting = nullptr;
-  for (const Configuration::Setting& candidate : configuration_->settings()) {
-    if (candidate.id != arg.id || candidate.path.size() != frame.level) continue;
-    bool same = true;
-    for (std::size_t level = 0; same && level < frame.level; ++level) {
-      same = candidate.path[level] == matches_.command_at(level + 1).name;
-    }
-    if (same) setting = &candidate;
-  }
+  const Configuration::Setting* setting = file_setting(frame, arg);
   if (setting == nullptr || setting->words.empty() || excluded_by_given(frame, index)) return true;
   const std::size_t count = setting->words.size();
   if (arg.is_list()
@@ -736,6 +736,32 @@ bool Reader<completing>::from_configuration(const Frame& frame, std::size_t inde
                         matches_.add_environment(setting->words[more], MatchSet::Source::file));
   }
   return true;
+}
+
+template <bool completing>
+const Configuration::Setting* Reader<completing>::file_setting(const Frame& frame,
+                                                               const Arg& arg) const {
+  const Configuration::Setting* setting = nullptr;
+  for (const Configuration::Setting& candidate : configuration_->settings()) {
+    if (candidate.id != arg.id || candidate.path.size() != frame.level) continue;
+    bool same = true;
+    for (std::size_t level = 0; same && level < frame.level; ++level) {
+      same = candidate.path[level] == matches_.command_at(level + 1).name;
+    }
+    if (same) setting = &candidate;
+  }
+  return setting;
+}
+
+template <bool completing>
+const Configuration::Setting* Reader<completing>::setting_of(const Frame& frame,
+                                                             std::size_t index) const {
+  const MatchSet::Source source = matches_.value(frame.level, index).source;
+  if (configuration_ == nullptr ||
+      (source != MatchSet::Source::file && source != MatchSet::Source::file_on)) {
+    return nullptr;
+  }
+  return file_setting(frame, frame.command->args[index]);
 }
 
 template <bool completing>
@@ -1578,25 +1604,37 @@ bool Reader<completing>::missing(const Frame& frame) {
     const bool has_value = matches_.value(frame.level, i).source != MatchSet::Source::absent;
     bool wanted = arg.required && !has_value;
     if (!arg.required_unless.empty() && !has_value) {
+      // Excused by the other given, or holding a value from the environment
+      // or the file, as every rule counts it.
       const Arg* other = frame.command->find_arg(arg.required_unless);
-      wanted = other == nullptr || !given(frame, static_cast<std::size_t>(other - args.data()));
+      const auto excuses = [&](std::size_t at) { return given(frame, at) || holds(frame, at); };
+      wanted = other == nullptr || !excuses(static_cast<std::size_t>(other - args.data()));
     }
-    if (!arg.required_if_arg.empty() && !has_value) {
-      const Arg* other = other_of(frame, i, ArgMasks::Rule::required_if);
-      wanted = wanted || (other != nullptr &&
-                          effective_word(frame, static_cast<std::size_t>(other - args.data())) ==
-                              arg.required_if_value);
+    // The argument whose value requires it, if another's does.
+    std::optional<std::size_t> by;
+    if (!arg.required_if_arg.empty() && !has_value && !wanted) {
+      if (const Arg* other = other_of(frame, i, ArgMasks::Rule::required_if)) {
+        const auto at = static_cast<std::size_t>(other - args.data());
+        wanted = effective_word(frame, at) == arg.required_if_value;
+        if (wanted) by = at;
+      }
     }
     // Needed by another argument that holds a value.
     if (!wanted && !has_value && !effective_word(frame, i)) {
       for (std::size_t j = 0; j < args.size() && !wanted; ++j) {
         wanted = args[j].requires_arg == arg.id && holds(frame, j);
+        if (wanted) by = j;
       }
     }
     if (wanted) {
       if (first_missing.empty()) first_missing = arg.id;
       missing += "\n  ";
       missing += argument_label(arg);
+      // Set off by the file: which setting, as its other failures place one.
+      if (const Configuration::Setting* setting = by ? setting_of(frame, *by) : nullptr) {
+        missing += ", required by ";
+        missing += configuration_->place(*setting);
+      }
     }
   }
   if (missing.empty()) return false;

@@ -143,7 +143,8 @@ std::string Configuration::place(const Setting& setting) const {
 }
 
 std::string default_configuration_path(const Environment& environment, std::string_view relative) {
-  if (const std::string_view base = environment.find("XDG_CONFIG_HOME"); !base.empty()) {
+  // A relative path there is no base directory: it is ignored, as when unset.
+  if (const std::string_view base = environment.find("XDG_CONFIG_HOME"); base.starts_with('/')) {
     return text::concat({base, "/", relative});
   }
   if (const std::string_view home = environment.find("HOME"); !home.empty()) {
