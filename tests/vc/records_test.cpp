@@ -156,8 +156,11 @@ namespace {
 // path keeps the name as given.
 TEST(VcRecords, HelpShowsAHostileProgramNameEscaped) {
   using Words = std::vector<std::string>;
-  for (const Words& words : {Words{"/tmp/vc\x1b[31m\xff", "--help"}, Words{"vc\x84", "--quiet"},
-                             Words{"vc\x84", "help", "log"}}) {
+  // A name with a space, in help that names its command again after its
+  // list of commands.
+  for (const Words& words :
+       {Words{"/tmp/vc\x1b[31m\xff", "--help"}, Words{"vc\x84", "--quiet"},
+        Words{"vc\x84", "help", "log"}, Words{"vc\x84 \xff", "help", "remote"}}) {
     const auto parsed = cmdline::parse_record<vc::root>(words);
     ASSERT_TRUE(std::holds_alternative<cmdline::Error>(parsed));
     const auto& error = std::get<cmdline::Error>(parsed);

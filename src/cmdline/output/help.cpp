@@ -267,10 +267,15 @@ std::string render_help(const Command& command, std::string_view path, const Lay
     // each command stays on one line.
     if (&section == &sections.front() && !doc.subcommands.empty() &&
         !doc.default_subcommand.empty()) {
-      const std::size_t space = path.find(' ');
-      std::string shown = text::shown(path.substr(0, space));
-      if (space != std::string_view::npos) shown += path.substr(space);
-      std::ranges::replace(shown, ' ', unbreakable_space);
+      // Each word of the path shown as usage lines show it: the program's
+      // name, as it was started, escaped.
+      std::string shown;
+      for (std::size_t start = 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find(' ', start), path.size());
+        if (start != 0) shown += unbreakable_space;
+        shown += text::shown(path.substr(start, end - start));
+        start = end + 1;
+      }
       writer.plain("\n\n");
       writer.wrapped(words_of(text::concat({"Given alone, '", shown, "' runs '", shown,
                                             std::string_view(&unbreakable_space, 1),
