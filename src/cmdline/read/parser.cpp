@@ -203,9 +203,6 @@ class Reader {
   // Completing: follows hidden commands too, as a parse does.
   void follow_hidden() { into_hidden_ = true; }
   Error&& take_error() { return std::move(*error_); }
-  // Whether the reading went past the last word (a failure then is one of
-  // the checks at the end of a command).
-  [[nodiscard]] bool read_every_word() const { return pos_ >= words_.size(); }
   [[nodiscard]] const Stand& stand() const requires completing { return stand_; }
 
  private:
@@ -258,7 +255,10 @@ class Reader {
   CMDLINE_COLD bool conflict_above(std::size_t level);
   // Short flags written together, `-am`: each read in turn; an option among
   // them takes the rest of the word, or the next word.
-  CMDLINE_COLD bool cluster(Frame& frame, std::string_view word, std::size_t next_positional);
+  // `global`, `global_found`: where the first letter was found, when it is
+  // a global argument of a command above.
+  CMDLINE_COLD bool cluster(Frame& frame, std::string_view word, std::size_t next_positional,
+                            const Frame* global = nullptr, int global_found = -1);
   // Whether a flag of `frame`'s command, or a global one above it, has a
   // letter of its own.
   [[nodiscard]] bool short_flags(const Frame& frame) const;
@@ -896,12 +896,17 @@ bool Reader<completing>::read(const Command& root) {
       ++next_positional;
     }
     if (next_positional >= args->size()) {
-      if constexpr (completing) return dead();
+      const bool external = !positional_taken && !command.subcommands.empty() &&
+                            !positionals_only && command.external_subcommands && !word.empty();
+      if constexpr (completing) {
+        // Nothing of this program's follows; another program's command
+        // is noted as the parse notes it.
+        if (external) matches_.choose_external(pos_);
+        return dead();
+      }
       if (!positional_taken && !command.subcommands.empty() && !positionals_only) {
         // An empty word is never another program's command.
-        if (!command.external_subcommands || word.empty()) {
-          return fail_unknown_subcommand(frame, word);
-        }
+        if (!external) return fail_unknown_subcommand(frame, word);
         // Another program's command: it and every word after it, as given.
         matches_.choose_external(pos_);
         pos_ = words_.size();
@@ -1059,7 +1064,7 @@ bool Reader<completing>::unknown_option(Frame& frame, std::string_view word,
     // its help, a global one, or its own.
     if (word[1] != '-' && word.size() > 2 && found < special_target &&
         owner.command->args[static_cast<std::size_t>(found)].kind == ArgKind::flag) {
-      return cluster(frame, word, next_positional);
+      return cluster(frame, word, next_positional, &owner, found);
     }
     const bool read = read_found(owner, found, word, spelled, attached, next_positional);
     matches_.note(owner.level, owner.given, true);
@@ -1098,20 +1103,37 @@ bool Reader<completing>::short_flags(const Frame& frame) const {
 }
 
 template <bool completing>
-bool Reader<completing>::cluster(Frame& frame, std::string_view word, std::size_t next_positional) {
+bool Reader<completing>::cluster(Frame& frame, std::string_view word, std::size_t next_positional,
+                                 const Frame* global, int global_found) {
   // Where no flag has a letter, no word is a cluster: `-hV` is then an
-  // option the command does not have.
-  if (!short_flags(frame))
+  // option the command does not have. (A word that begins with a flag's
+  // letter is one.)
+  const bool flag_first = word[1] != 'h' && word[1] != 'V';
+  if (!flag_first && !short_flags(frame)) {
     return fail_unknown_option(frame, word, word.substr(0, 2), next_positional);
+  }
   ++pos_;
+  // The global argument a letter was last found as, and its command's
+  // frame: the same letter again is found there at once.
+  Frame above = global != nullptr ? *global : frame;
+  char above_letter = global != nullptr ? word[1] : '\0';
   for (std::size_t i = 1; i < word.size(); ++i) {
     const char letters[2] = {'-', word[i]};
     const std::string_view spelled(letters, 2);
     // Read into this frame, or into that of the command above whose global
     // argument the letter is.
-    Frame global = frame;
-    int found = frame.command->find_spelling(spelled);
-    if (found < 0) found = find_global(frame, spelled, global);
+    bool is_global = word[i] == above_letter;
+    int found = is_global ? global_found : frame.command->find_spelling(spelled);
+    if (found < 0) {
+      Frame owner = frame;
+      found = find_global(frame, spelled, owner);
+      if (found >= 0 && found != help_target) {
+        above = owner;
+        above_letter = word[i];
+        global_found = found;
+        is_global = true;
+      }
+    }
     // Help and the version cluster like any flag, and end the reading.
     if (found == help_target) return show_help(frame, ErrorKind::HelpRequested, HelpDetail::brief);
     if (found < 0 && word[i] == 'V' && !frame.command->version.empty()) return show_version(frame);
@@ -1122,7 +1144,7 @@ bool Reader<completing>::cluster(Frame& frame, std::string_view word, std::size_
       if (i == 1) return fail_unknown_option(frame, word, spelled, next_positional);
       return fail_unknown_option(frame, spelled, spelled, next_positional);
     }
-    Frame& owner = global.level == frame.level ? frame : global;
+    Frame& owner = is_global ? above : frame;
     const auto index = static_cast<std::size_t>(found);
     bool read = false;
     bool last = false;
@@ -1135,7 +1157,7 @@ bool Reader<completing>::cluster(Frame& frame, std::string_view word, std::size_
       read = read_option(owner, index, spelled, attached);
       last = true;
     }
-    if (owner.level != frame.level) matches_.note(owner.level, owner.given, true);
+    if (is_global) matches_.note(owner.level, owner.given, true);
     if (!read || last) return read;
   }
   return true;
@@ -1737,16 +1759,20 @@ namespace detail {
 
 OwnWords own_words(const Command& root, std::span<const std::string> args) {
   const auto words = args.empty() ? args : args.subspan(1);
+  // Read as completion reads the words before the cursor: past what the
+  // parse would refuse where the line could be mended, hidden commands
+  // followed as the parse follows them.
   MatchSet matches;
   matches.start(root, words);
-  Reader<false> reader(words, {}, matches, nullptr);
-  const bool read = reader.read(root);
+  Reader<true> reader(words, {}, matches, nullptr);
+  reader.follow_hidden();
+  (void)reader.read(root);
   if (const auto word = matches.external_word()) return {.end = *word + 1, .settled = true};
-  // A failure of the words leaves where the reading stood unknown; one at
-  // the end of a command was read past every word.
-  const bool past_words = read || reader.read_every_word();
+  // Where nothing can follow, later words are not known to be this
+  // program's: each is looked at again.
   return {.end = args.size(),
-          .settled = past_words && !matches.command_at(matches.levels_used() - 1).takes_external()};
+          .settled = !reader.stand().dead &&
+                     !matches.command_at(matches.levels_used() - 1).takes_external()};
 }
 
 }  // namespace detail
