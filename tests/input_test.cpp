@@ -391,6 +391,49 @@ TEST_F(ResponseFiles, AWordReadIsJudgedAsTheSameWordGiven) {
   EXPECT_EQ(std::get<vc::Init>(std::get<vc::Vc>(kept).command).path, std::filesystem::path("\xff"));
 }
 
+// Another program's words are its own: the files before its name are
+// read, those after it are not, and finding that name stays cheap however
+// many files come before it.
+TEST_F(ResponseFiles, AnotherProgramsWordsAreLeftAsGiven) {
+  write("dir", "d\n");
+  write("external", "-v\nfrob\n");
+  write("nothing", "");
+  using Words = std::vector<std::string>;
+  struct Case {
+    Words given;
+    Words expanded;
+  };
+  const std::vector<Case> cases = {
+      {{"vc", "frob", "@missing"}, {"vc", "frob", "@missing"}},
+      {{"vc", "-C", "@dir", "frob", "@dir"}, {"vc", "-C", "d", "frob", "@dir"}},
+      {{"vc", "@external", "@dir"}, {"vc", "-v", "frob", "@dir"}},
+      {{"vc", "@nothing", "@external", "@missing"}, {"vc", "-v", "frob", "@missing"}},
+      {{"vc", "log", "-C", "@dir", "--", "@dir"}, {"vc", "log", "-C", "d", "--", "@dir"}},
+  };
+  for (const Case& c : cases) {
+    const auto expanded = cmdline::expand_response_files(vc::root, c.given);
+    ASSERT_TRUE(std::holds_alternative<Words>(expanded)) << testing::PrintToString(c.given);
+    EXPECT_EQ(std::get<Words>(expanded), c.expanded);
+  }
+  // Each file before the command makes the words before it read again: a
+  // line of thousands of them is refused at a bound, not read for minutes.
+  Words many{"vc"};
+  for (int i = 0; i < 1000; ++i) many.insert(many.end(), {"-C", "@dir"});
+  many.emplace_back("log");
+  const auto thousand = cmdline::expand_response_files(vc::root, many);
+  ASSERT_TRUE(std::holds_alternative<Words>(thousand));
+  EXPECT_EQ(std::get<Words>(thousand).size(), many.size());
+  for (int i = 0; i < 4000; ++i) many.insert(many.end() - 1, {"-C", "@dir"});
+  const auto beyond = cmdline::expand_response_files(vc::root, many);
+  ASSERT_TRUE(std::holds_alternative<Error>(beyond));
+  EXPECT_EQ(std::get<Error>(beyond).message,
+            "cannot read the response file 'dir': too many words before it to tell whether it "
+            "is this program's or another program's");
+  // A program with no other programs' commands reads every file, at once.
+  const auto plain = cmdline::expand_response_files(many);
+  ASSERT_TRUE(std::holds_alternative<Words>(plain));
+}
+
 // ---- find_external_program ---------------------------------------------------
 
 using ExternalProgram = Scratch;

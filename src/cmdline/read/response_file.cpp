@@ -1,5 +1,8 @@
 #include "cmdline/read/response_file.hpp"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,11 +45,10 @@ std::optional<Error> append_lines(std::string_view content, const std::string& n
 // Whether `word` stands for the lines of a file.
 bool is_response_file(std::string_view word) { return word.size() >= 2 && word.front() == '@'; }
 
-// Reads the file word `at` of `words` names into its place, within what
-// `limit` leaves after `read` bytes; the number of words it became.
-std::variant<std::size_t, Error> expand_at(std::vector<std::string>& words, std::size_t at,
-                                           std::size_t limit, std::size_t& read) {
-  const std::string word = words[at];
+// Appends the lines of the file `word` names to `out`, within what `limit`
+// leaves after `read` bytes.
+std::optional<Error> append_file(const std::string& word, std::size_t limit, std::size_t& read,
+                                 std::vector<std::string>& out) {
   const std::string name = word.substr(1);
   auto content = read_regular_file(name, limit - read);
   if (auto* refused = std::get_if<FileFailure>(&content)) {
@@ -58,64 +60,85 @@ std::variant<std::size_t, Error> expand_at(std::vector<std::string>& words, std:
     return failure(word, refused->message("response file"));
   }
   read += std::get<std::string>(content).size();
-  std::vector<std::string> lines;
-  if (auto refused = append_lines(std::get<std::string>(content), name, word, lines)) {
-    return *std::move(refused);
-  }
-  words.erase(words.begin() + static_cast<std::ptrdiff_t>(at));
-  words.insert(words.begin() + static_cast<std::ptrdiff_t>(at),
-               std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
-  return lines.size();
+  return append_lines(std::get<std::string>(content), name, word, out);
 }
 
+// Whether a word `@FILE` is the program's to expand.
+enum class Whose : std::uint8_t { own, others, unknown };
+
 // Expands each word `@FILE` of `args` from element 1 on, up to `--` (given
-// or read from a file); `own(words, at)` says whether the word at `at` of
-// the words as expanded so far is still the program's to expand.
-template <class Own>
+// or read from a file). `whose(words)` says whether the last of `words`,
+// the words as expanded so far and then the word `@FILE`, is the program's;
+// from one that is another program's on, every word is left as given.
+template <class Whose_>
 std::variant<std::vector<std::string>, Error> expand(std::span<const std::string> args,
-                                                     std::size_t limit, Own own) {
-  std::vector<std::string> words(args.begin(), args.end());
+                                                     std::size_t limit, Whose_ whose) {
+  std::vector<std::string> out;
+  out.reserve(args.size());
   std::size_t read = 0;  // bytes of the files so far, all within `limit`
-  for (std::size_t at = 1; at < words.size();) {
-    if (words[at] == "--") break;
-    if (!is_response_file(words[at])) {
-      ++at;
+  std::size_t i = 0;
+  for (; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    if (i == 0 || !is_response_file(word)) {
+      out.push_back(word);
+      if (i != 0 && word == "--") {
+        ++i;
+        break;
+      }
       continue;
     }
-    if (!own(words, at)) break;
-    auto expanded = expand_at(words, at, limit, read);
-    if (auto* refused = std::get_if<Error>(&expanded)) return std::move(*refused);
+    out.push_back(word);
+    const Whose verdict = whose(std::span<const std::string>(out));
+    out.pop_back();
+    if (verdict == Whose::others) {
+      out.insert(out.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+      return out;
+    }
+    if (verdict == Whose::unknown) {
+      return failure(word, text::concat({"cannot read the response file '",
+                                         text::shown(std::string_view(word).substr(1)),
+                                         "': too many words before it to tell whether it is this "
+                                         "program's or another program's"}));
+    }
     // Not recursive: the words of a file are words like any other.
-    const std::size_t end = at + std::get<std::size_t>(expanded);
-    for (; at < end; ++at) {
-      if (words[at] == "--") return words;
+    const std::size_t first = out.size();
+    if (auto refused = append_file(word, limit, read, out)) return *std::move(refused);
+    if (std::find(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), "--") != out.end()) {
+      ++i;
+      break;
     }
   }
-  return words;
+  // After `--`, every word as given.
+  out.insert(out.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+  return out;
 }
 
 }  // namespace
 
 std::variant<std::vector<std::string>, Error> expand_response_files(
     std::span<const std::string> args, std::size_t limit) {
-  return expand(args, limit, [](const std::vector<std::string>&, std::size_t) { return true; });
+  return expand(args, limit, [](std::span<const std::string>) { return Whose::own; });
 }
 
 std::variant<std::vector<std::string>, Error> expand_response_files(
     const Command& root, std::span<const std::string> args, std::size_t limit) {
   if (!root.takes_external()) return expand_response_files(args, limit);
-  // The words up to the one at `at` are read again for each file until the
-  // reading reaches a command under which no other program's command can
-  // be named.
+  // The words up to each file are read again, until the reading reaches a
+  // command under which no other program's command can be named; within a
+  // bound on the words so read, so that a line of many files stays cheap.
+  constexpr std::size_t reading_bound = std::size_t{1} << 22;
+  std::size_t words_read = 0;
   bool settled = false;
-  return expand(args, limit, [&](const std::vector<std::string>& words, std::size_t at) {
-    if (settled) return true;
-    const detail::OwnWords own =
-        detail::own_words(root, std::span<const std::string>(words).first(at + 1));
+  return expand(args, limit, [&](std::span<const std::string> words) {
+    if (settled) return Whose::own;
+    words_read += words.size();
+    if (words_read > reading_bound) return Whose::unknown;
+    const std::size_t at = words.size() - 1;
+    const detail::OwnWords own = detail::own_words(root, words);
     // Where a command's name would stand, `@FILE` is a file whose words
     // are still to be read.
     settled = own.settled && own.end > at;
-    return at <= own.end;
+    return at <= own.end ? Whose::own : Whose::others;
   });
 }
 

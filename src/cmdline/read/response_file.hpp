@@ -35,7 +35,10 @@ std::variant<std::vector<std::string>, Error> expand_response_files(
 // program's command (`Command::external_subcommands`), from the word that
 // names it on, are that program's and are not expanded. That word is found
 // as the parse finds it, in the words as expanded so far; a word `@FILE`
-// where it would stand is a response file, not a command's name.
+// where it would stand is a response file, not a command's name. Finding
+// it reads the words before each file again until the reading reaches a
+// command under which none can be named; past 4 Mi words so read, a file
+// is a BadValue failure rather than a reading of minutes.
 std::variant<std::vector<std::string>, Error> expand_response_files(
     const Command& root, std::span<const std::string> args, std::size_t limit = default_file_limit);
 
