@@ -3,7 +3,10 @@
 // configuration file links none of it.
 #include "cmdline/read/configuration.hpp"
 
+#include <utf8proc.h>
+
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <compare>
@@ -418,26 +421,16 @@ std::string character_shown(std::string_view written) {
   }
   const bool four = written.size() == 6 && written.starts_with("\\u");
   const bool eight = written.size() == 10 && written.starts_with("\\U");
-  std::uint32_t code = 0;
+  utf8proc_int32_t code = 0;
   if ((!four && !eight) ||
       std::from_chars(written.data() + 2, written.data() + written.size(), code, 16).ptr !=
           written.data() + written.size() ||
-      code > 0x10FFFF) {
+      utf8proc_codepoint_valid(code) == 0) {
     return text::shown(written);
   }
-  // Its UTF-8 bytes.
-  std::string bytes;
-  if (code < 0x80) {
-    bytes += static_cast<char>(code);
-  } else {
-    const int continuing = code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;
-    constexpr unsigned char leads[] = {0, 0xC0, 0xE0, 0xF0};
-    bytes += static_cast<char>(leads[continuing] | (code >> (6 * continuing)));
-    for (int i = continuing - 1; i >= 0; --i) {
-      bytes += static_cast<char>(0x80U | ((code >> (6 * i)) & 0x3FU));
-    }
-  }
-  return text::shown(bytes);
+  std::array<utf8proc_uint8_t, 4> bytes{};
+  const auto size = static_cast<std::size_t>(utf8proc_encode_char(code, bytes.data()));
+  return text::shown(std::string_view(reinterpret_cast<const char*>(bytes.data()), size));
 }
 
 // The reader's words for what it refuses, in plain words, its characters

@@ -357,7 +357,7 @@ class Reader {
   bool conflict(const Frame& frame);
   bool missing(const Frame& frame);
   // Whether argument `index` holds a value that is no default: given, or
-  // from the environment; a flag, true.
+  // from the environment or the configuration file; a flag, true.
   [[nodiscard]] bool holds(const Frame& frame, std::size_t index) const;
   // The word argument `index` has, or takes by default; nothing when none.
   [[nodiscard]] std::optional<std::string_view> effective_word(const Frame& frame,
@@ -1626,11 +1626,10 @@ bool Reader<completing>::missing(const Frame& frame) {
     const bool has_value = matches_.value(frame.level, i).source != MatchSet::Source::absent;
     bool wanted = arg.required && !has_value;
     if (!arg.required_unless.empty() && !has_value) {
-      // Excused by the other given, or holding a value from the environment
-      // or the file, as every rule counts it.
+      // Excused by the other holding a value that is no default, from the
+      // words, the environment or the file, as every rule counts one.
       const Arg* other = frame.command->find_arg(arg.required_unless);
-      const auto excuses = [&](std::size_t at) { return given(frame, at) || holds(frame, at); };
-      wanted = other == nullptr || !excuses(static_cast<std::size_t>(other - args.data()));
+      wanted = other == nullptr || !holds(frame, static_cast<std::size_t>(other - args.data()));
     }
     // The argument whose value requires it, if another's does.
     std::optional<std::size_t> by;

@@ -70,9 +70,9 @@ enum class Whose : std::uint8_t { own, others, unknown };
 // or read from a file). `whose(words)` says whether the last of `words`,
 // the words as expanded so far and then the word `@FILE`, is the program's;
 // from one that is another program's on, every word is left as given.
-template <class Whose_>
+template <class Decide>
 std::variant<std::vector<std::string>, Error> expand(std::span<const std::string> args,
-                                                     std::size_t limit, Whose_ whose) {
+                                                     std::size_t limit, Decide whose) {
   std::vector<std::string> out;
   out.reserve(args.size());
   std::size_t read = 0;  // bytes of the files so far, all within `limit`
