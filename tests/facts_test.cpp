@@ -119,8 +119,8 @@ Usage: tool fetch [OPTIONS] [REMOTE]
 
 Arguments:
   [REMOTE]
-          Where from [conflicts
-          with: --all]
+          Where from
+          [conflicts with: --all]
 
 Options:
       --jobs <N>
@@ -140,11 +140,12 @@ Options:
           How much of it [range: 0 to
           100]
       --all
-          From every remote [conflicts
-          with: [REMOTE], --dry-run]
+          From every remote
+          [conflicts with: [REMOTE],
+          --dry-run]
   -n, --dry-run
-          Fetch nothing [conflicts
-          with: --all]
+          Fetch nothing
+          [conflicts with: --all]
   -h, --help
           Print help)");
 }

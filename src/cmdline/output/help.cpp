@@ -111,14 +111,17 @@ std::vector<Word> words_of(const Pieces& pieces, const Writer& writer) {
   return words;
 }
 
-// A description with the facts it shows kept whole by the wrapping:
-// "[default: 500]" never breaks after its colon.
+// A description with the openings of the facts it shows kept whole by the
+// wrapping: "[default: 500]" never breaks after its colon, nor
+// "[conflicts with: --all]" between its words.
 std::string unbreakable_facts(std::string description) {
   for (const std::string_view opening : {"[default: ", "[possible values: ", "[env: ", "[aliases: ",
                                          "[range: ", "[conflicts with: "}) {
     for (std::size_t at = description.find(opening); at != std::string::npos;
          at = description.find(opening, at + 1)) {
-      description[at + opening.size() - 1] = unbreakable_space;
+      std::replace(description.begin() + static_cast<std::ptrdiff_t>(at),
+                   description.begin() + static_cast<std::ptrdiff_t>(at + opening.size()), ' ',
+                   unbreakable_space);
     }
   }
   return description;
