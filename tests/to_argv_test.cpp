@@ -206,7 +206,7 @@ std::vector<std::variant<Ts...>> chosen_variations(const std::variant<Ts...>& ch
   std::vector<std::variant<Ts...>> out;
   [&]<std::size_t... I>(std::index_sequence<I...>) {
     (void)((chosen.index() == I &&
-            (std::ranges::for_each(variations<*std::get<I>(List.defs)>(std::get<I>(chosen)),
+            (std::ranges::for_each(variations<List.template def<I>()>(std::get<I>(chosen)),
                                    [&out](auto& varied) { out.emplace_back(std::move(varied)); }),
              true)) ||
            ...);

@@ -194,7 +194,7 @@ class RecordWriter {
       }
       args += ']';
     } else {
-      constexpr const auto& def = *std::get<I>(List.defs);
+      constexpr const auto& def = List.template def<I>();
       path.push_back(def.node.name);
       nodes_.push_back(&def.node);
       path_text_ += ' ';
@@ -260,7 +260,7 @@ constexpr bool may_be_external() {
     using Records = typename cmdline::detail::choice_of<typename Item::member_type>::type;
     constexpr const auto& list = *cmdline::item<Def, cmdline::choice_index<Def>>.list;
     return cmdline::ends_with_external<Records> || []<std::size_t... I>(std::index_sequence<I...>) {
-      return (may_be_external<*std::get<I>(list.defs)>() || ...);
+      return (may_be_external<list.template def<I>()>() || ...);
     }
     (std::make_index_sequence<std::remove_cvref_t<decltype(list)>::count>{});
   }

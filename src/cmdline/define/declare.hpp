@@ -75,6 +75,17 @@ constexpr Arg& definition_of(Bound<Record, Member>& bound) {
   return bound.definition;
 }
 
+namespace detail {
+// What a command keeps of an argument bound to a member once its definition
+// is among the command's arguments: the member it fills.
+template <class Record, class Member>
+struct BoundMember {
+  using record_type = Record;
+  using member_type = Member;
+  Member Record::*member = nullptr;
+};
+}  // namespace detail
+
 // The member of `Record` that holds the chosen subcommand's record, and the
 // list of subcommands (made by `subcommands(...)`) it chooses among.
 template <class Record, class Variant, class List>
@@ -103,12 +114,48 @@ template <class T>
 inline constexpr bool is_bound = false;
 template <class Record, class Member>
 inline constexpr bool is_bound<Bound<Record, Member>> = true;
+template <class Record, class Member>
+inline constexpr bool is_bound<detail::BoundMember<Record, Member>> = true;
 template <class T>
 inline constexpr bool is_choice_item = false;
 template <class Record, class Variant, class List>
 inline constexpr bool is_choice_item<Choice<Record, Variant, List>> = true;
 
 namespace detail {
+
+// What a command keeps of each item of its declaration.
+template <class Item>
+struct kept_item {
+  using type = Item;
+  static constexpr const Item& of(const Item& item) { return item; }
+};
+template <class Record, class Member>
+struct kept_item<Bound<Record, Member>> {
+  using type = BoundMember<Record, Member>;
+  static constexpr type of(const Bound<Record, Member>& bound) { return {bound.member}; }
+};
+
+// The items of a command's declaration, each a base found by its place
+// alone: reaching one does not walk those before it, as a recursive tuple's
+// look-up would.
+template <std::size_t K, class Item>
+struct ItemAt {
+  Item item;
+};
+template <class Places, class... Items>
+struct ItemsAt;
+template <std::size_t... K, class... Items>
+struct ItemsAt<std::index_sequence<K...>, Items...> : ItemAt<K, Items>... {
+  static constexpr std::size_t size = sizeof...(Items);
+  constexpr explicit ItemsAt(const Items&... items) : ItemAt<K, Items>{items}... {}
+};
+template <std::size_t K, class Item>
+constexpr const Item& item_at(const ItemAt<K, Item>& at) {
+  return at.item;
+}
+// The type of item `K` of `Items`, an `ItemsAt`.
+template <std::size_t K, class Items>
+using item_type_at = std::remove_cvref_t<decltype(item_at<K>(std::declval<const Items&>()))>;
 
 // The value held by a member of each shape.
 template <class Member>
@@ -182,44 +229,53 @@ struct member_pointer<Member Record::*> {
 // The name of the member `Pointer` points to, as declared ("max_count"):
 // read from the compiler's name of this function, which shows it (g++:
 // "[with auto Pointer = &Log::max_count; ...]", clang: "[Pointer =
-// &Log::max_count]"). No library of the platform names members.
+// &Log::max_count]"): the text after the last "::" before the first ';' or
+// ']'. No library of the platform names members. A loop over the bytes,
+// not string_view's searches: it runs for every member of every grammar,
+// and the compiler evaluates it cheaply so.
 template <auto Pointer>
 consteval std::string_view member_name_in_signature() {
-  const std::string_view signature = __PRETTY_FUNCTION__;
-  const std::size_t end = signature.find_first_of(";]", signature.find("Pointer = "));
-  const std::string_view spelled = signature.substr(0, end);
-  return spelled.substr(spelled.rfind("::") + 2);
+  const char* signature = __PRETTY_FUNCTION__;
+  std::size_t start = 0;
+  std::size_t at = 0;
+  bool after_pointer = false;
+  for (; signature[at] != '\0'; ++at) {
+    const char c = signature[at];
+    if (c == '&') after_pointer = true;
+    if (!after_pointer) continue;
+    if (c == ':' && signature[at + 1] == ':') start = at + 2;
+    if (c == ';' || c == ']') break;
+  }
+  return {signature + start, at - start};
+}
+
+// The three names of a member as one text: "max_count", "--max-count",
+// "MAX_COUNT", one after the other.
+template <std::size_t Size>
+consteval std::array<char, 3 * Size + 2> member_name_texts(std::string_view declared) {
+  std::array<char, 3 * Size + 2> text{};
+  for (std::size_t i = 0; i < Size; ++i) {
+    const char c = declared[i];
+    text[i] = c;
+    text[Size + 2 + i] = c == '_' ? '-' : c;
+    text[2 * Size + 2 + i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  text[Size] = '-';
+  text[Size + 1] = '-';
+  return text;
 }
 
 // How an argument is named by default after its member: its id the
 // member's name ("max_count"), its long spelling "--max-count", its value
-// name "MAX_COUNT". Each is kept in static storage of its own.
+// name "MAX_COUNT", all kept in one text in static storage.
 template <auto Pointer>
 struct member_names {
   static constexpr std::string_view declared = member_name_in_signature<Pointer>();
   static constexpr std::size_t size = declared.size();
-  static constexpr auto id_text = [] {
-    FixedText<size> out;
-    out << declared;
-    return out;
-  }();
-  static constexpr auto long_text = [] {
-    FixedText<size + 2> out;
-    out << "--";
-    for (const char c : declared) out << std::string_view(c == '_' ? "-" : &c, 1);
-    return out;
-  }();
-  static constexpr auto value_text = [] {
-    FixedText<size> out;
-    for (const char c : declared) {
-      const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-      out << std::string_view(&upper, 1);
-    }
-    return out;
-  }();
-  static constexpr std::string_view id = id_text.view();
-  static constexpr std::string_view long_name = long_text.view();
-  static constexpr std::string_view value_name = value_text.view();
+  static constexpr std::array<char, 3 * size + 2> text = member_name_texts<size>(declared);
+  static constexpr std::string_view id{text.data(), size};
+  static constexpr std::string_view long_name{text.data() + size, size + 2};
+  static constexpr std::string_view value_name{text.data() + 2 * size + 2, size};
 };
 
 template <auto Pointer>
@@ -290,7 +346,8 @@ template <class Record, class... Items>
 class CommandOf {
  public:
   using record_type = Record;
-  using items_type = std::tuple<Items...>;
+  using items_type = detail::ItemsAt<std::index_sequence_for<Items...>,
+                                     typename detail::kept_item<Items>::type...>;
   static constexpr std::size_t argument_count = (std::size_t{0} + ... + (is_bound<Items> ? 1 : 0));
   static constexpr std::size_t choice_count =
       (std::size_t{0} + ... + (is_choice_item<Items> ? 1 : 0));
@@ -302,7 +359,7 @@ class CommandOf {
   static_assert(choice_count <= 1, "a command has one choice of subcommand at most");
 
   constexpr CommandOf(record_tag<Record> /*record*/, Command info, Items... items)
-      : node(info), items(items...) {
+      : node(info), items(detail::kept_item<Items>::of(items)...) {
     std::size_t at = 0;
     std::span<const ArgGroup> group_list;
     const auto take = [&](const auto& item) {
@@ -330,7 +387,7 @@ class CommandOf {
   constexpr operator const Command&() const { return node; }  // NOLINT: implicit by design
 
   Command node;
-  std::tuple<Items...> items;
+  items_type items;
   std::array<Arg, argument_count> arguments{};
   std::array<IndexSlot, argument_index_room(argument_count)> slots{};
   std::uint64_t seed = 0;
@@ -345,6 +402,28 @@ inline constexpr bool is_command_of = false;
 template <class Record, class... Items>
 inline constexpr bool is_command_of<CommandOf<Record, Items...>> = true;
 
+namespace detail {
+
+// One command of a list, by its place: the bases of `CommandsAt`, each found
+// by its place alone, so that reaching one does not walk those before it (a
+// recursive tuple would, and nest as deep as the list is long).
+template <std::size_t I, class Def>
+struct CommandAt {
+  const Def* def = nullptr;
+};
+template <class Places, class... Defs>
+struct CommandsAt;
+template <std::size_t... I, class... Defs>
+struct CommandsAt<std::index_sequence<I...>, Defs...> : CommandAt<I, Defs>... {
+  constexpr explicit CommandsAt(const Defs*... defs) : CommandAt<I, Defs>{defs}... {}
+};
+template <std::size_t I, class Def>
+constexpr const Def& command_at(const CommandAt<I, Def>& at) {
+  return *at.def;
+}
+
+}  // namespace detail
+
 // The subcommands of a command, each declared with its record, in the order
 // of the alternatives of the variant that holds them, with the index of
 // their names and aliases: `cmdline::subcommands(init, clone, ...)`.
@@ -354,7 +433,7 @@ class SubcommandsOf {
   static constexpr std::size_t count = sizeof...(Commands);
 
   constexpr explicit SubcommandsOf(const Commands&... commands)
-      : list{static_cast<const Command&>(commands)...}, defs(&commands...) {
+      : list{static_cast<const Command&>(commands)...}, defs_(&commands...) {
     std::size_t keys = 0;
     for (const Command& command : list) {
       keys += 1 + command.aliases.size() + command.visible_aliases.size();
@@ -368,10 +447,18 @@ class SubcommandsOf {
                        Index{.slots = slots, .seed = seed, .shift = index_shift(slots.size())});
   }
 
+  // The declaration of subcommand `I`, with its record.
+  template <std::size_t I>
+  [[nodiscard]] constexpr const auto& def() const {
+    return detail::command_at<I>(defs_);
+  }
+
   std::array<Command, count> list{};
   std::array<IndexSlot, index_room(2 * count)> slots{};
   std::uint64_t seed = 0;
-  std::tuple<const Commands*...> defs{};
+
+ private:
+  detail::CommandsAt<std::index_sequence_for<Commands...>, Commands...> defs_;
 };
 
 template <class... Commands>

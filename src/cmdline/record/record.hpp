@@ -73,7 +73,7 @@ template <class Variant>
 constexpr bool ends_with_external = false;
 template <class... Records>
 constexpr bool ends_with_external<std::variant<Records...>> =
-    std::is_same_v<std::tuple_element_t<sizeof...(Records) - 1, std::tuple<Records...>>, External>;
+    std::is_same_v<typename decltype((std::type_identity<Records>{}, ...))::type, External>;
 
 // Whether a record's member type holds a chosen subcommand.
 template <class T>
@@ -133,7 +133,7 @@ namespace detail {
 template <class Items, std::size_t K>
 constexpr std::size_t argument_position() {
   return []<std::size_t... J>(std::index_sequence<J...>) {
-    return (std::size_t{0} + ... + (is_bound<std::tuple_element_t<J, Items>> ? 1 : 0));
+    return (std::size_t{0} + ... + (is_bound<item_type_at<J, Items>> ? 1 : 0));
   }
   (std::make_index_sequence<K>{});
 }
@@ -143,7 +143,7 @@ constexpr std::size_t argument_position() {
 // Item `K` of the declaration of the command `Def`: an argument bound to its
 // member, the choice of subcommand, or the groups.
 template <const auto& Def, std::size_t K>
-inline constexpr const auto& item = std::get<K>(Def.items);
+inline constexpr const auto& item = detail::item_at<K>(Def.items);
 
 // The position among the command's arguments of its item `K`, an argument.
 template <const auto& Def, std::size_t K>
@@ -168,7 +168,7 @@ constexpr bool each_item(Visit&& visit) {
     (void)one;  // a command may declare nothing
     return (true && ... && one(std::integral_constant<std::size_t, K>{}));
   }
-  (std::make_index_sequence<std::tuple_size_v<Items>>{});
+  (std::make_index_sequence<Items::size>{});
 }
 
 // The position of the choice of subcommand among the items of `Def`; their
@@ -177,16 +177,15 @@ template <const auto& Def>
 inline constexpr std::size_t choice_index = []<std::size_t... K>(std::index_sequence<K...>) {
   using Items = typename std::remove_cvref_t<decltype(Def)>::items_type;
   std::size_t found = sizeof...(K);
-  ((is_choice_item<std::tuple_element_t<K, Items>> ? (found = K) : 0), ...);
+  ((is_choice_item<detail::item_type_at<K, Items>> ? (found = K) : 0), ...);
   return found;
 }
-(std::make_index_sequence<
-    std::tuple_size_v<typename std::remove_cvref_t<decltype(Def)>::items_type>>{});
+(std::make_index_sequence<std::remove_cvref_t<decltype(Def)>::items_type::size>{});
 
 // Whether `Def` has a choice of subcommand.
 template <const auto& Def>
 inline constexpr bool has_choice =
-    choice_index<Def> < std::tuple_size_v<typename std::remove_cvref_t<decltype(Def)>::items_type>;
+    choice_index<Def> < std::remove_cvref_t<decltype(Def)>::items_type::size;
 
 // ---- reading a parse ---------------------------------------------------------------
 
@@ -485,7 +484,7 @@ ConversionStop emplace_record(Target& target, std::size_t index, const Source& s
       record.words.assign(words.begin() + 1, words.end());
       return ConversionStop{};
     } else {
-      return fill_record<*std::get<I>(List.defs)>(record, from);
+      return fill_record<List.template def<I>()>(record, from);
     }
   }...};
   return fillers[index](target, source);
@@ -641,7 +640,7 @@ constexpr Problem check_choice(const Command& command, const CommandPath& path,
     [&]<std::size_t... I>(std::index_sequence<I...>) {
       const auto one = [&](auto at) {
         constexpr std::size_t i = decltype(at)::value;
-        constexpr const auto& sub = *std::get<i>(List.defs);
+        constexpr const auto& sub = List.template def<i>();
         using Sub = std::remove_cvref_t<decltype(sub)>;
         if constexpr (!is_command_of<Sub>) {
           problem = at_command(path);
@@ -856,7 +855,7 @@ bool append_alternative(std::vector<std::string>& line, const Command& parent, c
   if constexpr (std::is_same_v<Record, External>) {
     return append_external(line, parent, record, refusal);
   } else {
-    return append_record<*std::get<I>(List.defs)>(line, record, refusal);
+    return append_record<List.template def<I>()>(line, record, refusal);
   }
 }
 
@@ -1013,7 +1012,7 @@ class FormWriter {
       list(record.words);
       out_ += " }";
     } else {
-      this->record<*std::get<I>(List.defs)>(record);
+      this->record<List.template def<I>()>(record);
     }
   }
 
