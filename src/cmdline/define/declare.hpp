@@ -402,7 +402,20 @@ inline constexpr bool is_command_of = false;
 template <class Record, class... Items>
 inline constexpr bool is_command_of<CommandOf<Record, Items...>> = true;
 
+struct External;  // record/external.hpp
+
 namespace detail {
+
+// The record a command declared with one fills; none for a plain `Command`.
+template <class Def>
+struct record_type_of {
+  using type = void;
+};
+template <class Def>
+requires requires { typename Def::record_type; }
+struct record_type_of<Def> {
+  using type = typename Def::record_type;
+};
 
 // One command of a list, by its place: the bases of `CommandsAt`, each found
 // by its place alone, so that reaching one does not walk those before it (a
@@ -446,6 +459,13 @@ class SubcommandsOf {
     return CommandList(std::span<const Command>(list),
                        Index{.slots = slots, .seed = seed, .shift = index_shift(slots.size())});
   }
+
+  // The variant of their records, in order; ending with another program's
+  // command when `WithExternal`.
+  template <bool WithExternal>
+  using records = std::conditional_t<
+      WithExternal, std::variant<typename detail::record_type_of<Commands>::type..., External>,
+      std::variant<typename detail::record_type_of<Commands>::type...>>;
 
   // The declaration of subcommand `I`, with its record.
   template <std::size_t I>

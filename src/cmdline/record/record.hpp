@@ -461,33 +461,50 @@ concept default_at_compile_time =
 template <const auto& Def, std::size_t I, class T>
 inline constexpr T default_of = read_default<T>(Def.arguments[I].default_value);
 
-// Makes `target` hold alternative `index` of `Variant`, the record of
-// subcommand `index` of `List`, filled from `source`, its level; or the
-// last, another program's command, from `source`, the level that chose it.
+// Makes the target at `into` hold alternative `I` of the records of `List`
+// (ending with `External` when `WithExternal`; in a `std::optional` when
+// `Optional`), the record of subcommand `I` filled from `from`, its level;
+// or the last, another program's command, from `from`, the level that
+// chose it. Named by the list and the place alone, not by the variant, so
+// that a list of many commands does not make names as long as it is, one
+// for each command.
+template <const auto& List, std::size_t I, bool Optional, bool WithExternal, class Source>
+ConversionStop fill_alternative(void* into, const Source& from) {
+  using Records = typename std::remove_cvref_t<decltype(List)>::template records<WithExternal>;
+  using Target = std::conditional_t<Optional, std::optional<Records>, Records>;
+  Target& target = *static_cast<Target*>(into);
+  auto& record = [&target]() -> auto& {
+    if constexpr (Optional) {
+      return std::get<I>(target.emplace(std::in_place_index<I>));
+    } else {
+      return target.template emplace<I>();
+    }
+  }();
+  if constexpr (std::is_same_v<std::remove_cvref_t<decltype(record)>, External>) {
+    // Its words are the command's that chose it.
+    const auto words = from.view.external_words();
+    record.name = words.front();
+    record.words.assign(words.begin() + 1, words.end());
+    return ConversionStop{};
+  } else {
+    return fill_record<List.template def<I>()>(record, from);
+  }
+}
+
+// Makes `target` hold alternative `index` of `Variant`, by the filler of
+// that alternative.
 template <const auto& List, class Target, class Variant, class Source, std::size_t... I>
 ConversionStop emplace_record(Target& target, std::size_t index, const Source& source,
                               std::index_sequence<I...> /*unused*/) {
-  using Filler = ConversionStop (*)(Target&, const Source&);
-  static constexpr Filler fillers[] = {[](Target& into, const Source& from) {
-    auto& record = [&into]() -> auto& {
-      if constexpr (std::is_same_v<Target, Variant>) {
-        return into.template emplace<I>();
-      } else {
-        return std::get<I>(into.emplace(std::in_place_index<I>));
-      }
-    }
-    ();
-    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(record)>, External>) {
-      // Its words are the command's that chose it.
-      const auto words = from.view.external_words();
-      record.name = words.front();
-      record.words.assign(words.begin() + 1, words.end());
-      return ConversionStop{};
-    } else {
-      return fill_record<List.template def<I>()>(record, from);
-    }
-  }...};
-  return fillers[index](target, source);
+  constexpr bool optional = !std::is_same_v<Target, Variant>;
+  constexpr bool external = ends_with_external<Variant>;
+  static_assert(
+      std::is_same_v<Variant,
+                     typename std::remove_cvref_t<decltype(List)>::template records<external>>);
+  using Filler = ConversionStop (*)(void*, const Source&);
+  static constexpr Filler fillers[] = {
+      &fill_alternative<List, I, optional, external, Source>...};
+  return fillers[index](&target, source);
 }
 
 }  // namespace detail
