@@ -374,8 +374,8 @@ class CommandOf {
     };
     (void)take;  // a command may declare nothing
     (take(items), ...);
-    seed = detail::index_arguments(arguments, slots);
     const bool has_shorts = detail::short_spellings(arguments, shorts);
+    seed = detail::index_arguments(arguments, slots, has_shorts);
     node.args = ArgList(std::span<const Arg>(arguments),
                         Index{.slots = slots,
                               .seed = seed,
@@ -463,9 +463,10 @@ class SubcommandsOf {
   // The variant of their records, in order; ending with another program's
   // command when `WithExternal`.
   template <bool WithExternal>
-  using records = std::conditional_t<
-      WithExternal, std::variant<typename detail::record_type_of<Commands>::type..., External>,
-      std::variant<typename detail::record_type_of<Commands>::type...>>;
+  using records =
+      std::conditional_t<WithExternal,
+                         std::variant<typename detail::record_type_of<Commands>::type..., External>,
+                         std::variant<typename detail::record_type_of<Commands>::type...>>;
 
   // The declaration of subcommand `I`, with its record.
   template <std::size_t I>

@@ -419,12 +419,15 @@ constexpr std::uint64_t load_le(const char* at, std::size_t count) {
 struct NameKey {
   std::uint64_t low = 0;
   std::uint64_t high = 0;
-  std::size_t size = 0;
+  // The name's length, up to the most this holds: a longer name is
+  // compared in full.
+  std::uint32_t size = 0;
 
   static constexpr NameKey of(std::string_view word) {
     const char* bytes = word.data();
     const std::size_t size = word.size();
-    NameKey key{.size = size};
+    NameKey key{.size = static_cast<std::uint32_t>(
+                    size < std::uint32_t{0xFFFFFFFF} ? size : std::uint32_t{0xFFFFFFFF})};
     if (size >= 8) {
       key.low = detail::load_le(bytes, 8);
       key.high = detail::load_le(bytes + size - 8, 8);
@@ -801,10 +804,13 @@ struct Arguments {
 namespace detail {
 
 // Fills `slots` with the spellings of `list` (and `-h`/`--help`); the seed.
-constexpr std::uint64_t index_arguments(std::span<const Arg> list, std::span<IndexSlot> slots) {
-  return build_index(slots, [list](auto&& insert) {
+// The short ones only when `shorts` is false: a list that has them by
+// their letter (`short_spellings`) looks them up there.
+constexpr std::uint64_t index_arguments(std::span<const Arg> list, std::span<IndexSlot> slots,
+                                        bool shorts = false) {
+  return build_index(slots, [list, shorts](auto&& insert) {
     insert("--help", help_target, 0);
-    insert("-h", help_target, 1);
+    if (!shorts) insert("-h", help_target, 1);
     for (std::size_t i = 0; i < list.size(); ++i) {
       const Arg& arg = list[i];
       if (arg.is_positional()) continue;
@@ -812,7 +818,7 @@ constexpr std::uint64_t index_arguments(std::span<const Arg> list, std::span<Ind
       if (!arg.long_name.empty()) {
         insert(arg.long_name, target, static_cast<std::uint16_t>(SpellingOf::long_name));
       }
-      if (arg.short_name != '\0') {
+      if (arg.short_name != '\0' && !shorts) {
         // The spelling "-x" lives in no string: hashed from a local copy.
         const char spelled[2] = {'-', arg.short_name};
         insert(std::string_view(spelled, 2), target,
@@ -846,8 +852,14 @@ constexpr bool short_spellings(std::span<const Arg> list, ShortSpellings& out) {
 
 }  // namespace detail
 
-// Room in the index of the spellings of `count` arguments.
-constexpr std::size_t argument_index_room(std::size_t count) { return index_room(4 * count + 2); }
+// Room in the index of the spellings of `count` arguments: a long one, a
+// negation and a deprecated one each, and `--help`; their short ones too
+// when the list is too long to have them by their letter. (A list of short
+// letters beyond ASCII has them in its index as well, and room enough
+// still: the room is twice the keys.)
+constexpr std::size_t argument_index_room(std::size_t count) {
+  return index_room(count < short_help ? 3 * count + 2 : 4 * count + 2);
+}
 
 // The arguments of one command, in declaration order, with the index of
 // their spellings (and of `-h`/`--help`): `arguments({positional(...), ...})`.
@@ -856,8 +868,8 @@ template <std::size_t count>
 constexpr auto arguments(const Arg (&args)[count]) {
   Arguments<count, argument_index_room(count)> out{};
   for (std::size_t i = 0; i < count; ++i) out.list[i] = args[i];
-  out.seed = detail::index_arguments(out.list, out.slots);
   out.has_shorts = detail::short_spellings(out.list, out.shorts);
+  out.seed = detail::index_arguments(out.list, out.slots, out.has_shorts);
   return out;
 }
 
