@@ -189,6 +189,11 @@ inline constexpr bool has_choice =
 
 // ---- reading a parse ---------------------------------------------------------------
 
+namespace detail {
+// Picks the constructor of `Parsed` that fills its record in place.
+struct filled_by {};
+}  // namespace detail
+
 // Why a conversion stopped, made into an Error only when it happens.
 struct ConversionStop {
   enum class Why : std::uint8_t { none, missing_argument, no_subcommand, unknown_subcommand };
@@ -802,33 +807,52 @@ void parse(const CommandOf<Record, Items...>& /*root*/, std::span<const std::str
                 "environment, configuration), which checks it at compile time");
 }
 
+// What a parse into a record gives: the record, or the failure. It is the
+// `std::variant` of the two (`std::get`, `std::get_if`, `std::visit` and
+// `index()` work on it as on the variant), made where it is returned: the
+// record is filled in place and never moved. (Moving a record that holds
+// the variant of many commands makes the compiler write a move of each of
+// them.)
+template <class Record>
+class Parsed : public std::variant<Record, Error> {
+ public:
+  using std::variant<Record, Error>::variant;
+
+  // The record, filled by `fill(record)`; the failure it stops at, if any.
+  template <class Fill>
+  Parsed(detail::filled_by /*tag*/, Fill&& fill)
+      : std::variant<Record, Error>(std::in_place_index<0>) {
+    if (const ConversionStop stop = fill(std::get<0>(*this))) {
+      this->template emplace<1>(conversion_error(stop));
+    }
+  }
+};
+
 // The record of the command line `matches` holds, a parse of the grammar
 // `Root`.
 template <const auto& Root, bool = checked<Root>>
-std::variant<record_of<Root>, Error> to_record(const MatchSet& matches) {
-  std::variant<record_of<Root>, Error> result;
-  // A MatchSet no parse made holds no level to read.
-  const MatchView view = matches.view();
-  const ConversionStop stop = view.valid()
-                                  ? fill_from<Root>(std::get<0>(result), view)
-                                  : ConversionStop{.why = ConversionStop::Why::no_subcommand};
-  if (stop) result = conversion_error(stop);
-  return result;
+Parsed<record_of<Root>> to_record(const MatchSet& matches) {
+  return {detail::filled_by{}, [&matches](record_of<Root>& record) {
+            // A MatchSet no parse made holds no level to read.
+            const MatchView view = matches.view();
+            return view.valid() ? fill_from<Root>(record, view)
+                                : ConversionStop{.why = ConversionStop::Why::no_subcommand};
+          }};
 }
 
 // Parses `args` into the record of `Root`: `parse<Root>`, then `to_record<Root>`.
 template <const auto& Root, bool = checked<Root>>
-std::variant<record_of<Root>, Error> parse_record(std::span<const std::string> args,
-                                                  const Environment& environment = {}) {
+Parsed<record_of<Root>> parse_record(std::span<const std::string> args,
+                                     const Environment& environment = {}) {
   auto parsed = parse(Root.node, args, environment);
   if (auto* error = std::get_if<Error>(&parsed)) return std::move(*error);
   return to_record<Root>(std::get<MatchSet>(parsed));
 }
 // The same, with what a configuration file says (configuration.hpp).
 template <const auto& Root, bool = checked<Root>>
-std::variant<record_of<Root>, Error> parse_record(std::span<const std::string> args,
-                                                  const Environment& environment,
-                                                  const Configuration& configuration) {
+Parsed<record_of<Root>> parse_record(std::span<const std::string> args,
+                                     const Environment& environment,
+                                     const Configuration& configuration) {
   auto parsed = parse(Root.node, args, environment, configuration);
   if (auto* error = std::get_if<Error>(&parsed)) return std::move(*error);
   return to_record<Root>(std::get<MatchSet>(parsed));
@@ -840,16 +864,13 @@ template <const auto& Def, bool = checked<Def>>
 auto take_choice(MatchSet& matches) {
   using Variant = typename detail::choice_of<
       typename std::remove_cvref_t<decltype(item<Def, choice_index<Def>>)>::member_type>::type;
-  const MatchView view = matches.view();
-  std::variant<Variant, Error> result;
-  if (!view.valid()) {
-    result = conversion_error({.why = ConversionStop::Why::no_subcommand});
-    return result;
-  }
-  const ConversionStop stop = fill_from<Def>(std::get<Variant>(result), view);
-  matches.drop_subcommand();
-  if (stop) result = conversion_error(stop);
-  return result;
+  return Parsed<Variant>(detail::filled_by{}, [&matches](Variant& chosen) {
+    const MatchView view = matches.view();
+    if (!view.valid()) return ConversionStop{.why = ConversionStop::Why::no_subcommand};
+    const ConversionStop stop = fill_from<Def>(chosen, view);
+    matches.drop_subcommand();
+    return stop;
+  });
 }
 
 // ---- the canonical command line -------------------------------------------------------
