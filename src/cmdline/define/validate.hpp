@@ -490,7 +490,7 @@ constexpr bool check_command(const Command& command, CommandPath path, Conventio
   // one's, or (an alias) their own name.
   const CommandList& subs = command.subcommands;
   std::vector<Named> names;
-  std::vector<unsigned char> clashes(subs.size());
+  std::vector<std::size_t> clashes(subs.size(), 0);
   for (std::size_t i = 0; i < subs.size(); ++i) {
     const Command& sub = subs[i];
     names.push_back({sub.name, i, 0});
