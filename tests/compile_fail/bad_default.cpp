@@ -1,5 +1,5 @@
 // A default that does not parse as its argument's type.
-// expect: command 'tool run', argument 'timeout': the default '5x' does not parse as an unsigned 64-bit integer
+// expect: bad_default.cpp:22: command 'tool run', argument 'timeout': the default '5x' does not parse as an unsigned 64-bit integer
 #include <cstdint>
 #include <string>
 #include <variant>

@@ -1,5 +1,5 @@
 // A bounded number's default outside its range.
-// expect: command 'tool run', argument 'jobs': the default '0' is out of the range 1 to 64
+// expect: bounded_default_out_of_range.cpp:24: command 'tool run', argument 'jobs': the default '0' is out of the range 1 to 64
 #include <cstdint>
 #include <string>
 #include <variant>

@@ -1,5 +1,5 @@
 // Two arguments that fill one member, and so share its name as their id.
-// expect: command 'tool', argument 'name': it fills the member that argument 'name' fills
+// expect: member_filled_twice.cpp:17: command 'tool', argument 'name': it fills the member that argument 'name' fills
 #include <optional>
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // A member of the record that no argument fills.
-// expect: command 'tool', record Tool: a member is filled by no argument; each member is declared with the argument that fills it
+// expect: member_unfilled.cpp:16-17: command 'tool', record Tool: a member is filled by no argument; each member is declared with the argument that fills it
 #include <optional>
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // A member whose type no value type reads.
-// expect: command 'tool', argument 'when': its member's type has no cmdline::value_traits; specialise it beside the type
+// expect: no_value_traits.cpp:19: command 'tool', argument 'when': its member's type has no cmdline::value_traits; specialise it beside the type
 #include <optional>
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // A plain member for an option that may be absent and has no default.
-// expect: command 'tool', argument 'level': it may be absent, so its member is a std::optional, unless it has a default
+// expect: plain_for_optional.cpp:16: command 'tool', argument 'level': it may be absent, so its member is a std::optional, unless it has a default
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // Two arguments spelled alike.
-// expect: command 'tool run', argument 'quiet': its spelling '-v' is also that of argument 'verbose'
+// expect: spelling_taken.cpp:25: command 'tool run', argument 'quiet': its spelling '-v' is also that of argument 'verbose'
 #include <cstdint>
 #include <string>
 #include <variant>

@@ -1,5 +1,5 @@
 // A subcommand declared without the record it fills.
-// expect: command 'tool', subcommand 'stop': it has no record; declare it with cmdline::CommandOf
+// expect: subcommand_without_record.cpp:20-22: command 'tool', subcommand 'stop': it has no record; declare it with cmdline::CommandOf
 #include <string>
 #include <variant>
 #include <vector>

@@ -1,5 +1,5 @@
 // A std::vector member for an option given once.
-// expect: command 'tool', argument 'tags': a std::vector holds a repeated option, an option of several values or a trailing list
+// expect: vector_for_option.cpp:15: command 'tool', argument 'tags': a std::vector holds a repeated option, an option of several values or a trailing list
 #include <string>
 #include <vector>
 

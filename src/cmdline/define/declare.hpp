@@ -61,6 +61,18 @@ struct record_tag {
 template <class Record>
 inline constexpr record_tag<Record> record{};
 
+// Where a declaration is written, for the checks to name: the default
+// argument `Location::here()` of a declaring call is where it is called.
+struct Location {
+  const char* file = nullptr;
+  unsigned line = 0;
+
+  static constexpr Location here(const char* file = __builtin_FILE(),
+                                 unsigned line = __builtin_LINE()) {
+    return {file, line};
+  }
+};
+
 // An argument bound to the member of `Record` it fills.
 template <class Record, class Member>
 struct Bound : ArgBuilder<Bound<Record, Member>> {
@@ -68,6 +80,7 @@ struct Bound : ArgBuilder<Bound<Record, Member>> {
   using member_type = Member;
   Arg definition{};
   Member Record::*member = nullptr;
+  Location where{};  // where it is declared
 };
 
 template <class Record, class Member>
@@ -83,6 +96,7 @@ struct BoundMember {
   using record_type = Record;
   using member_type = Member;
   Member Record::*member = nullptr;
+  Location where{};  // where it is declared
 };
 }  // namespace detail
 
@@ -132,7 +146,9 @@ struct kept_item {
 template <class Record, class Member>
 struct kept_item<Bound<Record, Member>> {
   using type = BoundMember<Record, Member>;
-  static constexpr type of(const Bound<Record, Member>& bound) { return {bound.member}; }
+  static constexpr type of(const Bound<Record, Member>& bound) {
+    return {bound.member, bound.where};
+  }
 };
 
 // The items of a command's declaration, each a base found by its place
@@ -206,10 +222,11 @@ constexpr bool fills_record() {
 }
 
 template <class Record, class Member>
-constexpr Bound<Record, Member> bind(const Arg& arg, Member Record::*member) {
+constexpr Bound<Record, Member> bind(const Arg& arg, Member Record::*member, Location where) {
   Bound<Record, Member> bound;
   bound.definition = arg;
   bound.member = member;
+  bound.where = where;
   return bound;
 }
 
@@ -294,11 +311,12 @@ using bound_of = Bound<typename member_pointer<decltype(Pointer)>::record_type,
 // A positional word: `<VALUE_NAME>` when required, `[VALUE_NAME]` otherwise.
 template <auto Member, class Tag = void>
 constexpr detail::bound_of<Member> positional(
-    std::string_view value_name = detail::member_names<Member>::value_name) {
+    std::string_view value_name = detail::member_names<Member>::value_name,
+    Location where = Location::here()) {
   using Type = typename detail::member_pointer<decltype(Member)>::member_type;
   return detail::bind(positional(detail::member_names<Member>::id, value_name,
                                  detail::value_type_of_member<Tag, Type>()),
-                      Member);
+                      Member, where);
 }
 
 // `--long VALUE` / `--long=VALUE`; `long_name` may be empty for an option
@@ -306,34 +324,37 @@ constexpr detail::bound_of<Member> positional(
 template <auto Member, class Tag = void>
 constexpr detail::bound_of<Member> option(
     std::string_view long_name = detail::member_names<Member>::long_name,
-    std::string_view value_name = detail::member_names<Member>::value_name) {
+    std::string_view value_name = detail::member_names<Member>::value_name,
+    Location where = Location::here()) {
   using Type = typename detail::member_pointer<decltype(Member)>::member_type;
   return detail::bind(option(detail::member_names<Member>::id, long_name, value_name,
                              detail::value_type_of_member<Tag, Type>()),
-                      Member);
+                      Member, where);
 }
 
 // `--long`, no value, filling a `bool` (or a number, counted with
 // `.make_counted()`).
 template <auto Member>
 constexpr detail::bound_of<Member> flag(
-    std::string_view long_name = detail::member_names<Member>::long_name) {
+    std::string_view long_name = detail::member_names<Member>::long_name,
+    Location where = Location::here()) {
   using Type = typename detail::member_pointer<decltype(Member)>::member_type;
   Arg arg = flag(detail::member_names<Member>::id, long_name);
   if constexpr (!std::is_same_v<Type, bool>) {
     arg.type = detail::value_type_of_member<void, Type>();
   }
-  return detail::bind(arg, Member);
+  return detail::bind(arg, Member, where);
 }
 
 // The last positional, collecting every remaining word.
 template <auto Member>
 constexpr detail::bound_of<Member> trailing(
-    std::string_view value_name = detail::member_names<Member>::value_name) {
+    std::string_view value_name = detail::member_names<Member>::value_name,
+    Location where = Location::here()) {
   using Type = typename detail::member_pointer<decltype(Member)>::member_type;
   Arg arg = trailing(detail::member_names<Member>::id, value_name);
   arg.type = detail::value_type_of_member<void, Type>();
-  return detail::bind(arg, Member);
+  return detail::bind(arg, Member, where);
 }
 
 // A command declared with the record it fills: `CommandOf name{cmdline::
@@ -358,8 +379,9 @@ class CommandOf {
                 "every argument of a command fills a member of the command's record");
   static_assert(choice_count <= 1, "a command has one choice of subcommand at most");
 
-  constexpr CommandOf(record_tag<Record> /*record*/, Command info, Items... items)
-      : node(info), items(detail::kept_item<Items>::of(items)...) {
+  constexpr CommandOf(record_tag<Record> /*record*/, Command info, Items... items,
+                      Location where = Location::here())
+      : node(info), items(detail::kept_item<Items>::of(items)...), where(where) {
     std::size_t at = 0;
     std::span<const ArgGroup> group_list;
     const auto take = [&](const auto& item) {
@@ -392,6 +414,7 @@ class CommandOf {
   std::array<IndexSlot, argument_index_room(argument_count)> slots{};
   std::uint64_t seed = 0;
   ShortSpellings shorts{};
+  Location where{};  // where it is declared
 };
 
 template <class Record, class... Items>

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "definition.hpp"
 #include "values.hpp"
@@ -21,7 +22,7 @@ namespace cmdline {
 // What is wrong with a grammar, as a sentence; empty when nothing is. Its
 // only member is the text, so that a compiler showing one names just that.
 struct Problem {
-  static constexpr std::size_t capacity = 200;
+  static constexpr std::size_t capacity = 400;
   char text[capacity]{};  // NOLINT(modernize-avoid-c-arrays): shown as a string by compilers
 
   [[nodiscard]] constexpr std::size_t size() const {
@@ -31,6 +32,7 @@ struct Problem {
   }
   [[nodiscard]] constexpr bool ok() const { return text[0] == '\0'; }
   [[nodiscard]] constexpr std::string_view view() const { return {text, size()}; }
+  [[nodiscard]] constexpr const char* data() const { return text; }
   constexpr Problem& operator<<(std::string_view part) {
     std::size_t size = this->size();
     for (const char& c : part) {
@@ -101,19 +103,127 @@ constexpr bool reserved_short(const Command& command, char letter) {
   return letter == 'h' || (!command.version.empty() && letter == 'V');
 }
 
-constexpr Problem check_arg(const Command& command, const CommandPath& path, std::size_t index,
-                            Conventions conventions) {
+// The first mistake found, and what it is about: the argument, or else the
+// command, as the walk over the tree reached it; which tells where it was
+// declared.
+struct Mistake {
+  Problem problem;
+  const Arg* arg = nullptr;
+  const Command* command = nullptr;
+};
+
+inline constexpr std::size_t nowhere = static_cast<std::size_t>(-1);
+
+// A text of a list (an id, a spelling, a name) and its place there. A list
+// of them is sorted once, so that equal texts are neighbours, the earliest
+// first: the checks that no two are equal take time in step with the list.
+struct Named {
+  std::string_view text;
+  std::size_t at = 0;
+  std::size_t order = 0;  // which of the texts of the item at `at`
+};
+
+constexpr bool named_before(const Named& a, const Named& b) {
+  if (a.text != b.text) return a.text < b.text;
+  if (a.at != b.at) return a.at < b.at;
+  return a.order < b.order;
+}
+
+// Sorts `list`, then calls `repeat(first, later)` for each entry that has
+// the text of an earlier one, with the earliest of that text.
+template <class Repeat>
+constexpr void each_repeat(std::vector<Named>& list, Repeat&& repeat) {
+  std::sort(list.begin(), list.end(), named_before);
+  std::size_t first = 0;
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    if (list[i].text != list[first].text) {
+      first = i;
+    } else {
+      repeat(list[first], list[i]);
+    }
+  }
+}
+
+// What the checks of each argument learn from the others of its command,
+// found for all of them at once.
+struct ArgsSeen {
+  struct Of {
+    bool id_twice = false;             // its id is an earlier argument's
+    bool after_trailing = false;       // it follows the trailing list
+    bool after_optional = false;       // it follows an optional positional
+    std::size_t clash_with = nowhere;  // the earliest argument spelled as it is
+    std::size_t clash_order = 0;       // its spelling they share: long, negation, deprecated, short
+  };
+  std::vector<Named> ids;  // sorted
+  std::vector<Of> of;
+
+  // The first argument of `args` with the id `id`, or nullptr.
+  [[nodiscard]] constexpr const Arg* find(const ArgList& args, std::string_view id) const {
+    const auto found = std::lower_bound(ids.begin(), ids.end(), Named{id, 0, 0}, named_before);
+    return found != ids.end() && found->text == id ? &args[found->at] : nullptr;
+  }
+};
+
+constexpr ArgsSeen see_args(const ArgList& args) {
+  ArgsSeen seen;
+  seen.of.resize(args.size());
+  const auto clash = [&seen](std::size_t at, std::size_t with, std::size_t order) {
+    ArgsSeen::Of& of = seen.of[at];
+    if (with < of.clash_with || (with == of.clash_with && order < of.clash_order)) {
+      of.clash_with = with;
+      of.clash_order = order;
+    }
+  };
+  std::vector<Named> spellings;
+  std::array<std::size_t, 256> first_short{};
+  first_short.fill(nowhere);
+  bool trailing = false;
+  bool optional = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const Arg& arg = args[i];
+    seen.ids.push_back({arg.id, i, 0});
+    seen.of[i].after_trailing = trailing;
+    seen.of[i].after_optional = optional;
+    trailing = trailing || arg.kind == ArgKind::trailing;
+    optional = optional || (arg.kind == ArgKind::positional && !arg.required);
+    const std::array<std::string_view, 3> longs{arg.long_name, arg.negation, arg.deprecated};
+    for (std::size_t order = 0; order < longs.size(); ++order) {
+      if (!longs[order].empty()) spellings.push_back({longs[order], i, order});
+    }
+    if (arg.short_name != '\0') {
+      std::size_t& first = first_short[static_cast<unsigned char>(arg.short_name)];
+      if (first == nowhere) {
+        first = i;
+      } else {
+        clash(i, first, 3);
+      }
+    }
+  }
+  each_repeat(seen.ids, [&seen](const Named& /*first*/, const Named& later) {
+    seen.of[later.at].id_twice = true;
+  });
+  each_repeat(spellings, [&clash](const Named& first, const Named& later) {
+    if (first.at < later.at) clash(later.at, first.at, later.order);
+  });
+  return seen;
+}
+
+constexpr bool check_arg(const Command& command, const CommandPath& path, std::size_t index,
+                         Conventions conventions, const ArgsSeen& seen, Mistake& out) {
   const ArgList& args = command.args;
   const Arg& arg = args[index];
+  const ArgsSeen::Of& of = seen.of[index];
+  const auto start = [&]() -> Problem& {
+    out.problem = at_argument(path, arg);
+    out.arg = &arg;
+    return out.problem;
+  };
   const auto mistake = [&](std::string_view what) {
-    Problem problem = at_argument(path, arg);
-    problem << what;
-    return problem;
+    start() << what;
+    return false;
   };
   if (arg.id.empty()) return mistake("the id is empty");
-  for (std::size_t i = 0; i < index; ++i) {
-    if (args[i].id == arg.id) return mistake("the id is declared twice");
-  }
+  if (of.id_twice) return mistake("the id is declared twice");
   const bool is_flag = arg.kind == ArgKind::flag;
   if (arg.counted) {
     if (!is_flag || !arg.type->numeric)
@@ -149,18 +259,12 @@ constexpr Problem check_arg(const Command& command, const CommandPath& path, std
     }
   }
   if (!arg.required_unless.empty()) {
-    bool found = false;
-    for (const Arg& candidate : args) found = found || candidate.id == arg.required_unless;
-    if (!found || arg.required || arg.required_unless == arg.id) {
+    if (seen.find(args, arg.required_unless) == nullptr || arg.required ||
+        arg.required_unless == arg.id) {
       return mistake("it is required unless an argument the command defines, not itself, is given");
     }
   }
-  const auto find = [&args](std::string_view id) -> const Arg* {
-    for (const Arg& candidate : args) {
-      if (candidate.id == id) return &candidate;
-    }
-    return nullptr;
-  };
+  const auto find = [&](std::string_view id) { return seen.find(args, id); };
   const auto accepts = [](const Arg& target, std::string_view value) {
     bool listed = target.possible_values.empty();
     for (const std::string_view& possible : target.possible_values) {
@@ -232,25 +336,13 @@ constexpr Problem check_arg(const Command& command, const CommandPath& path, std
     if (reserved_spelling(command, arg.long_name) || reserved_short(command, arg.short_name)) {
       return mistake("its spelling is one the parser reserves for help or version");
     }
-    for (std::size_t i = 0; i < index; ++i) {
-      const Arg& other = args[i];
-      const auto taken = [&other](std::string_view spelling) {
-        return !spelling.empty() && (other.long_name == spelling || other.negation == spelling ||
-                                     other.deprecated == spelling);
-      };
-      std::string_view clash;
-      for (const std::string_view spelling : {arg.long_name, arg.negation, arg.deprecated}) {
-        if (clash.empty() && taken(spelling)) clash = spelling;
-      }
+    if (of.clash_with != nowhere) {
       const char letter[2] = {'-', arg.short_name};
-      if (clash.empty() && arg.short_name != '\0' && other.short_name == arg.short_name) {
-        clash = std::string_view(letter, 2);
-      }
-      if (!clash.empty()) {
-        Problem problem = at_argument(path, arg);
-        problem << "its spelling '" << clash << "' is also that of argument '" << other.id << "'";
-        return problem;
-      }
+      const std::array<std::string_view, 4> spellings{arg.long_name, arg.negation, arg.deprecated,
+                                                      std::string_view(letter, 2)};
+      start() << "its spelling '" << spellings[of.clash_order] << "' is also that of argument '"
+              << args[of.clash_with].id << "'";
+      return false;
     }
   }
   if (is_flag != arg.value_name.empty()) {
@@ -259,31 +351,27 @@ constexpr Problem check_arg(const Command& command, const CommandPath& path, std
   if (!is_flag && conventions.value_name_from_id && !id_spelled(arg.value_name, "", arg.id, true)) {
     return mistake("its value name is not its id in upper case");
   }
+  // Every argument before this one passed its checks, so an optional
+  // positional before it comes before the trailing list too.
   if (arg.is_positional()) {
-    for (std::size_t i = 0; i < index; ++i) {
-      const Arg& before = args[i];
-      if (before.kind == ArgKind::trailing)
-        return mistake("a positional follows the trailing list");
-      if (before.kind == ArgKind::positional && !before.required && arg.required) {
-        return mistake("a required positional follows an optional one");
-      }
+    if (arg.required && of.after_optional) {
+      return mistake("a required positional follows an optional one");
     }
+    if (of.after_trailing) return mistake("a positional follows the trailing list");
   }
   if (arg.default_in_help) {
     if (!arg.has_default) {
       return mistake("its help is declared to state its default, but it has none");
     }
     if (arg.help.find(arg.default_value) == std::string_view::npos) {
-      Problem problem = at_argument(path, arg);
-      problem << "its help is declared to state its default, but '" << arg.default_value
+      start() << "its help is declared to state its default, but '" << arg.default_value
               << "' is not in it";
-      return problem;
+      return false;
     }
     if (!arg.long_help.empty() && arg.long_help.find(arg.default_value) == std::string_view::npos) {
-      Problem problem = at_argument(path, arg);
-      problem << "its help is declared to state its default, but '" << arg.default_value
+      start() << "its help is declared to state its default, but '" << arg.default_value
               << "' is not in its long help";
-      return problem;
+      return false;
     }
   }
   if (is_flag && !arg.counted && arg.has_default) {
@@ -302,14 +390,14 @@ constexpr Problem check_arg(const Command& command, const CommandPath& path, std
     }
     if (!listed) return mistake("the default is not one of the possible values");
     if (arg.type->check(arg.default_value) != ValueCheck::ok) {
-      Problem problem = at_argument(path, arg);
+      Problem& problem = start();
       problem << "the default '" << arg.default_value << "' ";
       if (!arg.type->range.empty() && is_whole_number(arg.default_value)) {
         problem << "is out of the range " << arg.type->range;
       } else {
         problem << "does not parse as " << arg.type->name;
       }
-      return problem;
+      return false;
     }
   }
   if (!arg.possible_values.empty()) {
@@ -317,57 +405,57 @@ constexpr Problem check_arg(const Command& command, const CommandPath& path, std
         arg.type != type<std::string>) {
       return mistake("possible values of its own are for a text; a type of its own lists them");
     }
-    for (std::size_t i = 0; i < arg.possible_values.size(); ++i) {
-      const std::string_view value = arg.possible_values[i];
-      if (value.empty() || !is_valid_utf8(value)) {
-        return mistake("a possible value is empty or not UTF-8");
-      }
-      for (std::size_t j = 0; j < i; ++j) {
-        if (arg.possible_values[j] == value) return mistake("a possible value is listed twice");
-      }
+    const std::span<const std::string_view> values = arg.possible_values;
+    std::size_t invalid = nowhere;
+    for (std::size_t i = 0; i < values.size() && invalid == nowhere; ++i) {
+      if (values[i].empty() || !is_valid_utf8(values[i])) invalid = i;
     }
+    std::size_t twice = nowhere;  // the first that repeats an earlier one
+    std::vector<Named> sorted;
+    for (std::size_t i = 0; i < values.size(); ++i) sorted.push_back({values[i], i, 0});
+    each_repeat(sorted, [&twice](const Named& /*first*/, const Named& later) {
+      twice = std::min(twice, later.at);
+    });
+    if (invalid != nowhere && invalid <= twice) {
+      return mistake("a possible value is empty or not UTF-8");
+    }
+    if (twice != nowhere) return mistake("a possible value is listed twice");
   }
   for (const std::string_view& other : arg.conflicts) {
     if (other.empty()) continue;
     if (other == arg.id) return mistake("it conflicts with itself");
-    bool found = false;
-    for (const Arg& candidate : args) found = found || candidate.id == other;
-    if (!found) {
-      Problem problem = at_argument(path, arg);
-      problem << "it conflicts with '" << other << "', which the command does not define";
-      return problem;
+    if (find(other) == nullptr) {
+      start() << "it conflicts with '" << other << "', which the command does not define";
+      return false;
     }
   }
-  return {};
+  return true;
 }
 
-constexpr Problem check_command(const Command& command, CommandPath path, Conventions conventions) {
+constexpr bool check_command(const Command& command, CommandPath path, Conventions conventions,
+                             Mistake& out) {
+  const auto command_mistake = [&](std::string_view what) {
+    out.problem = at_command(path);
+    out.problem << ": " << what;
+    out.command = &command;
+    return false;
+  };
   if (path.size == CommandPath::depth) {
-    Problem problem = at_command(path);
-    problem << ": the tree is deeper than the checks follow";
-    return problem;
+    return command_mistake("the tree is deeper than the checks follow");
   }
   path.names[path.size++] = command.name;
-  if (command.name.empty()) {
-    Problem problem = at_command(path);
-    problem << ": a command has no name";
-    return problem;
-  }
+  if (command.name.empty()) return command_mistake("a command has no name");
+  const ArgsSeen seen = see_args(command.args);
   for (std::size_t i = 0; i < command.args.size(); ++i) {
-    if (Problem problem = check_arg(command, path, i, conventions); !problem.ok()) return problem;
+    if (!check_arg(command, path, i, conventions, seen, out)) return false;
   }
-  const auto command_mistake = [&](std::string_view what) {
-    Problem problem = at_command(path);
-    problem << ": " << what;
-    return problem;
-  };
   for (const ArgGroup& group : command.args.groups()) {
     if (group.members.size() < 2) return command_mistake("a group has fewer than two members");
     for (const std::string_view member : group.members) {
-      bool found = false;
-      for (const Arg& arg : command.args)
-        found = found || (arg.id == member && !arg.is_positional());
-      if (!found) return command_mistake("a group names an id that is no option or flag of it");
+      const Arg* named = seen.find(command.args, member);
+      if (named == nullptr || named->is_positional()) {
+        return command_mistake("a group names an id that is no option or flag of it");
+      }
     }
   }
   if (!command.default_subcommand.empty()) {
@@ -387,10 +475,7 @@ constexpr Problem check_command(const Command& command, CommandPath path, Conven
     return command_mistake("only the root reads a configuration file");
   }
   if (!command.config_option.empty()) {
-    const Arg* named = nullptr;
-    for (const Arg& arg : command.args) {
-      if (arg.id == command.config_option) named = &arg;
-    }
+    const Arg* named = seen.find(command.args, command.config_option);
     if (named == nullptr || named->kind != ArgKind::option || named->is_list() ||
         command.config_file.empty()) {
       return command_mistake(
@@ -401,52 +486,62 @@ constexpr Problem check_command(const Command& command, CommandPath path, Conven
   if (command.external_subcommands && command.subcommands.empty()) {
     return command_mistake("only a command of subcommands takes another program's command");
   }
+  // Which subcommands have a name or alias that is 'help', an earlier
+  // one's, or (an alias) their own name.
   const CommandList& subs = command.subcommands;
+  std::vector<Named> names;
+  std::vector<std::size_t> clashes(subs.size(), 0);
   for (std::size_t i = 0; i < subs.size(); ++i) {
     const Command& sub = subs[i];
-    const auto clash = [&](std::string_view name) {
-      if (name == "help") return true;
-      for (std::size_t j = 0; j < i; ++j) {
-        if (subs[j].name == name) return true;
-        for (const std::string_view& alias : subs[j].aliases) {
-          if (alias == name) return true;
-        }
-        for (const std::string_view& alias : subs[j].visible_aliases) {
-          if (alias == name) return true;
-        }
-      }
-      return false;
-    };
-    bool clashes = clash(sub.name);
-    for (std::size_t a = 0; a < sub.aliases.size(); ++a) {
-      clashes = clashes || clash(sub.aliases[a]) || sub.aliases[a] == sub.name;
+    names.push_back({sub.name, i, 0});
+    for (const std::span<const std::string_view> list : {sub.aliases, sub.visible_aliases}) {
+      for (const std::string_view& alias : list) names.push_back({alias, i, 1});
     }
-    for (std::size_t a = 0; a < sub.visible_aliases.size(); ++a) {
-      clashes = clashes || clash(sub.visible_aliases[a]) || sub.visible_aliases[a] == sub.name;
-    }
-    if (clashes) {
-      Problem problem = at_command(path);
-      problem << ", subcommand '" << sub.name
-              << "': its name or an alias is 'help' or another subcommand's";
-      return problem;
-    }
-    if (Problem problem = check_command(sub, path, conventions); !problem.ok()) return problem;
   }
-  return {};
+  for (const Named& name : names) {
+    if (name.text == "help") clashes[name.at] = 1;
+  }
+  each_repeat(names, [&clashes](const Named& first, const Named& later) {
+    if (later.at != first.at || (first.order == 0 && later.order == 1)) clashes[later.at] = 1;
+  });
+  for (std::size_t i = 0; i < subs.size(); ++i) {
+    const Command& sub = subs[i];
+    if (clashes[i] != 0) {
+      out.problem = at_command(path);
+      out.problem << ", subcommand '" << sub.name
+                  << "': its name or an alias is 'help' or another subcommand's";
+      out.command = &sub;
+      return false;
+    }
+    if (!check_command(sub, path, conventions, out)) return false;
+  }
+  return true;
 }
 
 }  // namespace detail
 
 // The first mistake in the tree under `root`, or an empty Problem.
 constexpr Problem validate(const Command& root, Conventions conventions = {}) {
-  return detail::check_command(root, {}, conventions);
+  detail::Mistake mistake;
+  detail::check_command(root, {}, conventions, mistake);
+  return mistake.problem;
 }
 
-// Defined for a grammar without a mistake only: naming it for one with a
-// mistake is a compile error whose first line shows the mistake, as in
-//   error: incomplete type 'cmdline::grammar_mistake<cmdline::Problem{"command
-//   'tool run', argument 'timeout': the default '5x' does not parse as an
-//   unsigned 64-bit integer"}>' used in nested name specifier
+// Named for a grammar with a mistake, which it is not defined for: a compile
+// error whose first line shows the mistake. Its arguments are the sentence
+// in the form each compiler shows as text: g++ a Problem, whole, as in
+//   error: incomplete type 'cmdline::grammar_mistake<cmdline::Problem{"tool.cpp:21:
+//   command 'tool run', argument 'timeout': the default '5x' does not parse
+//   as an unsigned 64-bit integer"}>' used in nested name specifier
+// clang from 19 in parts it shows whole (it cuts a longer text short),
+//   error: implicit instantiation of undefined template 'cmdline::grammar_mistake<
+//   Part<28>{"tool.cpp:21: command \'tool "}, Part<32>{"run\', argument \'timeout\': the "}, ...>'
+// and an older clang, which shows a Problem as character codes, letter by
+// letter: 'cmdline::grammar_mistake<'t', 'o', 'o', 'l', '.', ...>'.
+#if defined(__clang__)
+template <auto... Text>
+struct grammar_mistake;
+#else
 template <Problem P>
 struct grammar_mistake;
 
@@ -454,11 +549,79 @@ template <Problem P>
 requires(P.ok()) struct grammar_mistake<P> {
   static constexpr bool none = true;
 };
+#endif
+
+namespace detail {
+
+// The parts of the text of a Problem as clang shows them: each ends after a
+// space where it can, and is at most 31 characters long, but neither 8 nor
+// 16 (clang 19 shows a text of 8, 16, 32 or more characters otherwise).
+constexpr std::size_t part_end(const Problem& problem, std::size_t from) {
+  constexpr std::size_t longest = 31;
+  const std::size_t size = problem.size();
+  std::size_t end = size;
+  if (size - from > longest) {
+    end = from + longest;
+    for (std::size_t space = end; space > from + 1; --space) {
+      if (problem.text[space - 1] == ' ') {
+        end = space;
+        break;
+      }
+    }
+  }
+  return end - from == 8 || end - from == 16 ? end - 1 : end;
+}
+
+constexpr std::size_t part_start(const Problem& problem, std::size_t part) {
+  std::size_t from = 0;
+  for (std::size_t k = 0; k < part; ++k) from = part_end(problem, from);
+  return from;
+}
+
+constexpr std::size_t part_count(const Problem& problem) {
+  std::size_t count = 0;
+  for (std::size_t from = 0; from < problem.size(); from = part_end(problem, from)) ++count;
+  return count;
+}
+
+template <int N>
+struct Part {
+  char text[N + 1]{};  // NOLINT(modernize-avoid-c-arrays): shown as a string by compilers
+};
+
+template <Problem P, std::size_t K, std::size_t From = part_start(P, K),
+          int N = static_cast<int>(part_end(P, From) - From)>
+constexpr Part<N> part() {
+  Part<N> out;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(N); ++i) out.text[i] = P.text[From + i];
+  return out;
+}
+
+template <Problem P, std::size_t... K>
+constexpr bool shown(std::index_sequence<K...> /*parts*/) {
+#if defined(__clang__) && __clang_major__ >= 19
+  return grammar_mistake<part<P, K>()...>::none;
+#elif defined(__clang__)
+  return grammar_mistake<P.text[K]...>::none;
+#else
+  return grammar_mistake<P>::none;
+#endif
+}
+
+}  // namespace detail
 
 // True when `P` is no problem; otherwise a compile error that names it.
 template <Problem P>
 constexpr bool no_mistake() {
-  return grammar_mistake<P>::none;
+  if constexpr (P.ok()) {
+    return true;
+  } else {
+#if defined(__clang__) && __clang_major__ >= 19
+    return detail::shown<P>(std::make_index_sequence<detail::part_count(P)>{});
+#else
+    return detail::shown<P>(std::make_index_sequence<P.size()>{});
+#endif
+  }
 }
 
 }  // namespace cmdline

@@ -484,7 +484,8 @@ ConversionStop fill_alternative(void* into, const Source& from) {
     } else {
       return target.template emplace<I>();
     }
-  }();
+  }
+  ();
   if constexpr (std::is_same_v<std::remove_cvref_t<decltype(record)>, External>) {
     // Its words are the command's that chose it.
     const auto words = from.view.external_words();
@@ -507,8 +508,7 @@ ConversionStop emplace_record(Target& target, std::size_t index, const Source& s
       std::is_same_v<Variant,
                      typename std::remove_cvref_t<decltype(List)>::template records<external>>);
   using Filler = ConversionStop (*)(void*, const Source&);
-  static constexpr Filler fillers[] = {
-      &fill_alternative<List, I, optional, external, Source>...};
+  static constexpr Filler fillers[] = {&fill_alternative<List, I, optional, external, Source>...};
   return fillers[index](&target, source);
 }
 
@@ -632,15 +632,17 @@ consteval std::size_t member_count() {
 }
 
 template <const auto& Def>
-constexpr Problem check_command_record(CommandPath path);
+constexpr Problem check_command_record(CommandPath path, Location& where);
 
-// The records of `Variant` are those of the subcommands of `List`, in order.
+// The records of `Variant` are those of the subcommands of `List`, in order;
+// `declared` is where the command that chooses among them is.
 template <const auto& List, class Variant>
-constexpr Problem check_choice(const Command& command, const CommandPath& path,
-                               std::string_view id) {
+constexpr Problem check_choice(const Command& command, const CommandPath& path, std::string_view id,
+                               Location declared, Location& where) {
   using Records = typename choice_of<Variant>::type;
   using ListType = std::remove_cvref_t<decltype(List)>;
   Problem problem;
+  where = declared;
   const auto mistake = [&](std::string_view what) -> Problem {
     problem = at_command(path);
     problem << ", member '" << id << "': " << what;
@@ -668,13 +670,15 @@ constexpr Problem check_choice(const Command& command, const CommandPath& path,
           problem = at_command(path);
           problem << ", subcommand '" << static_cast<const Command&>(sub).name
                   << "': it has no record; declare it with cmdline::CommandOf";
+          where = declared;
         } else if constexpr (!std::is_same_v<typename Sub::record_type,
                                              std::variant_alternative_t<i, Records>>) {
           problem = at_command(path);
           problem << ", subcommand '" << sub.node.name
                   << "': its record is not the alternative of the variant in its place";
+          where = sub.where;
         } else {
-          problem = check_command_record<sub>(path);
+          problem = check_command_record<sub>(path, where);
         }
         return problem.ok();
       };
@@ -685,13 +689,33 @@ constexpr Problem check_choice(const Command& command, const CommandPath& path,
   return problem;
 }
 
-// The first mismatch between the record of `Def` and its arguments, and
-// then in its subcommands.
+// For each argument of `Def`, the earliest argument before it that fills
+// the same member, or `nowhere`: arguments of one record that fill members
+// of the same name fill the same member.
 template <const auto& Def>
-constexpr Problem check_command_record(CommandPath path) {
+constexpr std::vector<std::size_t> earlier_fillers() {
+  std::vector<Named> members;
+  each_item<Def>([&members](auto at) {
+    constexpr std::size_t k = decltype(at)::value;
+    if constexpr (is_bound<std::remove_cvref_t<decltype(item<Def, k>)>>) {
+      members.push_back({member_name_in_signature<item<Def, k>.member>(), position<Def, k>, 0});
+    }
+  });
+  std::vector<std::size_t> earlier(members.size(), nowhere);
+  each_repeat(members,
+              [&earlier](const Named& first, const Named& later) { earlier[later.at] = first.at; });
+  return earlier;
+}
+
+// The first mismatch between the record of `Def` and its arguments, and
+// then in its subcommands; `where` is set to where the declaration it is
+// about is written.
+template <const auto& Def>
+constexpr Problem check_command_record(CommandPath path, Location& where) {
   using Record = record_of<Def>;
   const Command& command = Def.node;
   path.names[path.size++] = command.name;
+  where = Def.where;
   Problem problem;
   if constexpr (!std::is_aggregate_v<Record>) {
     problem = at_command(path);
@@ -699,6 +723,7 @@ constexpr Problem check_command_record(CommandPath path) {
     return problem;
   } else {
     std::size_t bound = 0;
+    const std::vector<std::size_t> earlier = earlier_fillers<Def>();
     each_item<Def>([&](auto at) {
       constexpr std::size_t k = decltype(at)::value;
       constexpr const auto& declared = item<Def, k>;
@@ -710,6 +735,7 @@ constexpr Problem check_command_record(CommandPath path) {
         const auto mistake = [&](std::string_view what) {
           problem = at_argument(path, arg);
           problem << what;
+          where = declared.where;
         };
         if (arg.type == &no_value_traits) {
           mistake("its member's type has no cmdline::value_traits; specialise it beside the type");
@@ -717,30 +743,15 @@ constexpr Problem check_command_record(CommandPath path) {
           mistake("the value type it is declared with reads into another type than its member");
         } else if (const std::string_view why = field_shape<Member>::refusal(arg); !why.empty()) {
           mistake(why);
-        } else {
-          // Another argument of the same member type filling the same member.
-          each_item<Def>([&](auto before) {
-            constexpr std::size_t j = decltype(before)::value;
-            if constexpr (j < k) {
-              using Other = std::remove_cvref_t<decltype(item<Def, j>)>;
-              // Groups and the choice have no member of this kind.
-              if constexpr (is_bound<Other>) {
-                if constexpr (std::is_same_v<typename Other::member_type, Member>) {
-                  if (item<Def, j>.member == declared.member) {
-                    problem = at_argument(path, arg);
-                    problem << "it fills the member that argument '"
-                            << command.args[position<Def, j>].id << "' fills";
-                  }
-                }
-              }
-            }
-            return problem.ok();
-          });
+        } else if (const std::size_t other = earlier[position<Def, k>]; other != nowhere) {
+          problem = at_argument(path, arg);
+          problem << "it fills the member that argument '" << command.args[other].id << "' fills";
+          where = declared.where;
         }
       } else if constexpr (is_choice_item<Item>) {
         ++bound;
-        problem =
-            check_choice<*declared.list, typename Item::member_type>(command, path, "command");
+        problem = check_choice<*declared.list, typename Item::member_type>(command, path, "command",
+                                                                           Def.where, where);
       }
       return problem.ok();
     });
@@ -749,9 +760,88 @@ constexpr Problem check_command_record(CommandPath path) {
       problem << ", record " << record_name<Record>
               << ": a member is filled by no argument; each member is declared with the argument "
                  "that fills it";
+      where = Def.where;
     }
     return problem;
   }
+}
+
+// Where the declaration is written that `mistake` (of the tree under
+// `seen`, the node of `Def` as the checks reached it) is about; no file
+// when it is none of the tree's.
+template <const auto& Def>
+constexpr Location declared_at(const Command& seen, const Mistake& mistake) {
+  if (mistake.command == &seen) return Def.where;
+  Location found{};
+  each_item<Def>([&](auto at) {
+    constexpr std::size_t k = decltype(at)::value;
+    constexpr const auto& declared = item<Def, k>;
+    using Item = std::remove_cvref_t<decltype(declared)>;
+    if constexpr (is_bound<Item>) {
+      if (mistake.arg == &Def.arguments[position<Def, k>]) found = declared.where;
+    } else if constexpr (is_choice_item<Item>) {
+      constexpr const auto& list = *declared.list;
+      [&]<std::size_t... I>(std::index_sequence<I...>) {
+        const auto one = [&](auto at_sub) {
+          constexpr std::size_t i = decltype(at_sub)::value;
+          if constexpr (is_command_of<std::remove_cvref_t<decltype(list.template def<i>())>>) {
+            found = declared_at<list.template def<i>()>(list.list[i], mistake);
+          }
+          return found.file == nullptr;
+        };
+        (void)(one(std::integral_constant<std::size_t, I>{}) && ...);
+      }
+      (std::make_index_sequence<std::remove_cvref_t<decltype(list)>::count>{});
+    }
+    return found.file == nullptr;
+  });
+  return found;
+}
+
+// A mistake of a grammar, and where the declaration it is about is written.
+struct Found {
+  Problem problem;
+  Location where{};
+};
+
+// The first mistake of the grammar declared at `Root` (see `check_grammar`).
+// The tree is walked for where a mistake is only when it has one.
+template <const auto& Root>
+constexpr Found first_mistake() {
+  constexpr Found records = [] {
+    Found found;
+    found.problem = check_command_record<Root>({}, found.where);
+    return found;
+  }();
+  if constexpr (!records.problem.ok()) {
+    return records;
+  } else {
+    constexpr Mistake mistake = [] {
+      Mistake found;
+      check_command(Root.node, {}, {}, found);
+      return found;
+    }();
+    if constexpr (mistake.problem.ok()) {
+      return {};
+    } else {
+      return {mistake.problem, declared_at<Root>(Root.node, mistake)};
+    }
+  }
+}
+
+// The sentence of `found`, after the file and line it is about: "tool.cpp:12: command ...".
+constexpr Problem located(const Found& found) {
+  if (found.problem.ok() || found.where.file == nullptr) return found.problem;
+  Problem problem;
+  problem << found.where.file << ":";
+  std::array<char, 12> digits{};
+  std::size_t size = 0;
+  for (unsigned line = found.where.line; size == 0 || line != 0; line /= 10) {
+    digits[size++] = static_cast<char>('0' + line % 10);
+  }
+  while (size > 0) problem << std::string_view(&digits[--size], 1);
+  problem << ": " << found.problem.view();
+  return problem;
 }
 
 }  // namespace detail
@@ -761,14 +851,14 @@ constexpr Problem check_command_record(CommandPath path) {
 // (validate.hpp). Empty when there is none.
 template <const auto& Root>
 constexpr Problem check_grammar() {
-  if (Problem problem = detail::check_command_record<Root>({}); !problem.ok()) return problem;
-  return validate(Root.node);
+  return detail::first_mistake<Root>().problem;
 }
 
 // True for a grammar without a mistake; for one with a mistake, a compile
-// error whose first line says what is wrong (see `grammar_mistake`).
+// error whose first line says what is wrong, after the file and line of
+// the declaration it is about (see `grammar_mistake`).
 template <const auto& Root>
-inline constexpr bool checked = no_mistake<check_grammar<Root>()>();
+inline constexpr bool checked = no_mistake<detail::located(detail::first_mistake<Root>())>();
 
 // ---- parsing into records ----------------------------------------------------------------
 
