@@ -432,8 +432,10 @@ constexpr bool check_arg(const Command& command, const CommandPath& path, std::s
   return true;
 }
 
+// The first mistake of `command`, reached by `path`, and (when `recurse`)
+// of the commands under it.
 constexpr bool check_command(const Command& command, CommandPath path, Conventions conventions,
-                             Mistake& out) {
+                             Mistake& out, bool recurse = true) {
   const auto command_mistake = [&](std::string_view what) {
     out.problem = at_command(path);
     out.problem << ": " << what;
@@ -513,7 +515,7 @@ constexpr bool check_command(const Command& command, CommandPath path, Conventio
       out.command = &sub;
       return false;
     }
-    if (!check_command(sub, path, conventions, out)) return false;
+    if (recurse && !check_command(sub, path, conventions, out)) return false;
   }
   return true;
 }

@@ -660,6 +660,10 @@ constexpr Problem check_choice(const Command& command, const CommandPath& path, 
   }
   if constexpr (std::variant_size_v<Records> - (external ? 1 : 0) != ListType::count) {
     return mistake("its subcommands are not one for each record of the variant");
+  } else if constexpr (std::is_same_v<Records, typename ListType::template records<external>>) {
+    // Each subcommand fills the record in its place (and is checked as a
+    // command of its own).
+    return problem;
   } else {
     [&]<std::size_t... I>(std::index_sequence<I...>) {
       const auto one = [&](auto at) {
@@ -677,8 +681,6 @@ constexpr Problem check_choice(const Command& command, const CommandPath& path, 
           problem << ", subcommand '" << sub.node.name
                   << "': its record is not the alternative of the variant in its place";
           where = sub.where;
-        } else {
-          problem = check_command_record<sub>(path, where);
         }
         return problem.ok();
       };
@@ -766,13 +768,12 @@ constexpr Problem check_command_record(CommandPath path, Location& where) {
   }
 }
 
-// Where the declaration is written that `mistake` (of the tree under
-// `seen`, the node of `Def` as the checks reached it) is about; no file
-// when it is none of the tree's.
+// Where the declaration is written that `mistake`, a mistake of the
+// command `Def` itself, is about: an argument's, a subcommand's (a name
+// that clashes in its list) or the command's own.
 template <const auto& Def>
-constexpr Location declared_at(const Command& seen, const Mistake& mistake) {
-  if (mistake.command == &seen) return Def.where;
-  Location found{};
+constexpr Location declared_at(const Mistake& mistake) {
+  Location found = Def.where;
   each_item<Def>([&](auto at) {
     constexpr std::size_t k = decltype(at)::value;
     constexpr const auto& declared = item<Def, k>;
@@ -785,15 +786,14 @@ constexpr Location declared_at(const Command& seen, const Mistake& mistake) {
         const auto one = [&](auto at_sub) {
           constexpr std::size_t i = decltype(at_sub)::value;
           if constexpr (is_command_of<std::remove_cvref_t<decltype(list.template def<i>())>>) {
-            found = declared_at<list.template def<i>()>(list.list[i], mistake);
+            if (mistake.command == &list.list[i]) found = list.template def<i>().where;
           }
-          return found.file == nullptr;
         };
-        (void)(one(std::integral_constant<std::size_t, I>{}) && ...);
+        (one(std::integral_constant<std::size_t, I>{}), ...);
       }
       (std::make_index_sequence<std::remove_cvref_t<decltype(list)>::count>{});
     }
-    return found.file == nullptr;
+    return true;
   });
   return found;
 }
@@ -804,29 +804,66 @@ struct Found {
   Location where{};
 };
 
+// The first mistake of the command `Def` itself, under the commands
+// `Parents` (the root first): its record against its arguments, then the
+// rules every grammar keeps (validate.hpp), its subcommands left to
+// themselves.
+template <const auto& Def, const auto&... Parents>
+constexpr Found own_mistake() {
+  CommandPath path;
+  if constexpr (sizeof...(Parents) < CommandPath::depth) {
+    ((path.names[path.size++] = Parents.node.name), ...);
+  } else {
+    path.size = CommandPath::depth;
+  }
+  Found found;
+  found.problem = check_command_record<Def>(path, found.where);
+  if (!found.problem.ok()) return found;
+  Mistake mistake;
+  check_command(Def.node, path, {}, mistake, /*recurse=*/false);
+  if (mistake.problem.ok()) return {};
+  return {mistake.problem, declared_at<Def>(mistake)};
+}
+
+// Each command is checked in a constant of its own, so that the work of one
+// constant does not grow with the grammar: the compilers' limits on it
+// hold for a grammar of any size.
+template <const auto& Def, const auto&... Parents>
+inline constexpr Found own_mistake_of = own_mistake<Def, Parents...>();
+
+template <const auto& Def, const auto&... Parents>
+constexpr Found tree_mistake();
+
+template <const auto& Def, const auto&... Parents>
+inline constexpr Found tree_mistake_of = tree_mistake<Def, Parents...>();
+
+// The first mistake of the tree under `Def`: its own, then its
+// subcommands', in order.
+template <const auto& Def, const auto&... Parents>
+constexpr Found tree_mistake() {
+  if constexpr (!own_mistake_of<Def, Parents...>.problem.ok()) {
+    return own_mistake_of<Def, Parents...>;
+  } else if constexpr (!has_choice<Def>) {
+    return {};
+  } else {
+    constexpr const auto& list = *item<Def, choice_index<Def>>.list;
+    return []<std::size_t... I>(std::index_sequence<I...>) {
+      Found found;
+      const auto one = [&found](const Found& sub) {
+        if (!sub.problem.ok()) found = sub;
+        return sub.problem.ok();
+      };
+      (void)(one(tree_mistake_of<list.template def<I>(), Parents..., Def>) && ...);
+      return found;
+    }
+    (std::make_index_sequence<std::remove_cvref_t<decltype(list)>::count>{});
+  }
+}
+
 // The first mistake of the grammar declared at `Root` (see `check_grammar`).
-// The tree is walked for where a mistake is only when it has one.
 template <const auto& Root>
 constexpr Found first_mistake() {
-  constexpr Found records = [] {
-    Found found;
-    found.problem = check_command_record<Root>({}, found.where);
-    return found;
-  }();
-  if constexpr (!records.problem.ok()) {
-    return records;
-  } else {
-    constexpr Mistake mistake = [] {
-      Mistake found;
-      check_command(Root.node, {}, {}, found);
-      return found;
-    }();
-    if constexpr (mistake.problem.ok()) {
-      return {};
-    } else {
-      return {mistake.problem, declared_at<Root>(Root.node, mistake)};
-    }
-  }
+  return tree_mistake_of<Root>;
 }
 
 // The sentence of `found`, after the file and line it is about: "tool.cpp:12: command ...".
