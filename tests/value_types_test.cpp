@@ -64,6 +64,50 @@ inline constexpr cmdline::CommandOf root{cmdline::record<Kit>,
 
 }  // namespace kit
 
+// A size in bytes, such as 512, 10K or 2M: a tag read into a
+// std::uint64_t, whose own reading refuses the letters.
+namespace sizes {
+
+struct byte_size {};
+
+}  // namespace sizes
+
+template <>
+struct cmdline::value_traits<sizes::byte_size> {
+  using type = std::uint64_t;
+  static constexpr std::string_view name = "a size";
+  static constexpr bool parse(std::string_view word, std::uint64_t& out) {
+    std::uint64_t unit = 1;
+    if (word.ends_with('K')) unit = 1024;
+    if (word.ends_with('M')) unit = 1024 * 1024;
+    if (unit != 1) word.remove_suffix(1);
+    std::uint64_t count = 0;
+    if (!cmdline::read_unsigned(word, UINT64_MAX / unit, count)) return false;
+    out = count * unit;
+    return true;
+  }
+  static void format(std::string& out, std::uint64_t value) { out += std::to_string(value); }
+};
+
+namespace sizes {
+
+struct Store {
+  std::uint64_t block = 0;
+  std::optional<std::uint64_t> limit;
+  std::vector<std::uint64_t> chunk;
+  bool operator==(const Store&) const = default;
+};
+
+inline constexpr cmdline::CommandOf root{
+    cmdline::record<Store>,
+    {.name = "store"},
+    cmdline::option<&Store::block, byte_size>().with_default("4K"),
+    cmdline::option<&Store::limit, byte_size>().with_env("STORE_LIMIT"),
+    cmdline::option<&Store::chunk, byte_size>().make_repeatable(),
+};
+
+}  // namespace sizes
+
 namespace {
 
 using Words = std::vector<std::string>;
@@ -242,6 +286,36 @@ TEST(ValueTypes, WrittenBackAndShown) {
   EXPECT_EQ(std::get<Error>(refused).message,
             "no command line gives this 'log' record: argument 'port' holds a value it never "
             "accepts");
+}
+
+TEST(ValueTypes, ATagReadsTheMemberItFills) {
+  struct Case {
+    Words words;
+    sizes::Store expected;
+  };
+  const Words variables{"STORE_LIMIT=3M"};
+  const cmdline::Environment environment(variables);
+  const Case cases[] = {
+      {{}, {.block = 4096, .limit = 3 << 20, .chunk = {}}},
+      {{"--block", "10K", "--limit=512"}, {.block = 10240, .limit = 512, .chunk = {}}},
+      {{"--chunk", "1K", "--chunk=2", "--chunk", "1M"},
+       {.block = 4096, .limit = 3 << 20, .chunk = {1024, 2, 1 << 20}}},
+  };
+  for (const Case& one : cases) {
+    Words line = one.words;
+    line.insert(line.begin(), "store");
+    const auto record = cmdline::parse_record<sizes::root>(line, environment);
+    ASSERT_TRUE(std::holds_alternative<sizes::Store>(record)) << testing::PrintToString(line);
+    EXPECT_EQ(std::get<sizes::Store>(record), one.expected) << testing::PrintToString(line);
+    // Read back by id from the parse, the same.
+    auto parsed = cmdline::parse<sizes::root>(line, environment);
+    const auto& matches = std::get<cmdline::MatchSet>(parsed);
+    EXPECT_EQ(matches.get_one<std::uint64_t>("block"), one.expected.block);
+    EXPECT_EQ(matches.get_one<std::uint64_t>("limit"), one.expected.limit);
+  }
+  const auto refused = cmdline::parse_record<sizes::root>(Words{"store", "--block", "10Q"});
+  ASSERT_TRUE(std::holds_alternative<Error>(refused));
+  EXPECT_EQ(std::get<Error>(refused).kind, ErrorKind::ValueRejected);
 }
 
 }  // namespace

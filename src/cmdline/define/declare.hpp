@@ -73,28 +73,32 @@ struct Location {
   }
 };
 
-// An argument bound to the member of `Record` it fills.
-template <class Record, class Member>
-struct Bound : ArgBuilder<Bound<Record, Member>> {
+// An argument bound to the member of `Record` it fills; `Tag` is the value
+// type its words are read as (the member's value, or a type that tags it,
+// such as `cmdline::directory`).
+template <class Record, class Member, class Tag>
+struct Bound : ArgBuilder<Bound<Record, Member, Tag>> {
   using record_type = Record;
   using member_type = Member;
+  using tag_type = Tag;
   Arg definition{};
   Member Record::*member = nullptr;
   Location where{};  // where it is declared
 };
 
-template <class Record, class Member>
-constexpr Arg& definition_of(Bound<Record, Member>& bound) {
+template <class Record, class Member, class Tag>
+constexpr Arg& definition_of(Bound<Record, Member, Tag>& bound) {
   return bound.definition;
 }
 
 namespace detail {
 // What a command keeps of an argument bound to a member once its definition
 // is among the command's arguments: the member it fills.
-template <class Record, class Member>
+template <class Record, class Member, class Tag>
 struct BoundMember {
   using record_type = Record;
   using member_type = Member;
+  using tag_type = Tag;
   Member Record::*member = nullptr;
   Location where{};  // where it is declared
 };
@@ -126,10 +130,10 @@ constexpr Groups groups(std::span<const ArgGroup> list) { return {list}; }
 
 template <class T>
 inline constexpr bool is_bound = false;
-template <class Record, class Member>
-inline constexpr bool is_bound<Bound<Record, Member>> = true;
-template <class Record, class Member>
-inline constexpr bool is_bound<detail::BoundMember<Record, Member>> = true;
+template <class Record, class Member, class Tag>
+inline constexpr bool is_bound<Bound<Record, Member, Tag>> = true;
+template <class Record, class Member, class Tag>
+inline constexpr bool is_bound<detail::BoundMember<Record, Member, Tag>> = true;
 template <class T>
 inline constexpr bool is_choice_item = false;
 template <class Record, class Variant, class List>
@@ -143,10 +147,10 @@ struct kept_item {
   using type = Item;
   static constexpr const Item& of(const Item& item) { return item; }
 };
-template <class Record, class Member>
-struct kept_item<Bound<Record, Member>> {
-  using type = BoundMember<Record, Member>;
-  static constexpr type of(const Bound<Record, Member>& bound) {
+template <class Record, class Member, class Tag>
+struct kept_item<Bound<Record, Member, Tag>> {
+  using type = BoundMember<Record, Member, Tag>;
+  static constexpr type of(const Bound<Record, Member, Tag>& bound) {
     return {bound.member, bound.where};
   }
 };
@@ -211,6 +215,20 @@ consteval const ValueType* value_type_of_member() {
   }
 }
 
+// The value type the words of a member of type `Member` are read as: `Tag`
+// when given and it reads into the member's value, else the value itself
+// (a mistake the checks of record.hpp then report).
+template <class Tag, class Member>
+struct read_tag {
+  using type = typename element_of<Member>::type;
+};
+template <class Tag, class Member>
+requires(
+    !std::is_void_v<Tag> && has_value_traits<Tag> &&
+    std::is_same_v<value_of<Tag>, typename element_of<Member>::type>) struct read_tag<Tag, Member> {
+  using type = Tag;
+};
+
 // Whether an item of a command's declaration is of the command's record.
 template <class Record, class Item>
 constexpr bool fills_record() {
@@ -221,9 +239,11 @@ constexpr bool fills_record() {
   }
 }
 
-template <class Record, class Member>
-constexpr Bound<Record, Member> bind(const Arg& arg, Member Record::*member, Location where) {
-  Bound<Record, Member> bound;
+template <class Tag, class Record, class Member>
+constexpr Bound<Record, Member, typename read_tag<Tag, Member>::type> bind(const Arg& arg,
+                                                                           Member Record::*member,
+                                                                           Location where) {
+  Bound<Record, Member, typename read_tag<Tag, Member>::type> bound;
   bound.definition = arg;
   bound.member = member;
   bound.where = where;
@@ -295,9 +315,11 @@ struct member_names {
   static constexpr std::string_view value_name{text.data() + 2 * size + 2, size};
 };
 
-template <auto Pointer>
-using bound_of = Bound<typename member_pointer<decltype(Pointer)>::record_type,
-                       typename member_pointer<decltype(Pointer)>::member_type>;
+template <auto Pointer, class Tag = void>
+using bound_of =
+    Bound<typename member_pointer<decltype(Pointer)>::record_type,
+          typename member_pointer<decltype(Pointer)>::member_type,
+          typename read_tag<Tag, typename member_pointer<decltype(Pointer)>::member_type>::type>;
 
 }  // namespace detail
 
@@ -310,26 +332,26 @@ using bound_of = Bound<typename member_pointer<decltype(Pointer)>::record_type,
 
 // A positional word: `<VALUE_NAME>` when required, `[VALUE_NAME]` otherwise.
 template <auto Member, class Tag = void>
-constexpr detail::bound_of<Member> positional(
+constexpr detail::bound_of<Member, Tag> positional(
     std::string_view value_name = detail::member_names<Member>::value_name,
     Location where = Location::here()) {
   using Type = typename detail::member_pointer<decltype(Member)>::member_type;
-  return detail::bind(positional(detail::member_names<Member>::id, value_name,
-                                 detail::value_type_of_member<Tag, Type>()),
-                      Member, where);
+  return detail::bind<Tag>(positional(detail::member_names<Member>::id, value_name,
+                                      detail::value_type_of_member<Tag, Type>()),
+                           Member, where);
 }
 
 // `--long VALUE` / `--long=VALUE`; `long_name` may be empty for an option
 // spelled with `.with_short` alone.
 template <auto Member, class Tag = void>
-constexpr detail::bound_of<Member> option(
+constexpr detail::bound_of<Member, Tag> option(
     std::string_view long_name = detail::member_names<Member>::long_name,
     std::string_view value_name = detail::member_names<Member>::value_name,
     Location where = Location::here()) {
   using Type = typename detail::member_pointer<decltype(Member)>::member_type;
-  return detail::bind(option(detail::member_names<Member>::id, long_name, value_name,
-                             detail::value_type_of_member<Tag, Type>()),
-                      Member, where);
+  return detail::bind<Tag>(option(detail::member_names<Member>::id, long_name, value_name,
+                                  detail::value_type_of_member<Tag, Type>()),
+                           Member, where);
 }
 
 // `--long`, no value, filling a `bool` (or a number, counted with
@@ -343,7 +365,7 @@ constexpr detail::bound_of<Member> flag(
   if constexpr (!std::is_same_v<Type, bool>) {
     arg.type = detail::value_type_of_member<void, Type>();
   }
-  return detail::bind(arg, Member, where);
+  return detail::bind<void>(arg, Member, where);
 }
 
 // The last positional, collecting every remaining word.
@@ -354,7 +376,7 @@ constexpr detail::bound_of<Member> trailing(
   using Type = typename detail::member_pointer<decltype(Member)>::member_type;
   Arg arg = trailing(detail::member_names<Member>::id, value_name);
   arg.type = detail::value_type_of_member<void, Type>();
-  return detail::bind(arg, Member, where);
+  return detail::bind<void>(arg, Member, where);
 }
 
 // A command declared with the record it fills: `CommandOf name{cmdline::

@@ -471,6 +471,20 @@ struct enum_traits {
   }
 };
 
+// Reads a word that passed the check of the value type `Tag` into
+// `target`, as `Tag` reads it: with the traits' `read` when it has one
+// (reading without checking again), else with `parse`. `Tag` is the type
+// itself, or one that tags it (`bounded`, `directory`).
+template <class Tag = void, class T>
+void read_into(T& target, std::string_view word) {
+  using Traits = value_traits<std::conditional_t<std::is_void_v<Tag>, T, Tag>>;
+  if constexpr (requires { Traits::read(word, target); }) {
+    Traits::read(word, target);
+  } else {
+    (void)Traits::parse(word, target);
+  }
+}
+
 // ---- the engine's view of a type -------------------------------------------------
 
 template <class T>
@@ -516,6 +530,9 @@ struct ValueType {
   std::string_view example{};      // a word it accepts
   std::span<const std::string_view> possible_values{};
   ValueCheck (*check)(std::string_view word) = nullptr;
+  // Reads a word that passed `check` into `*out`, a value of the C++ type
+  // it reads into, as the type reads it.
+  void (*read)(std::string_view word, void* out) = nullptr;
   const void* reads_into = nullptr;  // the C++ type: see `reads_as`
   ValueHint hint = ValueHint::any;
   bool negative_numbers = false;
@@ -559,13 +576,20 @@ constexpr ValueCheck check_word(std::string_view word) {
 }
 
 template <class Tag>
+void read_word(std::string_view word, void* out) {
+  read_into<Tag>(*static_cast<value_of<Tag>*>(out), word);
+}
+
+template <class Tag>
 consteval ValueType describe_type() {
   static_assert(has_value_traits<Tag>,
                 "no cmdline::value_traits<T> for this type: specialise it beside the type, with "
                 "`name`, `parse` and `format` (see cmdline/values.hpp)");
   using Traits = value_traits<Tag>;
-  ValueType type{
-      .name = Traits::name, .check = &check_word<Tag>, .reads_into = &type_identity<value_of<Tag>>};
+  ValueType type{.name = Traits::name,
+                 .check = &check_word<Tag>,
+                 .read = &read_word<Tag>,
+                 .reads_into = &type_identity<value_of<Tag>>};
   if constexpr (requires { Traits::description; }) type.description = Traits::description;
   if constexpr (requires { Traits::range; }) {
     type.range = Traits::range;
@@ -609,18 +633,6 @@ inline constexpr ValueType value_type_of = describe_type<Tag>();
 // cmdline::type<std::uint16_t>)`.
 template <class Tag>
 inline constexpr const ValueType* type = &detail::value_type_of<Tag>;
-
-// Reads a word that passed its type's check into `target`: with the
-// traits' `read` when it has one (reading without checking again), else
-// with `parse`.
-template <class T>
-void read_into(T& target, std::string_view word) {
-  if constexpr (requires { value_traits<T>::read(word, target); }) {
-    value_traits<T>::read(word, target);
-  } else {
-    (void)value_traits<T>::parse(word, target);
-  }
-}
 
 // The same, as a new value.
 template <class T>

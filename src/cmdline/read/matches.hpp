@@ -410,7 +410,16 @@ class MatchView {
       return out;
     } else {
       if (found.source == MatchSet::Source::absent) return std::nullopt;
-      return read_value<T>(set_->word_of(command().args[index], found));
+      // Read as its value type reads it, which may only tag T.
+      const Arg& arg = command().args[index];
+      const std::string_view word = set_->word_of(arg, found);
+      T value{};
+      if (arg.type->read != nullptr && arg.type->reads_as<T>()) {
+        arg.type->read(word, &value);
+      } else {
+        read_into(value, word);
+      }
+      return value;
     }
   }
 

@@ -298,9 +298,9 @@ struct field_shape {
     }
     return {};
   }
-  // `preset`: the default, read when the grammar was compiled, for a
-  // member that takes it.
-  template <class Source>
+  // `Tag`: the value type its words are read as. `preset`: the default,
+  // read when the grammar was compiled, for a member that takes it.
+  template <class Tag, class Source>
   [[gnu::always_inline]] static ConversionStop fill(T& target, const Source& source,
                                                     std::size_t index, std::string_view id,
                                                     const T* preset = nullptr) {
@@ -318,7 +318,7 @@ struct field_shape {
         return {};
       }
     }
-    read_into(target, source.view.word(index));
+    read_into<Tag>(target, source.view.word(index));
     return {};
   }
   static void write(ArgvLevel& level, const Arg& arg, const T& value) {
@@ -339,7 +339,7 @@ struct field_shape<bool> {
     if (arg.counted) return "a counting flag fills a whole number";
     return arg.kind == ArgKind::flag ? std::string_view{} : "a bool holds a flag";
   }
-  template <class Source>
+  template <class Tag, class Source>
   [[gnu::always_inline]] static ConversionStop fill(bool& target, const Source& source,
                                                     std::size_t position, std::string_view /*id*/) {
     // Given, or on by default; not negated, nor defaulted off.
@@ -367,15 +367,15 @@ struct field_shape<std::optional<T>> {
     }
     return {};
   }
-  template <class Source>
+  template <class Tag, class Source>
   [[gnu::always_inline]] static ConversionStop fill(std::optional<T>& target, const Source& source,
                                                     std::size_t position, std::string_view /*id*/) {
     if (source.view.source(position) != MatchSet::Source::absent) {
       const std::string_view word = source.view.word(position);
-      if constexpr (std::is_same_v<T, std::string>) {
+      if constexpr (std::is_same_v<Tag, std::string>) {
         target.emplace(word);
       } else {
-        read_into(target.emplace(), word);
+        read_into<Tag>(target.emplace(), word);
       }
     }
     return {};
@@ -408,7 +408,7 @@ struct field_shape<std::vector<T>> {
     }
     return {};
   }
-  template <class Source>
+  template <class Tag, class Source>
   [[gnu::always_inline]] static ConversionStop fill(std::vector<T>& target, const Source& source,
                                                     std::size_t index, std::string_view /*id*/) {
     if (source.view.source(index) == MatchSet::Source::absent) return {};
@@ -421,7 +421,7 @@ struct field_shape<std::vector<T>> {
     }
     target.reserve(target.size() + source.view.value_count(index));
     source.view.each_value(
-        index, [&target](std::string_view word) { read_into(target.emplace_back(), word); });
+        index, [&target](std::string_view word) { read_into<Tag>(target.emplace_back(), word); });
     return {};
   }
   static void write(ArgvLevel& level, const Arg& arg, const std::vector<T>& value) {
@@ -444,27 +444,28 @@ ConversionStop fill_record(record_of<Def>& record, const Source& source);
 
 namespace detail {
 
-// The default `word`, read into a T as the grammar is compiled.
-template <class T>
-consteval T read_default(std::string_view word) {
-  T value{};
-  if (!value_traits<T>::parse(word, value)) throw "a default its type does not read";  // NOLINT
+// The default `word`, read as the value type `Tag` reads it, as the
+// grammar is compiled.
+template <class Tag>
+consteval value_of<Tag> read_default(std::string_view word) {
+  value_of<Tag> value{};
+  if (!value_traits<Tag>::parse(word, value)) throw "a default its type does not read";  // NOLINT
   return value;
 }
 
-// Whether the member of argument `I` of `Def`, of type T, a value that is
-// always there, takes a default its type reads as the grammar is compiled
-// (a number, an enumeration, a duration): then a conversion copies it
-// rather than reading the word.
-template <const auto& Def, std::size_t I, class T>
+// Whether the member of argument `I` of `Def`, of type T read as `Tag`, a
+// value that is always there, takes a default its type reads as the
+// grammar is compiled (a number, an enumeration, a duration): then a
+// conversion copies it rather than reading the word.
+template <const auto& Def, std::size_t I, class T, class Tag>
 concept default_at_compile_time =
     !std::is_same_v<T, bool> && !is_optional<T>::value && !is_choice<T>::value &&
-    std::is_trivially_copyable_v<T> && requires {
-  typename std::bool_constant<(read_default<T>(Def.arguments[I].default_value), true)>;
+    std::is_same_v<value_of<Tag>, T> && std::is_trivially_copyable_v<T> && requires {
+  typename std::bool_constant<(read_default<Tag>(Def.arguments[I].default_value), true)>;
 };
 
-template <const auto& Def, std::size_t I, class T>
-inline constexpr T default_of = read_default<T>(Def.arguments[I].default_value);
+template <const auto& Def, std::size_t I, class Tag>
+inline constexpr value_of<Tag> default_of = read_default<Tag>(Def.arguments[I].default_value);
 
 // Makes the target at `into` hold alternative `I` of the records of `List`
 // (ending with `External` when `WithExternal`; in a `std::optional` when
@@ -557,13 +558,14 @@ ConversionStop fill_record(record_of<Def>& record, const Source& source) {
     if constexpr (is_bound<Item>) {
       constexpr std::size_t index = position<Def, k>;
       using Member = typename Item::member_type;
-      if constexpr (detail::default_at_compile_time<Def, index, Member>) {
-        stop = field_shape<Member>::fill(record.*(declared.member), source, index,
-                                         Def.arguments[index].id,
-                                         &detail::default_of<Def, index, Member>);
+      using Tag = typename Item::tag_type;
+      if constexpr (detail::default_at_compile_time<Def, index, Member, Tag>) {
+        stop = field_shape<Member>::template fill<Tag>(record.*(declared.member), source, index,
+                                                       Def.arguments[index].id,
+                                                       &detail::default_of<Def, index, Tag>);
       } else {
-        stop = field_shape<Member>::fill(record.*(declared.member), source, index,
-                                         Def.arguments[index].id);
+        stop = field_shape<Member>::template fill<Tag>(record.*(declared.member), source, index,
+                                                       Def.arguments[index].id);
       }
     } else if constexpr (is_choice_item<Item>) {
       stop = fill_choice<*declared.list>(record.*(declared.member), source);
