@@ -116,8 +116,14 @@ set(QUORL_INSTALLED_HEADERS
     cmdline/read/parser.hpp
     cmdline/read/regular_file.hpp
     cmdline/read/response_file.hpp
+    cmdline/record/checks.hpp
+    cmdline/record/conversion.hpp
+    cmdline/record/diagnostic.hpp
     cmdline/record/external.hpp
     cmdline/record/record.hpp
+    cmdline/record/shapes.hpp
+    cmdline/record/to_argv.hpp
+    cmdline/record/walk.hpp
     cmdline/fail/error.hpp
     cmdline/output/doc.hpp
     cmdline/output/help.hpp
