@@ -109,6 +109,7 @@ set(QUORL_INSTALLED_HEADERS
     quorl/records.hpp
     cmdline/define/declare.hpp
     cmdline/define/definition.hpp
+    cmdline/define/index.hpp
     cmdline/define/validate.hpp
     cmdline/define/values.hpp
     cmdline/read/configuration.hpp
