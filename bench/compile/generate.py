@@ -104,8 +104,17 @@ def cli11(shape, count):
   c->add_option("--tag", r.tag, "A tag");
   return c;
 }}""")
-    names = ", ".join(f"C{i}" for i in range(count))
-    out.append(f"using Command = std::variant<{names}>;")
+    if shape == "flat":
+        names = ", ".join(f"C{i}" for i in range(count))
+        out.append(f"using Command = std::variant<{names}>;")
+    else:
+        groups = (count + GROUP - 1) // GROUP
+        for g in range(groups):
+            members = range(g * GROUP, min(count, (g + 1) * GROUP))
+            names = ", ".join(f"C{i}" for i in members)
+            out.append(f"struct G{g} {{ std::variant<{names}> command; }};")
+        names = ", ".join(f"G{g}" for g in range(groups))
+        out.append(f"using Command = std::variant<{names}>;")
     out.append("""
 int main(int argc, char** argv) {
   CLI::App app{"A generated tool", "tool"};
@@ -125,7 +134,11 @@ int main(int argc, char** argv) {
     out.append("  CLI11_PARSE(app, argc, argv);")
     out.append("  Command command;")
     for i in range(count):
-        out.append(f"  if (s{i}->parsed()) command.emplace<{i}>(r{i});")
+        if shape == "flat":
+            out.append(f"  if (s{i}->parsed()) command.emplace<{i}>(r{i});")
+        else:
+            out.append(f"  if (s{i}->parsed()) command.emplace<{i // GROUP}>().command"
+                       f".emplace<{i % GROUP}>(r{i});")
     out.append("  std::printf(\"%zu\\n\", command.index());")
     out.append("  return 0;\n}")
     return "\n".join(out) + "\n"
