@@ -130,6 +130,14 @@ set(QUORL_INSTALLED_HEADERS
     cmdline/output/help.hpp
     cmdline/output/text.hpp
     cmdline/complete/complete.hpp
+    cmdline/rules/conflicts.hpp
+    cmdline/rules/default_if.hpp
+    cmdline/rules/groups.hpp
+    cmdline/rules/required_if.hpp
+    cmdline/rules/required_unless.hpp
+    cmdline/rules/requires.hpp
+    cmdline/rules/rules.hpp
+    cmdline/rules/view.hpp
     docs/completion.hpp
     docs/json.hpp
     docs/markdown.hpp

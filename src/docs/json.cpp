@@ -11,6 +11,7 @@
 
 #include "cmdline/output/doc.hpp"
 #include "cmdline/read/parser.hpp"
+#include "cmdline/rules/rules.hpp"
 
 namespace docs {
 
@@ -271,11 +272,8 @@ Json type_json(const Arg& arg) {
 // order of the command's arguments.
 Json conflicts_json(const Command& command, const Arg& arg) {
   Json out = Json::array();
-  for (const Arg& other : command.args) {
-    if (&other == &arg) continue;
-    const bool declared = std::ranges::find(arg.conflicts, other.id) != arg.conflicts.end() ||
-                          std::ranges::find(other.conflicts, arg.id) != other.conflicts.end();
-    if (declared) out.push_back(std::string(other.id));
+  for (const Arg* other : cmdline::detail::rules::Conflicts::partners(command.args, arg)) {
+    out.push_back(std::string(other->id));
   }
   return out;
 }
@@ -304,15 +302,10 @@ Json argument_json(const Command& command, const Arg& arg) {
   if (!arg.negation.empty()) out["negation"] = std::string(arg.negation);
   if (!arg.env.empty()) out["env"] = std::string(arg.env);
   if (!arg.deprecated.empty()) out["deprecated_spelling"] = std::string(arg.deprecated);
-  if (!arg.required_unless.empty()) out["required_unless"] = std::string(arg.required_unless);
-  if (!arg.requires_arg.empty()) out["requires"] = std::string(arg.requires_arg);
-  if (!arg.required_if_arg.empty()) {
-    out["required_if"] = {{"id", std::string(arg.required_if_arg)},
-                          {"value", std::string(arg.required_if_value)}};
-  }
-  if (!arg.default_if_arg.empty()) {
-    out["default_if"] = {{"id", std::string(arg.default_if_arg)},
-                         {"value", std::string(arg.default_if_value)}};
+  for (const cmdline::detail::rules::Described& rule : cmdline::detail::rules::described(arg)) {
+    out[std::string(rule.key)] =
+        rule.value ? Json{{"id", std::string(rule.id)}, {"value", std::string(*rule.value)}}
+                   : Json(std::string(rule.id));
   }
   if (arg.delimiter != '\0') out["value_delimiter"] = std::string(1, arg.delimiter);
   if (arg.hyphen_values) out["hyphen_values"] = true;

@@ -11,6 +11,7 @@
 #include "cmdline/output/doc.hpp"
 #include "cmdline/output/text.hpp"
 #include "cmdline/read/matches.hpp"
+#include "cmdline/rules/rules.hpp"
 
 namespace cmdline {
 
@@ -101,8 +102,8 @@ class Candidates {
     }
     for (std::size_t i = stand_.next_positional; i < command.args.size(); ++i) {
       if (command.args[i].is_positional()) {
-        // None when one it conflicts with was given.
-        if (!conflicts_with_given(command.args[i])) add_values(out, command.args[i], "", typed);
+        // None when one it may not be with was given.
+        if (!excluded(command.args[i])) add_values(out, command.args[i], "", typed);
         break;
       }
     }
@@ -157,8 +158,9 @@ class Candidates {
         const Arg& arg = *option.arg;
         // Once, unless it may be given again.
         if (given(arg) && !arg.repeatable && !arg.counted && arg.negation.empty()) return;
-        // Not with an argument it conflicts with, nor with another of its group.
-        if (conflicts_with_given(arg) || grouped_out(arg)) return;
+        // Not with an argument it may not be with: one it conflicts with,
+        // another of its group.
+        if (excluded(arg)) return;
       }
       for (const std::string& spelling : option.spellings) {
         const bool is_short = !spelling.starts_with("--");
@@ -171,34 +173,22 @@ class Candidates {
     for (const ArgumentDoc& option : doc.global_options) offer(option);
   }
 
-  // Whether an argument `arg` may not be given with was given, a positional
-  // one included, whichever side declares the conflict.
-  [[nodiscard]] bool conflicts_with_given(const Arg& arg) const {
+  // Whether an argument `arg` (of the command read, or a global one of the
+  // root) may not be given with holds a value from the command line, as
+  // the rules say: a value from the environment or the file gives way to
+  // one given.
+  [[nodiscard]] bool excluded(const Arg& arg) const {
     const Command& command = *stand_.command;
     const bool own =
         &arg >= command.args.data() && &arg < command.args.data() + command.args.size();
-    for (const Arg& other : own ? command.args : root_.args) {
-      if (&other == &arg) continue;
-      const bool declared = std::ranges::find(arg.conflicts, other.id) != arg.conflicts.end() ||
-                            std::ranges::find(other.conflicts, arg.id) != other.conflicts.end();
-      if (declared && given(other)) return true;
-    }
-    return false;
-  }
-
-  // Whether another argument of a group `arg` is in, one at a time, was given.
-  [[nodiscard]] bool grouped_out(const Arg& arg) const {
-    const Command& command = *stand_.command;
-    for (const ArgGroup& group : command.args.groups()) {
-      if (group.multiple || std::ranges::find(group.members, arg.id) == group.members.end()) {
-        continue;
-      }
-      for (const std::string_view member : group.members) {
-        const Arg* other = command.find_arg(member);
-        if (other != nullptr && other != &arg && given(*other)) return true;
-      }
-    }
-    return false;
+    const Command& owner = own ? command : root_;
+    const MatchView& level = own ? level_ : root_level_;
+    return detail::rules::excluded(
+        owner.args, static_cast<std::size_t>(&arg - owner.args.data()), [&](std::size_t j) {
+          using enum MatchSet::Source;
+          const MatchSet::Source source = level.source(j);
+          return source == given || source == implicit || source == counted;
+        });
   }
 
   // The candidates for a value of `arg`, its value number `position` when

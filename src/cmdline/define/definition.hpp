@@ -417,6 +417,7 @@ struct ArgGroup {
 
 // Sets of a command's arguments, one bit each, for the checks at the end of
 // a command: a quick look at them finds the commands with nothing to report.
+// Each rule sets the bits it needs (cmdline/rules/).
 struct ArgMasks {
   // The bit of the argument `id` among the first 64 of `args`, or none.
   static constexpr std::uint64_t bit_of(std::span<const Arg> args, std::string_view id) {
@@ -434,18 +435,15 @@ struct ArgMasks {
   // The declared conflicts, both bits of each, when there are few.
   static constexpr std::size_t quick_pairs = 4;
   std::array<std::uint64_t, quick_pairs> pairs{};
-  // The positions of each pair: the argument that declares the conflict,
-  // and the one it names (when both are among the first 64).
-  std::array<std::uint8_t, quick_pairs> declarer{};
-  std::array<std::uint8_t, quick_pairs> named{};
   std::size_t pair_count = 0;
   std::uint64_t conditional = 0;           // required unless another is given
   std::uint64_t rules = 0;                 // requires another, or required when another has a value
   std::uint64_t conditional_defaults = 0;  // defaults to another value when another is given
   std::uint64_t excuses = 0;  // the argument whose presence excuses the one conditional
   // The argument each rule of the first few arguments with rules names,
-  // by position: the reading finds it without a search by id.
-  enum class Rule : std::uint8_t { requires_arg, required_if, default_if };
+  // by position: the reading finds it without a search by id. The last
+  // ones are never linked so.
+  enum class Rule : std::uint8_t { requires_arg, required_if, default_if, required_unless };
   static constexpr std::size_t quick_links = 4;
   static constexpr std::uint8_t unlinked = 0xFF;
   struct Link {
@@ -485,7 +483,9 @@ struct ArgMasks {
   [[nodiscard]] constexpr int linked(std::size_t index, Rule rule) const {
     for (const Link& link : links) {
       if (link.arg == index) {
-        const std::uint8_t other = link.other[static_cast<std::size_t>(rule)];
+        const auto slot = static_cast<std::size_t>(rule);
+        if (slot >= link.other.size()) return -1;
+        const std::uint8_t other = link.other[slot];
         return other == unlinked ? -1 : other;
       }
     }
@@ -496,94 +496,8 @@ struct ArgMasks {
     return (conditional & ~given) != 0 && (excuses & given) == 0;
   }
 
-  static constexpr ArgMasks of(std::span<const Arg> args, std::span<const ArgGroup> groups = {}) {
-    ArgMasks masks;
-    masks.slow = args.size() > 64;
-    for (std::size_t i = 0; i < args.size() && i < 64; ++i) {
-      const Arg& arg = args[i];
-      const std::uint64_t bit = std::uint64_t{1} << i;
-      if (arg.required) masks.required |= bit;
-      if (arg.has_default || arg.kind == ArgKind::flag) masks.defaulted |= bit;
-      if (arg.kind == ArgKind::flag && !arg.counted && arg.default_value == "true") {
-        masks.on |= bit;
-      }
-      if (!arg.conflicts[0].empty()) masks.conflicting |= bit;
-      for (std::size_t c = 0; c < max_conflicts && !arg.conflicts[c].empty(); ++c) {
-        const std::uint64_t partner = bit_of(args, arg.conflicts[c]);
-        masks.partners |= partner;
-        if (masks.pair_count < quick_pairs) {
-          masks.pairs[masks.pair_count] = bit | partner;
-          masks.declarer[masks.pair_count] = static_cast<std::uint8_t>(i);
-          masks.named[masks.pair_count] =
-              static_cast<std::uint8_t>(partner == 0 ? 0 : std::countr_zero(partner));
-          if (partner == 0) masks.slow = true;
-        }
-        ++masks.pair_count;
-      }
-      if (!arg.required_unless.empty()) {
-        // With more than one, `excuses` is empty and the check takes the long way.
-        masks.excuses = masks.conditional == 0 ? bit_of(args, arg.required_unless) : 0;
-        masks.conditional |= bit;
-      }
-      if (!arg.env.empty()) masks.environment |= bit;
-      if (!arg.requires_arg.empty() || !arg.required_if_arg.empty()) masks.rules |= bit;
-      if (!arg.default_if_arg.empty()) masks.conditional_defaults |= bit;
-      if (!arg.requires_arg.empty()) masks.rule_triggers |= bit;
-      if (!arg.required_if_arg.empty()) {
-        const std::uint64_t other = bit_of(args, arg.required_if_arg);
-        const Arg* named =
-            other == 0 ? nullptr : &args[static_cast<std::size_t>(std::countr_zero(other))];
-        // Its default, or the default it takes when a third is given, may be
-        // the value: the rule holds whatever is given.
-        if (named == nullptr || named->default_value == arg.required_if_value ||
-            (!named->default_if_arg.empty() && named->default_if_value == arg.required_if_value) ||
-            (named->kind == ArgKind::flag && !named->counted)) {
-          masks.rules_always = true;
-        }
-        masks.rule_triggers |= other;
-      }
-      if (!arg.default_if_arg.empty()) {
-        const std::uint64_t other = bit_of(args, arg.default_if_arg);
-        if (other == 0) masks.slow = true;
-        masks.default_triggers |= other;
-      }
-      if ((masks.rules | masks.conditional_defaults) & bit) {
-        const auto link = static_cast<std::size_t>(
-            std::popcount((masks.rules | masks.conditional_defaults) & (bit - 1)));
-        if (link < quick_links) {
-          const auto position = [&](std::string_view id) {
-            const std::uint64_t other = id.empty() ? 0 : bit_of(args, id);
-            return other == 0 ? unlinked : static_cast<std::uint8_t>(std::countr_zero(other));
-          };
-          masks.links[link] = Link{static_cast<std::uint8_t>(i),
-                                   {position(arg.requires_arg), position(arg.required_if_arg),
-                                    position(arg.default_if_arg)}};
-        }
-      }
-    }
-    std::size_t required_groups = 0;
-    for (const ArgGroup& group : groups) {
-      std::uint64_t members = 0;
-      for (const std::string_view member : group.members) {
-        std::size_t i = 0;
-        while (i < args.size() && args[i].id != member) ++i;
-        if (i >= 64) {
-          masks.slow = true;
-        } else {
-          members |= std::uint64_t{1} << i;
-        }
-      }
-      masks.grouped |= members;
-      if (group.required) {
-        ++required_groups;
-        masks.group_needed = members;
-      }
-    }
-    if (required_groups > 1) masks.slow = true;
-    masks.more = (masks.conditional | masks.environment | masks.grouped | masks.on | masks.rules |
-                  masks.conditional_defaults) != 0;
-    return masks;
-  }
+  // Made from the rules: see cmdline/rules/rules.hpp.
+  static constexpr ArgMasks of(std::span<const Arg> args, std::span<const ArgGroup> groups = {});
 };
 
 // A command's arguments: a view of the definitions, and when declared with
@@ -922,3 +836,6 @@ constexpr auto subcommands_of(const std::array<Command, N>& commands) {
 }
 
 }  // namespace cmdline
+
+// The masks, made from the rules, which need the definitions above.
+#include "../rules/rules.hpp"  // IWYU pragma: export

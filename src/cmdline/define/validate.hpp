@@ -258,52 +258,13 @@ constexpr bool check_arg(const Command& command, const CommandPath& path, std::s
       return mistake("the value it takes given bare does not parse as its type");
     }
   }
-  if (!arg.required_unless.empty()) {
-    if (seen.find(args, arg.required_unless) == nullptr || arg.required ||
-        arg.required_unless == arg.id) {
-      return mistake("it is required unless an argument the command defines, not itself, is given");
-    }
-  }
   const auto find = [&](std::string_view id) { return seen.find(args, id); };
-  const auto accepts = [](const Arg& target, std::string_view value) {
-    bool listed = target.possible_values.empty();
-    for (const std::string_view& possible : target.possible_values) {
-      listed = listed || possible == value;
-    }
-    return listed && (target.kind == ArgKind::flag ? value == "true" || value == "false"
-                                                   : target.type->check(value) == ValueCheck::ok);
+  const auto rule_mistake = [&](const rules::Mistake& found) {
+    start() << found.text << found.named << found.rest;
+    return false;
   };
-  if (!arg.requires_arg.empty()) {
-    if (find(arg.requires_arg) == nullptr || arg.requires_arg == arg.id) {
-      return mistake("it requires an argument the command defines, not itself");
-    }
-  }
-  if (!arg.required_if_arg.empty()) {
-    const Arg* other = find(arg.required_if_arg);
-    if (other == nullptr || other == &arg) {
-      return mistake(
-          "it is required when an argument the command defines, not itself, has a value");
-    }
-    if (arg.required || arg.has_default) {
-      return mistake(
-          "an argument required when another has a value is not required otherwise, "
-          "and has no default");
-    }
-    if (!accepts(*other, arg.required_if_value)) {
-      return mistake("the value it is required at is not one the other argument takes");
-    }
-  }
-  if (!arg.default_if_arg.empty()) {
-    const Arg* other = find(arg.default_if_arg);
-    if (other == nullptr || other == &arg) {
-      return mistake("its default depends on an argument the command defines, not itself");
-    }
-    if (!arg.has_default || is_flag) {
-      return mistake("only an argument with a default has another when one is given");
-    }
-    if (!accepts(arg, arg.default_if_value)) {
-      return mistake("the default it takes when another is given does not parse as its type");
-    }
+  if (const rules::Mistake found = rules::check_references(arg, find); !found.ok()) {
+    return rule_mistake(found);
   }
   if (arg.delimiter != '\0') {
     if (arg.kind != ArgKind::option || !arg.repeatable || arg.value_count() > 1 ||
@@ -421,13 +382,8 @@ constexpr bool check_arg(const Command& command, const CommandPath& path, std::s
     }
     if (twice != nowhere) return mistake("a possible value is listed twice");
   }
-  for (const std::string_view& other : arg.conflicts) {
-    if (other.empty()) continue;
-    if (other == arg.id) return mistake("it conflicts with itself");
-    if (find(other) == nullptr) {
-      start() << "it conflicts with '" << other << "', which the command does not define";
-      return false;
-    }
+  if (const rules::Mistake found = rules::Conflicts::check(arg, find); !found.ok()) {
+    return rule_mistake(found);
   }
   return true;
 }
@@ -451,14 +407,9 @@ constexpr bool check_command(const Command& command, CommandPath path, Conventio
   for (std::size_t i = 0; i < command.args.size(); ++i) {
     if (!check_arg(command, path, i, conventions, seen, out)) return false;
   }
-  for (const ArgGroup& group : command.args.groups()) {
-    if (group.members.size() < 2) return command_mistake("a group has fewer than two members");
-    for (const std::string_view member : group.members) {
-      const Arg* named = seen.find(command.args, member);
-      if (named == nullptr || named->is_positional()) {
-        return command_mistake("a group names an id that is no option or flag of it");
-      }
-    }
+  const auto find = [&](std::string_view id) { return seen.find(command.args, id); };
+  if (const rules::Mistake found = rules::Groups::check(command.args, find); !found.ok()) {
+    return command_mistake(found.text);
   }
   if (!command.default_subcommand.empty()) {
     bool found = false;

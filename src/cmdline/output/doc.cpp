@@ -5,6 +5,7 @@
 
 #include "cmdline/define/values.hpp"
 #include "cmdline/output/text.hpp"
+#include "cmdline/rules/rules.hpp"
 
 namespace cmdline {
 
@@ -225,28 +226,17 @@ ArgumentDoc describe_argument(const Command& command, const Arg& arg) {
     doc.facts += text;
   };
   if (arg.has_default && !arg.default_in_help && arg.kind != ArgKind::flag) {
-    std::string text = "[default: " + std::string(arg.default_value);
-    if (!arg.default_if_arg.empty()) {
-      text += "; " + std::string(arg.default_if_value) + " with " + named(arg.default_if_arg);
-    }
-    fact(text + "]");
+    fact("[default: " + std::string(arg.default_value) +
+         detail::rules::DefaultIf::fact(arg, named) + "]");
   }
   if (arg.type->range_in_help && arg.kind != ArgKind::flag) {
     fact("[range: " + std::string(arg.type->range) + "]");
   }
   if (!arg.possible_values.empty()) fact("[possible values: " + possible_values_text(arg) + "]");
-  if (!arg.required_if_arg.empty()) {
-    fact("[required when " + named(arg.required_if_arg) + " is " +
-         std::string(arg.required_if_value) + "]");
-  }
-  if (!arg.requires_arg.empty()) fact("[requires " + named(arg.requires_arg) + "]");
+  for (const std::string& text : detail::rules::facts(arg, named)) fact(text);
   // The relation holds both ways, whichever side declares it.
-  for (const Arg& other : command.args) {
-    if (&other == &arg || other.hidden) continue;
-    if (std::ranges::find(arg.conflicts, other.id) != arg.conflicts.end() ||
-        std::ranges::find(other.conflicts, arg.id) != other.conflicts.end()) {
-      doc.conflicts.push_back(fact_name(other));
-    }
+  for (const Arg* other : detail::rules::Conflicts::partners(command.args, arg)) {
+    if (!other->hidden) doc.conflicts.push_back(fact_name(*other));
   }
   if (!doc.conflicts.empty()) {
     std::string text = "[conflicts with: ";

@@ -16,6 +16,7 @@
 #include "cmdline/output/doc.hpp"
 #include "cmdline/output/help.hpp"
 #include "cmdline/output/text.hpp"
+#include "cmdline/rules/rules.hpp"
 
 // NOLINTBEGIN(cppcoreguidelines-macro-usage): toml++'s configuration
 #define TOML_EXCEPTIONS 0
@@ -370,7 +371,7 @@ class FileReader {
         if (found_[i].command != found_[j].command || !sets_something(found_[i])) continue;
         const Arg& a = *found_[i].arg;
         const Arg& b = *found_[j].arg;
-        if (!cannot_be_together(*found_[j].command, a, b)) continue;
+        if (!detail::rules::excludes(found_[j].command->args, a, b)) continue;
         const auto where = [](const Found& one) {
           return text::concat(
               {in_quotes(one.setting.key()), position_text(one.setting.line, one.setting.column)});
@@ -386,17 +387,6 @@ class FileReader {
         return;
       }
     }
-  }
-
-  static bool cannot_be_together(const Command& command, const Arg& a, const Arg& b) {
-    const auto names = [](const Arg& arg, std::string_view other) {
-      return std::ranges::find(arg.conflicts, other) != arg.conflicts.end();
-    };
-    if (names(a, b.id) || names(b, a.id)) return true;
-    return std::ranges::any_of(command.args.groups(), [&](const ArgGroup& group) {
-      return !group.multiple && std::ranges::find(group.members, a.id) != group.members.end() &&
-             std::ranges::find(group.members, b.id) != group.members.end();
-    });
   }
 
   const Command& root_;

@@ -10,6 +10,7 @@
 #include "cmdline/detail/reading.hpp"
 #include "cmdline/output/text.hpp"
 #include "cmdline/read/configuration.hpp"
+#include "cmdline/rules/rules.hpp"
 
 // Failures are rare: their code is kept out of the way of the reading,
 // and the few steps of reading a word are inlined into the loop.
@@ -70,18 +71,6 @@ struct Frame {
 };
 
 using detail::in_quotes;
-
-// "the argument 'A' cannot be used with 'B'".
-std::string conflict_message(const Arg& a, const Arg& b) {
-  std::string out;
-  out.reserve(64);
-  out += "the argument '";
-  detail::append_argument_label(out, a);
-  out += "' cannot be used with '";
-  detail::append_argument_label(out, b);
-  out += '\'';
-  return out;
-}
 
 // Whether `word` passes as a value of `arg`, as it would joined to the
 // option by '=' or after `--`: each piece between its delimiters passes its
@@ -297,16 +286,10 @@ class Reader {
   // configuration file's.
   [[nodiscard]] const Configuration::Setting* setting_of(const Frame& frame,
                                                          std::size_t index) const;
-  // Whether argument `index` cannot be given with one given: a declared
-  // conflict, either way, or a group of which one may be given.
-  [[nodiscard]] bool excluded_by_given(const Frame& frame, std::size_t index) const;
-  // Whether argument `index` has a value from the configuration file that
-  // would count as given on the command line: a flag set true, a count
-  // above 0, any other value.
-  [[nodiscard]] bool set_in_file(const Frame& frame, std::size_t index) const;
-  // The argument groups of the frame's command: one gives its failure and
-  // true when a group's rule is broken.
-  bool group_broken(const Frame& frame);
+  // Whether argument `index` may not hold a value with one that holds one
+  // from the command line (or, `or_environment`, from the environment too):
+  // a value from a later source gives way to one from an earlier.
+  [[nodiscard]] bool gives_way(const Frame& frame, std::size_t index, bool or_environment) const;
 
   // ---- failures, and help and version asked for ----
   // Each records what it builds and gives false, so that `return fail_...`
@@ -353,30 +336,62 @@ class Reader {
   CMDLINE_COLD bool show_help(const Frame& frame, ErrorKind kind, HelpDetail detail);
   CMDLINE_COLD bool show_version(const Frame& frame);
   CMDLINE_COLD bool help_subcommand(const Frame& frame);
-  // Each makes its failure and gives true when it finds one.
+  // Each makes its failure and gives true when it finds one: what was
+  // given wrongly (a conflict, a group broken), a conflict alone, what is
+  // lacking.
+  bool given_wrongly(const Frame& frame);
   bool conflict(const Frame& frame);
   bool missing(const Frame& frame);
+  // The rules' view of the frame's command: what each argument holds, and
+  // from where.
+  class Looking {
+   public:
+    Looking(const Reader& reader, const Frame& frame) : reader_(reader), frame_(frame) {}
+    [[nodiscard]] const ArgList& args() const { return frame_.command->args; }
+    [[nodiscard]] detail::rules::Origin origin(std::size_t index) const {
+      using enum MatchSet::Source;
+      switch (reader_.matches_.value(frame_.level, index).source) {
+        case given:
+        case negated:
+        case implicit:
+        case counted:
+          return detail::rules::Origin::command_line;
+        case environment:
+          return detail::rules::Origin::environment;
+        case file:
+        case file_on:
+          return detail::rules::Origin::file;
+        default:
+          return detail::rules::Origin::none;
+      }
+    }
+    [[nodiscard]] bool holds(std::size_t index) const { return reader_.holds(frame_, index); }
+    [[nodiscard]] std::optional<std::string_view> word(std::size_t index) const {
+      return reader_.effective_word(frame_, index);
+    }
+    [[nodiscard]] int other(std::size_t index, ArgMasks::Rule link, std::string_view id) const {
+      const int linked = args().masks().linked(index, link);
+      return linked >= 0 ? linked : detail::rules::position_of(args(), id);
+    }
+
+   private:
+    const Reader& reader_;
+    const Frame& frame_;
+  };
   // Whether argument `index` holds a value that is no default: given, or
-  // from the environment or the configuration file; a flag, true.
+  // from the environment or the configuration file; a flag, true (a count
+  // above 0).
   [[nodiscard]] bool holds(const Frame& frame, std::size_t index) const;
-  // The word argument `index` has, or takes by default; nothing when none.
+  // The word argument `index` has, or takes by default ("true" or "false"
+  // of a flag), before the defaults are in place or after; nothing when none.
   [[nodiscard]] std::optional<std::string_view> effective_word(const Frame& frame,
                                                                std::size_t index) const;
   // The source of the default argument `index` takes when not given: its
   // conditional default when the argument that names is held.
   [[nodiscard]] MatchSet::Source default_source(const Frame& frame, std::size_t index) const;
-  // The argument that a rule of argument `index` names.
-  [[nodiscard]] const Arg* other_of(const Frame& frame, std::size_t index,
-                                    ArgMasks::Rule rule) const;
   // Whether an argument's requirement of another, or a requirement when
-  // another has a value, is not met: of any argument, of argument `index`;
-  // read once the defaults are in place.
+  // another has a value, is not met; read once the defaults are in place.
   [[nodiscard]] bool rules_broken(const Frame& frame) const;
-  [[nodiscard]] CMDLINE_HOT bool rule_broken(const Frame& frame, std::size_t index) const;
-  // The word argument `index` has, its default in place: what
-  // `effective_word` gives.
-  [[nodiscard]] std::optional<std::string_view> held_word(const Frame& frame,
-                                                          std::size_t index) const;
   // Whether argument `index` was given on the command line.
   [[nodiscard]] bool given(const Frame& frame, std::size_t index) const {
     using enum MatchSet::Source;
@@ -629,7 +644,12 @@ bool Reader<completing>::finish_more(const Frame& frame) {
       }
     }
   }
-  if (masks.may_conflict(given) && conflict(frame)) return false;
+  // A conflict, or two of a group, among the values now held.
+  const std::uint64_t held = ~unset;
+  const std::uint64_t held_grouped = held & masks.grouped;
+  if (masks.may_conflict(held) || (held_grouped & (held_grouped - 1)) != 0) {
+    return fail_checks(frame);
+  }
   // Defaults; a flag not given reads as false, or true when on by default.
   const std::uint64_t defaults = (masks.defaulted | masks.on | masks.conditional_defaults) & unset;
   for (std::uint64_t rest = masks.defaulted & unset; rest != 0; rest &= rest - 1) {
@@ -641,7 +661,6 @@ bool Reader<completing>::finish_more(const Frame& frame) {
         MatchSet::Source::on;
   }
   // Another default, only where an argument it depends on holds a value.
-  const std::uint64_t held = ~unset;
   if ((held & masks.default_triggers) != 0) {
     for (std::uint64_t rest = masks.conditional_defaults & unset; rest != 0; rest &= rest - 1) {
       const auto index = static_cast<std::size_t>(std::countr_zero(rest));
@@ -686,7 +705,7 @@ bool Reader<completing>::from_environment(const Frame& frame, std::size_t index)
     return true;
   }
   const std::string_view text = environment_->find(arg.env);
-  if (text.empty()) return true;
+  if (text.empty() || gives_way(frame, index, false)) return true;
   const ValueCheck check = check_word(*arg.type, text);
   if (check != ValueCheck::ok &&
       (arg.possible_values.empty() || check == ValueCheck::invalid_text)) {
@@ -706,7 +725,7 @@ bool Reader<completing>::from_configuration(const Frame& frame, std::size_t inde
   MatchSet::Value& value = matches_.value(frame.level, index);
   if (value.source != MatchSet::Source::absent || arg.is_positional()) return true;
   const Configuration::Setting* setting = file_setting(frame, arg);
-  if (setting == nullptr || setting->words.empty() || excluded_by_given(frame, index)) return true;
+  if (setting == nullptr || setting->words.empty() || gives_way(frame, index, true)) return true;
   const std::size_t count = setting->words.size();
   if (arg.is_list()
           ? count % arg.value_count() != 0 || (!arg.repeatable && count > arg.value_count())
@@ -765,68 +784,13 @@ const Configuration::Setting* Reader<completing>::setting_of(const Frame& frame,
 }
 
 template <bool completing>
-bool Reader<completing>::excluded_by_given(const Frame& frame, std::size_t index) const {
-  const auto& args = frame.command->args;
-  const Arg& arg = args[index];
-  for (std::size_t other = 0; other < args.size(); ++other) {
-    if (other == index || !given(frame, other)) continue;
-    const auto names = [](const Arg& one, std::string_view id) {
-      return std::ranges::find(one.conflicts, id) != one.conflicts.end();
-    };
-    if (names(arg, args[other].id) || names(args[other], arg.id)) return true;
-    for (const ArgGroup& group : args.groups()) {
-      if (!group.multiple && std::ranges::find(group.members, arg.id) != group.members.end() &&
-          std::ranges::find(group.members, args[other].id) != group.members.end()) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
-template <bool completing>
-bool Reader<completing>::set_in_file(const Frame& frame, std::size_t index) const {
-  const MatchSet::Source source = matches_.value(frame.level, index).source;
-  return source == MatchSet::Source::file_on ||
-         (source == MatchSet::Source::file && frame.command->args[index].kind != ArgKind::flag);
-}
-
-template <bool completing>
-bool Reader<completing>::group_broken(const Frame& frame) {
-  const auto& args = frame.command->args;
-  for (const ArgGroup& group : frame.command->args.groups()) {
-    const Arg* first = nullptr;
-    for (const std::string_view member : group.members) {
-      const Arg* arg = frame.command->find_arg(member);
-      if (arg == nullptr || !given(frame, static_cast<std::size_t>(arg - args.data()))) continue;
-      if (first != nullptr && !group.multiple) {
-        error(frame, ErrorKind::ConflictingArguments, conflict_message(*first, *arg), {},
-              first->id);
-        return true;
-      }
-      if (first == nullptr) first = arg;
-    }
-    // A value from the configuration file stands for one given here.
-    const auto from_file = [&](std::string_view member) {
-      const Arg* arg = frame.command->find_arg(member);
-      return configuration_ != nullptr && arg != nullptr &&
-             set_in_file(frame, static_cast<std::size_t>(arg - args.data()));
-    };
-    if (first == nullptr && group.required && !std::ranges::any_of(group.members, from_file)) {
-      std::string labels;
-      for (const std::string_view member : group.members) {
-        if (const Arg* arg = frame.command->find_arg(member)) {
-          labels += labels.empty() ? "" : "|";
-          labels += argument_label(*arg);
-        }
-      }
-      error(frame, ErrorKind::RequiredArgumentMissing,
-            text::concat({"the following required arguments were not provided:\n  <", labels, ">"}),
-            {}, group.members.empty() ? std::string_view{} : group.members.front());
-      return true;
-    }
-  }
-  return false;
+bool Reader<completing>::gives_way(const Frame& frame, std::size_t index,
+                                   bool or_environment) const {
+  return detail::rules::excluded(frame.command->args, index, [&](std::size_t other) {
+    const MatchSet::Source source = matches_.value(frame.level, other).source;
+    return (given(frame, other) || (or_environment && source == MatchSet::Source::environment)) &&
+           holds(frame, other);
+  });
 }
 
 template <bool completing>
@@ -1480,69 +1444,49 @@ bool Reader<completing>::help_subcommand(const Frame& frame) {
 }
 
 template <bool completing>
-bool Reader<completing>::conflict(const Frame& frame) {
-  const auto& args = frame.command->args;
-  const ArgMasks& masks = args.masks();
-  const auto report = [&](std::size_t i, std::size_t j) {
-    error(frame, ErrorKind::ConflictingArguments, conflict_message(args[i], args[j]), {},
-          args[i].id);
-    return true;
-  };
-  // A few declared conflicts among the first 64: by their bits, in the
-  // order they are declared.
-  if (!masks.slow && masks.pair_count <= ArgMasks::quick_pairs) {
-    for (std::size_t p = 0; p < masks.pair_count; ++p) {
-      if ((frame.given & masks.pairs[p]) == masks.pairs[p]) {
-        return report(masks.declarer[p], masks.named[p]);
-      }
-    }
-    return false;
-  }
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i].conflicts[0].empty() || !given(frame, i)) continue;
-    for (const std::string_view other : args[i].conflicts) {
-      if (other.empty()) break;
-      for (std::size_t j = 0; j < args.size(); ++j) {
-        if (args[j].id == other && given(frame, j)) return report(i, j);
-      }
-    }
-  }
-  return false;
+bool Reader<completing>::given_wrongly(const Frame& frame) {
+  auto breach = detail::rules::given_wrongly(Looking(*this, frame));
+  if (!breach) return false;
+  error(frame, breach->kind, std::move(breach->message), {}, breach->arg);
+  return true;
 }
 
 template <bool completing>
-const Arg* Reader<completing>::other_of(const Frame& frame, std::size_t index,
-                                        ArgMasks::Rule rule) const {
-  const ArgList& args = frame.command->args;
-  const int linked = args.masks().linked(index, rule);
-  if (linked >= 0) return &args[static_cast<std::size_t>(linked)];
-  const Arg& arg = args[index];
-  using enum ArgMasks::Rule;
-  return frame.command->find_arg(rule == requires_arg  ? arg.requires_arg
-                                 : rule == required_if ? arg.required_if_arg
-                                                       : arg.default_if_arg);
+bool Reader<completing>::conflict(const Frame& frame) {
+  auto breach = detail::rules::Conflicts::breach(Looking(*this, frame));
+  if (!breach) return false;
+  error(frame, breach->kind, std::move(breach->message), {}, breach->arg);
+  return true;
 }
 
 template <bool completing>
 bool Reader<completing>::holds(const Frame& frame, std::size_t index) const {
   using enum MatchSet::Source;
   const MatchSet::Source source = matches_.value(frame.level, index).source;
-  if (source == absent || source == defaulted || source == on || source == conditional_default) {
-    return false;
+  switch (source) {
+    case given:
+    case implicit:
+    case counted:
+    case file_on:
+      return true;
+    case file:
+    case environment: {
+      // Of a flag, the file's `file_on` holds; the environment's, a count
+      // above 0, as the record reads it.
+      const Arg& arg = frame.command->args[index];
+      if (arg.kind != ArgKind::flag) return true;
+      return source == environment && arg.counted && matches_.word_at(frame.level, index) != "0";
+    }
+    default:
+      return false;
   }
-  const Arg& arg = frame.command->args[index];
-  return arg.kind != ArgKind::flag || arg.counted || (static_cast<unsigned>(source) & 1U) != 0;
 }
 
 template <bool completing>
 MatchSet::Source Reader<completing>::default_source(const Frame& frame, std::size_t index) const {
   const Arg& arg = frame.command->args[index];
-  if (!arg.default_if_arg.empty()) {
-    const Arg* other = other_of(frame, index, ArgMasks::Rule::default_if);
-    if (other != nullptr &&
-        holds(frame, static_cast<std::size_t>(other - frame.command->args.data()))) {
-      return MatchSet::Source::conditional_default;
-    }
+  if (detail::rules::DefaultIf::applies(Looking(*this, frame), index)) {
+    return MatchSet::Source::conditional_default;
   }
   return arg.kind == ArgKind::flag && !arg.counted && arg.default_value == "true"
              ? MatchSet::Source::on
@@ -1553,106 +1497,52 @@ template <bool completing>
 std::optional<std::string_view> Reader<completing>::effective_word(const Frame& frame,
                                                                    std::size_t index) const {
   const Arg& arg = frame.command->args[index];
-  const MatchSet::Value& value = matches_.value(frame.level, index);
-  if (value.source != MatchSet::Source::absent) {
-    return matches_.word_at(frame.level, index);
-  }
-  if (!arg.has_default && arg.kind != ArgKind::flag) return std::nullopt;
-  const MatchSet::Source source = default_source(frame, index);
-  if (source == MatchSet::Source::conditional_default) return arg.default_if_value;
-  if (arg.kind == ArgKind::flag && !arg.counted) {
-    return source == MatchSet::Source::on ? "true" : "false";
-  }
-  return arg.default_value;
-}
-
-template <bool completing>
-bool Reader<completing>::rules_broken(const Frame& frame) const {
-  // The arguments with rules: a list read here has 64 at most (a longer one
-  // is checked the long way, by `missing`).
-  for (std::uint64_t rest = frame.command->args.masks().rules; rest != 0; rest &= rest - 1) {
-    if (rule_broken(frame, static_cast<std::size_t>(std::countr_zero(rest)))) return true;
-  }
-  return false;
-}
-
-template <bool completing>
-CMDLINE_HOT bool Reader<completing>::rule_broken(const Frame& frame, std::size_t i) const {
-  // After the defaults: a value that is one stands for none given.
-  using enum MatchSet::Source;
-  const auto& args = frame.command->args;
-  const Arg& arg = args[i];
-  if (!arg.requires_arg.empty() && holds(frame, i)) {
-    const Arg* other = other_of(frame, i, ArgMasks::Rule::requires_arg);
-    if (other != nullptr &&
-        matches_.value(frame.level, static_cast<std::size_t>(other - args.data())).source ==
-            absent) {
-      return true;
-    }
-  }
-  if (!arg.required_if_arg.empty()) {
-    const MatchSet::Source own = matches_.value(frame.level, i).source;
-    if (own != absent && own != defaulted && own != on && own != conditional_default) return false;
-    const Arg* other = other_of(frame, i, ArgMasks::Rule::required_if);
-    if (other != nullptr &&
-        held_word(frame, static_cast<std::size_t>(other - args.data())) == arg.required_if_value) {
-      return true;
-    }
-  }
-  return false;
-}
-
-template <bool completing>
-std::optional<std::string_view> Reader<completing>::held_word(const Frame& frame,
-                                                              std::size_t index) const {
-  const Arg& arg = frame.command->args[index];
   const MatchSet::Source source = matches_.value(frame.level, index).source;
-  if (source == MatchSet::Source::absent) return std::nullopt;
-  if (arg.kind == ArgKind::flag && !arg.counted &&
-      (source == MatchSet::Source::defaulted || source == MatchSet::Source::on)) {
+  const bool plain_flag = arg.kind == ArgKind::flag && !arg.counted;
+  if (source == MatchSet::Source::absent) {
+    if (!arg.has_default && arg.kind != ArgKind::flag) return std::nullopt;
+    const MatchSet::Source taken = default_source(frame, index);
+    if (taken == MatchSet::Source::conditional_default) return arg.default_if_value;
+    if (plain_flag) return taken == MatchSet::Source::on ? "true" : "false";
+    return arg.default_value;
+  }
+  if (plain_flag && (source == MatchSet::Source::defaulted || source == MatchSet::Source::on)) {
     return source == MatchSet::Source::on ? "true" : "false";
   }
   return matches_.word_at(frame.level, index);
 }
 
 template <bool completing>
+bool Reader<completing>::rules_broken(const Frame& frame) const {
+  // The arguments with rules: a list read here has 64 at most (a longer one
+  // is checked the long way, by `missing`).
+  const Looking view(*this, frame);
+  for (std::uint64_t rest = frame.command->args.masks().rules; rest != 0; rest &= rest - 1) {
+    const auto i = static_cast<std::size_t>(std::countr_zero(rest));
+    if (detail::rules::Requires::broken(view, i) || detail::rules::RequiredIf::needed_by(view, i))
+      return true;
+  }
+  return false;
+}
+
+template <bool completing>
 bool Reader<completing>::missing(const Frame& frame) {
   const auto& args = frame.command->args;
+  const Looking view(*this, frame);
   std::string missing;
   std::string_view first_missing;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const Arg& arg = args[i];
-    // A value from the environment stands for one given.
-    const bool has_value = matches_.value(frame.level, i).source != MatchSet::Source::absent;
-    bool wanted = arg.required && !has_value;
-    if (!arg.required_unless.empty() && !has_value) {
-      // Excused by the other holding a value that is no default, from the
-      // words, the environment or the file, as every rule counts one.
-      const Arg* other = frame.command->find_arg(arg.required_unless);
-      wanted = other == nullptr || !holds(frame, static_cast<std::size_t>(other - args.data()));
-    }
-    // The argument whose value requires it, if another's does.
-    std::optional<std::size_t> by;
-    if (!arg.required_if_arg.empty() && !has_value && !wanted) {
-      if (const Arg* other = other_of(frame, i, ArgMasks::Rule::required_if)) {
-        const auto at = static_cast<std::size_t>(other - args.data());
-        wanted = effective_word(frame, at) == arg.required_if_value;
-        if (wanted) by = at;
-      }
-    }
-    // Needed by another argument that holds a value.
-    if (!wanted && !has_value && !effective_word(frame, i)) {
-      for (std::size_t j = 0; j < args.size() && !wanted; ++j) {
-        wanted = args[j].requires_arg == arg.id && holds(frame, j);
-        if (wanted) by = j;
-      }
-    }
-    if (wanted) {
+    // A value from the environment or the file stands for one given.
+    detail::rules::Need need{.wanted =
+                                 arg.required && view.origin(i) == detail::rules::Origin::none};
+    if (!need.wanted) need = detail::rules::need(view, i);
+    if (need.wanted) {
       if (first_missing.empty()) first_missing = arg.id;
       missing += "\n  ";
       missing += argument_label(arg);
       // Set off by the file: which setting, as its other failures place one.
-      if (const Configuration::Setting* setting = by ? setting_of(frame, *by) : nullptr) {
+      if (const Configuration::Setting* setting = need.by ? setting_of(frame, *need.by) : nullptr) {
         missing += ", required by ";
         missing += configuration_->place(*setting);
       }
@@ -1690,7 +1580,7 @@ bool Reader<completing>::fail_checks(const Frame& frame) {
     }
   }
   // What was given wrongly first, then what is lacking.
-  if (conflict(frame) || group_broken(frame)) return false;
+  if (given_wrongly(frame)) return false;
   if (command.subcommand_required && !matches_.has_chosen(frame.level)) {
     return fail(
         frame, ErrorKind::CommandMissing,

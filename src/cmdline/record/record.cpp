@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cmdline/output/text.hpp"
+#include "cmdline/rules/rules.hpp"
 
 namespace cmdline {
 
@@ -100,6 +101,7 @@ void ArgvLevel::add_flag(const Arg& arg, bool value) {
   if (!value) {
     if (arg.negation.empty()) return refuse(arg, ErrorKind::BadValue, "is false but on by default");
     named_.emplace_back(arg.negation);
+    negated_.push_back(arg.id);
   } else {
     named_.emplace_back(arg.long_name.empty() ? std::string{'-', arg.short_name}
                                               : std::string(arg.long_name));
@@ -158,46 +160,56 @@ bool ArgvLevel::is_given(std::string_view id) const {
   return std::ranges::find(given_, id) != given_.end();
 }
 
+std::vector<detail::rules::Held> ArgvLevel::held(std::vector<std::string>& counts) const {
+  const ArgList& args = command_.args;
+  std::vector<detail::rules::Held> out(args.size());
+  counts.reserve(args.size());
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const Arg& arg = args[i];
+    detail::rules::Held& one = out[i];
+    const bool negated = std::ranges::find(negated_, arg.id) != negated_.end();
+    if (is_given(arg.id)) one.origin = detail::rules::Origin::command_line;
+    one.holds = one.origin == detail::rules::Origin::command_line && !negated;
+    const auto written =
+        std::ranges::find(written_, arg.id, &std::pair<std::string_view, std::string>::first);
+    if (written != written_.end()) {
+      one.word = written->second;
+    } else if (arg.counted) {
+      one.word = counts.emplace_back(std::to_string(std::ranges::count(given_, arg.id)));
+    } else if (arg.kind == ArgKind::flag) {
+      // Written only where it differs from its default.
+      const bool on = arg.default_value == "true";
+      one.word = one.holds || (on && !negated) ? "true" : "false";
+    }
+  }
+  return out;
+}
+
 void ArgvLevel::check_rules() {
-  for (const std::string_view id : given_) {
-    const Arg& arg = *command_.find_arg(id);
-    for (const std::string_view other : arg.conflicts) {
-      if (!other.empty() && is_given(other)) {
-        return refuse(arg, ErrorKind::ConflictingArguments,
-                      text::concat({"is set together with '", other, "'"}));
-      }
+  std::vector<std::string> counts;
+  std::vector<detail::rules::Held> held = this->held(counts);
+  const ArgList& args = command_.args;
+  // An option at the default it takes anyway gives way to one set that it
+  // may not be with: the parse fills it in again, left out.
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const Arg& arg = args[i];
+    if (!held[i].holds || arg.kind != ArgKind::option || !arg.has_default || arg.is_list()) {
+      continue;
     }
+    const detail::rules::Snapshot view(args, held);
+    const std::string_view resting =
+        detail::rules::DefaultIf::applies(view, i) ? arg.default_if_value : arg.default_value;
+    if (held[i].word != resting) continue;
+    if (!detail::rules::excluded(args, i, [&](std::size_t j) { return held[j].holds; })) continue;
+    const std::string spelled = arg.long_name.empty()
+                                    ? text::concat({"-", {&arg.short_name, 1}, "=", resting})
+                                    : text::concat({arg.long_name, "=", resting});
+    std::erase(named_, spelled);
+    std::erase(given_, arg.id);
+    held[i] = detail::rules::Held{};
   }
-  for (const ArgGroup& group : command_.args.groups()) {
-    const auto count = std::ranges::count_if(
-        group.members, [this](std::string_view member) { return is_given(member); });
-    if (count > 1 && !group.multiple) {
-      return refuse(*command_.find_arg(group.members.front()), ErrorKind::ConflictingArguments,
-                    text::concat({"is in the group '", group.id, "' with another one set"}));
-    }
-    if (count == 0 && group.required) {
-      return refuse(*command_.find_arg(group.members.front()), ErrorKind::RequiredArgumentMissing,
-                    text::concat({"is in the group '", group.id, "' with none set"}));
-    }
-  }
-  for (const Arg& arg : command_.args) {
-    if (!arg.required_unless.empty() && !is_given(arg.id) && !is_given(arg.required_unless)) {
-      return refuse(arg, ErrorKind::RequiredArgumentMissing,
-                    text::concat({"is absent, and so is '", arg.required_unless, "'"}));
-    }
-    if (!arg.requires_arg.empty() && is_given(arg.id) && !is_given(arg.requires_arg)) {
-      return refuse(arg, ErrorKind::RequiredArgumentMissing,
-                    text::concat({"is set without '", arg.requires_arg, "', which it requires"}));
-    }
-    if (!arg.required_if_arg.empty() && !is_given(arg.id)) {
-      const auto other = std::ranges::find(written_, arg.required_if_arg,
-                                           &std::pair<std::string_view, std::string>::first);
-      if (other != written_.end() && other->second == arg.required_if_value) {
-        return refuse(arg, ErrorKind::RequiredArgumentMissing,
-                      text::concat({"is absent, though '", arg.required_if_arg, "' is '",
-                                    arg.required_if_value, "'"}));
-      }
-    }
+  if (auto refused = detail::rules::refusal(detail::rules::Snapshot(args, held))) {
+    refuse(*refused->arg, refused->kind, refused->why);
   }
 }
 

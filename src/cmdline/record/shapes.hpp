@@ -92,6 +92,9 @@ class ArgvLevel {
   void add_word(const Arg& arg, std::string word);
   void refuse(const Arg& arg, ErrorKind kind, std::string_view why);
   [[nodiscard]] bool is_given(std::string_view id) const;
+  // What each argument of the command holds, as the rules see it; the
+  // words of counts are kept in `counts`.
+  [[nodiscard]] std::vector<detail::rules::Held> held(std::vector<std::string>& counts) const;
   // Conflicts, groups and requirements that depend on another argument.
   void check_rules();
 
@@ -101,6 +104,7 @@ class ArgvLevel {
   std::vector<std::string> trailing_;    // the trailing list
   std::vector<std::string_view> given_;  // ids of the arguments written
   std::vector<std::pair<std::string_view, std::string>> written_;  // ids and their words
+  std::vector<std::string_view> negated_;  // ids of the flags written false
   std::optional<Error> refusal_;
   bool gap_ = false;  // an optional positional was left out
 };
