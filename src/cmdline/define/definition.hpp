@@ -435,6 +435,10 @@ struct ArgMasks {
   // The declared conflicts, both bits of each, when there are few.
   static constexpr std::size_t quick_pairs = 4;
   std::array<std::uint64_t, quick_pairs> pairs{};
+  // The positions of each pair: the argument that declares the conflict,
+  // and the one it names (when both are among the first 64).
+  std::array<std::uint8_t, quick_pairs> declarer{};
+  std::array<std::uint8_t, quick_pairs> named{};
   std::size_t pair_count = 0;
   std::uint64_t conditional = 0;           // required unless another is given
   std::uint64_t rules = 0;                 // requires another, or required when another has a value

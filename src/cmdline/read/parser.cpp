@@ -367,6 +367,12 @@ class Reader {
     }
     [[nodiscard]] bool holds(std::size_t index) const { return reader_.holds(frame_, index); }
     [[nodiscard]] std::optional<std::string_view> word(std::size_t index) const {
+      // A value of its own, read at once; a default, the long way.
+      using enum MatchSet::Source;
+      const MatchSet::Source source = reader_.matches_.value(frame_.level, index).source;
+      if (source != absent && source != defaulted && source != on) {
+        return reader_.matches_.word_at(frame_.level, index);
+      }
       return reader_.effective_word(frame_, index);
     }
     [[nodiscard]] int other(std::size_t index, ArgMasks::Rule link, std::string_view id) const {
@@ -647,9 +653,8 @@ bool Reader<completing>::finish_more(const Frame& frame) {
   // A conflict, or two of a group, among the values now held.
   const std::uint64_t held = ~unset;
   const std::uint64_t held_grouped = held & masks.grouped;
-  if (masks.may_conflict(held) || (held_grouped & (held_grouped - 1)) != 0) {
-    return fail_checks(frame);
-  }
+  if (masks.may_conflict(held) && conflict(frame)) return false;
+  if ((held_grouped & (held_grouped - 1)) != 0) return fail_checks(frame);
   // Defaults; a flag not given reads as false, or true when on by default.
   const std::uint64_t defaults = (masks.defaulted | masks.on | masks.conditional_defaults) & unset;
   for (std::uint64_t rest = masks.defaulted & unset; rest != 0; rest &= rest - 1) {
@@ -1453,9 +1458,12 @@ bool Reader<completing>::given_wrongly(const Frame& frame) {
 
 template <bool completing>
 bool Reader<completing>::conflict(const Frame& frame) {
-  auto breach = detail::rules::Conflicts::breach(Looking(*this, frame));
-  if (!breach) return false;
-  error(frame, breach->kind, std::move(breach->message), {}, breach->arg);
+  const auto pair = detail::rules::Conflicts::clash(Looking(*this, frame));
+  if (!pair) return false;
+  const ArgList& args = frame.command->args;
+  error(frame, ErrorKind::ConflictingArguments,
+        detail::rules::Conflicts::message(args[pair->first], args[pair->second]), {},
+        args[pair->first].id);
   return true;
 }
 
@@ -1463,23 +1471,17 @@ template <bool completing>
 bool Reader<completing>::holds(const Frame& frame, std::size_t index) const {
   using enum MatchSet::Source;
   const MatchSet::Source source = matches_.value(frame.level, index).source;
-  switch (source) {
-    case given:
-    case implicit:
-    case counted:
-    case file_on:
-      return true;
-    case file:
-    case environment: {
-      // Of a flag, the file's `file_on` holds; the environment's, a count
-      // above 0, as the record reads it.
-      const Arg& arg = frame.command->args[index];
-      if (arg.kind != ArgKind::flag) return true;
-      return source == environment && arg.counted && matches_.word_at(frame.level, index) != "0";
-    }
-    default:
-      return false;
+  if (source == absent || source == defaulted || source == on || source == conditional_default) {
+    return false;
   }
+  const Arg& arg = frame.command->args[index];
+  if (arg.kind != ArgKind::flag) return true;
+  // A flag given or set true by the file: odd; given false, or from the
+  // environment, as the record reads it: even.
+  if (!arg.counted) return (static_cast<unsigned>(source) & 1U) != 0;
+  // A count above 0.
+  return source == given || source == counted || source == file_on ||
+         (source == environment && matches_.word_at(frame.level, index) != "0");
 }
 
 template <bool completing>
@@ -1496,18 +1498,19 @@ MatchSet::Source Reader<completing>::default_source(const Frame& frame, std::siz
 template <bool completing>
 std::optional<std::string_view> Reader<completing>::effective_word(const Frame& frame,
                                                                    std::size_t index) const {
-  const Arg& arg = frame.command->args[index];
+  using enum MatchSet::Source;
   const MatchSet::Source source = matches_.value(frame.level, index).source;
-  const bool plain_flag = arg.kind == ArgKind::flag && !arg.counted;
-  if (source == MatchSet::Source::absent) {
+  if (source == absent) {
+    const Arg& arg = frame.command->args[index];
     if (!arg.has_default && arg.kind != ArgKind::flag) return std::nullopt;
     const MatchSet::Source taken = default_source(frame, index);
-    if (taken == MatchSet::Source::conditional_default) return arg.default_if_value;
-    if (plain_flag) return taken == MatchSet::Source::on ? "true" : "false";
+    if (taken == conditional_default) return arg.default_if_value;
+    if (arg.kind == ArgKind::flag && !arg.counted) return taken == on ? "true" : "false";
     return arg.default_value;
   }
-  if (plain_flag && (source == MatchSet::Source::defaulted || source == MatchSet::Source::on)) {
-    return source == MatchSet::Source::on ? "true" : "false";
+  if (source == defaulted || source == on) {
+    const Arg& arg = frame.command->args[index];
+    if (arg.kind == ArgKind::flag && !arg.counted) return source == on ? "true" : "false";
   }
   return matches_.word_at(frame.level, index);
 }

@@ -32,6 +32,9 @@ struct Conflicts {
       masks.partners |= partner;
       if (masks.pair_count < ArgMasks::quick_pairs) {
         masks.pairs[masks.pair_count] = bit | partner;
+        masks.declarer[masks.pair_count] = static_cast<std::uint8_t>(i);
+        masks.named[masks.pair_count] =
+            static_cast<std::uint8_t>(partner == 0 ? 0 : std::countr_zero(partner));
         if (partner == 0) masks.slow = true;
       }
       ++masks.pair_count;
@@ -74,6 +77,17 @@ struct Conflicts {
   template <View V>
   static std::optional<std::pair<std::size_t, std::size_t>> clash(const V& view) {
     const ArgList& args = view.args();
+    // A few declared conflicts among the first 64: by their positions, in
+    // the order they are declared.
+    const ArgMasks& masks = args.masks();
+    if (!masks.slow && masks.pair_count <= ArgMasks::quick_pairs) {
+      for (std::size_t p = 0; p < masks.pair_count; ++p) {
+        if (view.holds(masks.declarer[p]) && view.holds(masks.named[p])) {
+          return std::pair<std::size_t, std::size_t>{masks.declarer[p], masks.named[p]};
+        }
+      }
+      return std::nullopt;
+    }
     for (std::size_t i = 0; i < args.size(); ++i) {
       if (args[i].conflicts[0].empty() || !view.holds(i)) continue;
       for (const std::string_view other : args[i].conflicts) {
