@@ -191,9 +191,9 @@ Seen see(const Given& given) {
   }
 
   // Completion offers what the parse would take next without a conflict.
-  const auto offered = [&root](Words line, std::string_view option) {
+  const auto offered = [](Words line, std::string_view option) {
     line.emplace_back("--");
-    const auto found = cmdline::complete(root, line, line.size() - 1);
+    const auto found = cmdline::complete(Ruled.node, line, line.size() - 1);
     return std::ranges::any_of(found, [&](const auto& one) { return one.text == option; });
   };
   Words before_x = words;

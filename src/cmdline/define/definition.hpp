@@ -125,17 +125,7 @@ struct ArgBuilder {
   // Declares that this argument may not be given together with `other`.
   // At most `max_conflicts` per argument; a further one is a compile error
   // in a constant expression.
-  [[nodiscard]] constexpr Self conflicts_with(std::string_view other) const {
-    Self out = self();
-    auto& copy = definition_of(out);
-    for (auto& slot : copy.conflicts) {
-      if (slot.empty()) {
-        slot = other;
-        return out;
-      }
-    }
-    throw "too many conflicts declared for one argument";  // NOLINT: constant-evaluation error
-  }
+  [[nodiscard]] constexpr Self conflicts_with(std::string_view other) const;  // rules/conflicts.hpp
   // An option that may be given bare, when it takes `value`; with a value
   // that only after `=`: `--color` or `--color=never`.
   [[nodiscard]] constexpr Self with_optional_value(std::string_view value) const {
@@ -195,12 +185,8 @@ struct ArgBuilder {
     return out;
   }
   // Required unless the argument `other` is given.
-  [[nodiscard]] constexpr Self required_unless_given(std::string_view other) const {
-    Self out = self();
-    auto& copy = definition_of(out);
-    copy.required_unless = other;
-    return out;
-  }
+  [[nodiscard]] constexpr Self required_unless_given(
+      std::string_view other) const;  // rules/required_unless.hpp
   // Several values, named in `names` (static data): `--set <KEY> <VALUE>`.
   [[nodiscard]] constexpr Self with_value_names(std::span<const std::string_view> names) const {
     Self out = self();
@@ -239,31 +225,14 @@ struct ArgBuilder {
   }
   // Given, it needs the argument `other` too (given, or from the
   // environment or a configuration file).
-  [[nodiscard]] constexpr Self requires_given(std::string_view other) const {
-    Self out = self();
-    auto& copy = definition_of(out);
-    copy.requires_arg = other;
-    return out;
-  }
+  [[nodiscard]] constexpr Self requires_given(std::string_view other) const;  // rules/requires.hpp
   // Required when the argument `other` has the value `value`, from
   // wherever it came.
-  [[nodiscard]] constexpr Self required_if_equals(std::string_view other,
-                                                  std::string_view value) const {
-    Self out = self();
-    auto& copy = definition_of(out);
-    copy.required_if_arg = other;
-    copy.required_if_value = value;
-    return out;
-  }
+  [[nodiscard]] constexpr Self required_if_equals(
+      std::string_view other, std::string_view value) const;  // rules/required_if.hpp
   // Its default is `value` instead when the argument `other` is given.
-  [[nodiscard]] constexpr Self with_default_if_given(std::string_view other,
-                                                     std::string_view value) const {
-    Self out = self();
-    auto& copy = definition_of(out);
-    copy.default_if_arg = other;
-    copy.default_if_value = value;
-    return out;
-  }
+  [[nodiscard]] constexpr Self with_default_if_given(
+      std::string_view other, std::string_view value) const;  // rules/default_if.hpp
   // Each value given is a list split at `delimiter`: `--author ann,bob`.
   [[nodiscard]] constexpr Self with_value_delimiter(char delimiter) const {
     Self out = self();

@@ -239,7 +239,7 @@ ArgumentDoc describe_argument(const Command& command, const Arg& arg) {
     if (!other->hidden) doc.conflicts.push_back(fact_name(*other));
   }
   if (!doc.conflicts.empty()) {
-    std::string text = "[conflicts with: ";
+    std::string text(detail::rules::Conflicts::fact_opening);
     for (const std::string& other : doc.conflicts) {
       if (&other != &doc.conflicts.front()) text += ", ";
       text += other;

@@ -7,6 +7,7 @@
 
 #include "cmdline/output/doc.hpp"
 #include "cmdline/output/text.hpp"
+#include "cmdline/rules/rules.hpp"
 
 namespace cmdline {
 
@@ -115,8 +116,10 @@ std::vector<Word> words_of(const Pieces& pieces, const Writer& writer) {
 // wrapping: "[default: 500]" never breaks after its colon, nor
 // "[conflicts with: --all]" between its words.
 std::string unbreakable_facts(std::string description) {
-  for (const std::string_view opening : {"[default: ", "[possible values: ", "[env: ", "[aliases: ",
-                                         "[range: ", "[conflicts with: "}) {
+  const std::string_view openings[] = {
+      "[default: ", "[possible values: ", "[env: ",
+      "[aliases: ", "[range: ",           detail::rules::Conflicts::fact_opening};
+  for (const std::string_view opening : openings) {
     for (std::size_t at = description.find(opening); at != std::string::npos;
          at = description.find(opening, at + 1)) {
       std::replace(description.begin() + static_cast<std::ptrdiff_t>(at),

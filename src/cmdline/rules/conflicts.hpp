@@ -21,6 +21,9 @@
 namespace cmdline::detail::rules {
 
 struct Conflicts {
+  // How help and the documents open the fact that lists them.
+  static constexpr std::string_view fact_opening = "[conflicts with: ";
+
   // The bits the end of a command looks at first: who declares a conflict,
   // who is named by one, and the first few pairs.
   static constexpr void mark(ArgMasks& masks, std::span<const Arg> args, std::size_t i) {
@@ -129,5 +132,23 @@ struct Conflicts {
 };
 
 }  // namespace cmdline::detail::rules
+
+namespace cmdline {
+
+// The declaration call: what it records, in Arg::conflicts.
+template <class Self>
+constexpr Self ArgBuilder<Self>::conflicts_with(std::string_view other) const {
+  Self out = self();
+  auto& copy = definition_of(out);
+  for (auto& slot : copy.conflicts) {
+    if (slot.empty()) {
+      slot = other;
+      return out;
+    }
+  }
+  throw "too many conflicts declared for one argument";  // NOLINT: constant-evaluation error
+}
+
+}  // namespace cmdline
 
 #endif  // CMDLINE_RULES_CONFLICTS_HPP

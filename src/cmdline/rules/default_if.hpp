@@ -64,4 +64,19 @@ struct DefaultIf {
 
 }  // namespace cmdline::detail::rules
 
+namespace cmdline {
+
+// The declaration call: what it records, in Arg::default_if_arg and Arg::default_if_value.
+template <class Self>
+constexpr Self ArgBuilder<Self>::with_default_if_given(std::string_view other,
+                                                       std::string_view value) const {
+  Self out = self();
+  auto& copy = definition_of(out);
+  copy.default_if_arg = other;
+  copy.default_if_value = value;
+  return out;
+}
+
+}  // namespace cmdline
+
 #endif  // CMDLINE_RULES_DEFAULT_IF_HPP

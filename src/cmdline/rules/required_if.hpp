@@ -90,4 +90,19 @@ struct RequiredIf {
 
 }  // namespace cmdline::detail::rules
 
+namespace cmdline {
+
+// The declaration call: what it records, in Arg::required_if_arg and Arg::required_if_value.
+template <class Self>
+constexpr Self ArgBuilder<Self>::required_if_equals(std::string_view other,
+                                                    std::string_view value) const {
+  Self out = self();
+  auto& copy = definition_of(out);
+  copy.required_if_arg = other;
+  copy.required_if_value = value;
+  return out;
+}
+
+}  // namespace cmdline
+
 #endif  // CMDLINE_RULES_REQUIRED_IF_HPP

@@ -66,4 +66,16 @@ struct RequiredUnless {
 
 }  // namespace cmdline::detail::rules
 
+namespace cmdline {
+
+// The declaration call: what it records, in Arg::required_unless.
+template <class Self>
+constexpr Self ArgBuilder<Self>::required_unless_given(std::string_view other) const {
+  Self out = self();
+  definition_of(out).required_unless = other;
+  return out;
+}
+
+}  // namespace cmdline
+
 #endif  // CMDLINE_RULES_REQUIRED_UNLESS_HPP

@@ -81,4 +81,16 @@ struct Requires {
 
 }  // namespace cmdline::detail::rules
 
+namespace cmdline {
+
+// The declaration call: what it records, in Arg::requires_arg.
+template <class Self>
+constexpr Self ArgBuilder<Self>::requires_given(std::string_view other) const {
+  Self out = self();
+  definition_of(out).requires_arg = other;
+  return out;
+}
+
+}  // namespace cmdline
+
 #endif  // CMDLINE_RULES_REQUIRES_HPP
