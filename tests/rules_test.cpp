@@ -290,4 +290,57 @@ TEST(Rules, EverySourceAgreesAcrossConsumers) {
   }
 }
 
+// A flag holds a value only when true, for every rule and every consumer:
+// given false by its negation it conflicts with nothing, and false it
+// meets no requirement.
+struct Flags {
+  bool a = false;
+  bool b = true;
+  bool operator==(const Flags&) const = default;
+};
+constexpr cmdline::CommandOf flag_conflicts{
+    cmdline::record<Flags>, tool, cmdline::flag<&Flags::a>().conflicts_with("b"),
+    cmdline::flag<&Flags::b>().with_negation("--no-b").with_default("true")};
+struct Plain {
+  bool a = false;
+  bool b = false;
+  bool operator==(const Plain&) const = default;
+};
+constexpr cmdline::CommandOf flag_requires{cmdline::record<Plain>, tool,
+                                           cmdline::flag<&Plain::a>().requires_given("b"),
+                                           cmdline::flag<&Plain::b>()};
+
+template <const auto& Root, class R>
+void expect_agreement(const Words& words, std::optional<ErrorKind> parse, const R& record,
+                      bool argv_accepts) {
+  SCOPED_TRACE(testing::PrintToString(words));
+  const auto parsed = cmdline::parse_record<Root>(words);
+  EXPECT_EQ(parsed.index() == 1 ? std::optional(std::get<1>(parsed).kind) : std::nullopt, parse);
+  if (parsed.index() == 0) {
+    EXPECT_EQ(std::get<0>(parsed), record);
+  }
+  const auto written = cmdline::to_argv<Root>("tool", record);
+  EXPECT_EQ(written.index() == 0, argv_accepts);
+  if (written.index() == 0) {
+    const auto again = cmdline::parse_record<Root>(std::get<0>(written));
+    EXPECT_TRUE(again.index() == 0 && std::get<0>(again) == record);
+  }
+}
+
+TEST(Rules, AFlagHoldsAValueOnlyWhenTrue) {
+  expect_agreement<flag_conflicts>({"tool", "--a", "--no-b"}, passes, Flags{true, false}, true);
+  // On by default is no value either: the record is a line that leaves it out.
+  expect_agreement<flag_conflicts>({"tool", "--a"}, passes, Flags{true, true}, true);
+  expect_agreement<flag_conflicts>({"tool", "--b", "--a"}, conflict, Flags{true, true}, true);
+  expect_agreement<flag_requires>({"tool", "--a"}, missing, Plain{true, false}, false);
+  expect_agreement<flag_requires>({"tool", "--a", "--b"}, passes, Plain{true, true}, true);
+  // Completion offers what the parse takes.
+  const auto offers = [](const Words& line, std::string_view option) {
+    const auto found = cmdline::complete(flag_conflicts.node, line, line.size() - 1);
+    return std::ranges::any_of(found, [&](const auto& one) { return one.text == option; });
+  };
+  EXPECT_TRUE(offers({"tool", "--no-b", "--"}, "--a"));
+  EXPECT_FALSE(offers({"tool", "--a", "--"}, "--no-b"));
+}
+
 }  // namespace

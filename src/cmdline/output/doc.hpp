@@ -106,14 +106,8 @@ Pieces synopsis_of(const Command& command, std::string_view path, const Command*
 std::string synopsis_text(const Command& command, std::string_view path,
                           const Command* root = nullptr, bool as_given = false);
 
-// An argument as usage lines and messages name it: "--reply-to <REPLY_TO>",
-// "--all", "<ID>", "[MODE]", "[MESSAGE]...", "--mode=<MODE>".
-std::string argument_label(const Arg& arg);
-
-namespace detail {
-// The same, appended to `out`.
-void append_argument_label(std::string& out, const Arg& arg);
-}  // namespace detail
+// An argument as usage lines and messages name it, `argument_label`: with
+// the rules, which name arguments in their failures (rules/view.hpp).
 
 // An argument's possible values as help and messages list them: "fast, slow".
 std::string possible_values_text(const Arg& arg);

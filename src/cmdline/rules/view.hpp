@@ -20,9 +20,13 @@
 
 namespace cmdline {
 
-// As usage lines and messages name an argument (output/doc.cpp).
+// An argument as usage lines and messages name it: "--reply-to <REPLY_TO>",
+// "--all", "<ID>", "[MODE]", "[MESSAGE]...", "--mode=<MODE>" (made in
+// output/doc.cpp).
 std::string argument_label(const Arg& arg);
+
 namespace detail {
+// The same, appended to `out`.
 void append_argument_label(std::string& out, const Arg& arg);
 }  // namespace detail
 
