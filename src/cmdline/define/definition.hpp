@@ -399,6 +399,7 @@ struct ArgMasks {
   std::uint64_t required = 0;     // must be given
   std::uint64_t defaulted = 0;    // has a default, or is a flag (false when absent)
   std::uint64_t on = 0;           // a flag on by default
+  std::uint64_t negatable = 0;    // a flag with a spelling that gives it false
   std::uint64_t conflicting = 0;  // declares a conflict
   std::uint64_t partners = 0;     // named by a conflict
   // The declared conflicts, both bits of each, when there are few.

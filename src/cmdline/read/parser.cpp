@@ -366,6 +366,7 @@ class Reader {
       }
     }
     [[nodiscard]] bool holds(std::size_t index) const { return reader_.holds(frame_, index); }
+    [[nodiscard]] std::uint64_t given_bits() const { return frame_.given; }
     [[nodiscard]] std::optional<std::string_view> word(std::size_t index) const {
       // A value of its own, read at once; a default, the long way.
       using enum MatchSet::Source;

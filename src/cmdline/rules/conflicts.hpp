@@ -85,7 +85,13 @@ struct Conflicts {
     const ArgMasks& masks = args.masks();
     if (!masks.slow && masks.pair_count <= ArgMasks::quick_pairs) {
       for (std::size_t p = 0; p < masks.pair_count; ++p) {
-        if (view.holds(masks.declarer[p]) && view.holds(masks.named[p])) {
+        // Both given, neither a flag that may be given false: held at once.
+        bool both = false;
+        if constexpr (requires { view.given_bits(); }) {
+          both = (view.given_bits() & masks.pairs[p]) == masks.pairs[p] &&
+                 (masks.pairs[p] & masks.negatable) == 0;
+        }
+        if (both || (view.holds(masks.declarer[p]) && view.holds(masks.named[p]))) {
           return std::pair<std::size_t, std::size_t>{masks.declarer[p], masks.named[p]};
         }
       }

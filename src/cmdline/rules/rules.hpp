@@ -48,6 +48,7 @@ constexpr ArgMasks ArgMasks::of(std::span<const Arg> args, std::span<const ArgGr
     if (arg.has_default || arg.kind == ArgKind::flag) masks.defaulted |= bit;
     if (arg.kind == ArgKind::flag && !arg.counted && arg.default_value == "true") masks.on |= bit;
     if (!arg.env.empty()) masks.environment |= bit;
+    if (!arg.negation.empty()) masks.negatable |= bit;
     detail::rules::Conflicts::mark(masks, args, i);
     detail::rules::RequiredUnless::mark(masks, args, i);
     detail::rules::Requires::mark(masks, args, i);

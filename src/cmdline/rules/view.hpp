@@ -50,6 +50,8 @@ struct Held {
 //   origin(i), holds(i), word(i) as in Held;
 //   other(i, link, id): the position of the argument `id` that rule link
 //   `link` of argument i names (see ArgMasks::Rule), or -1.
+// A view may also have given_bits(): the arguments given on the command
+// line (the first 64), one bit each, a quick look before holds().
 template <class V>
 concept View = requires(const V& view, std::size_t i, ArgMasks::Rule link, std::string_view id) {
   { view.args() } -> std::convertible_to<const ArgList&>;
