@@ -104,7 +104,7 @@ class ArgvLevel {
   std::vector<std::string> trailing_;    // the trailing list
   std::vector<std::string_view> given_;  // ids of the arguments written
   std::vector<std::pair<std::string_view, std::string>> written_;  // ids and their words
-  std::vector<std::string_view> negated_;  // ids of the flags written false
+  std::vector<std::string_view> negated_;                          // ids of the flags written false
   std::optional<Error> refusal_;
   bool gap_ = false;  // an optional positional was left out
 };

@@ -35,8 +35,7 @@ struct RequiredUnless {
   template <class Find>
   static constexpr Mistake check(const Arg& arg, const Find& find) {
     if (arg.required_unless.empty()) return {};
-    if (find(arg.required_unless) == nullptr || arg.required ||
-        arg.required_unless == arg.id) {
+    if (find(arg.required_unless) == nullptr || arg.required || arg.required_unless == arg.id) {
       return {"it is required unless an argument the command defines, not itself, is given"};
     }
     return {};
