@@ -51,11 +51,6 @@ std::string_view similar_value(const Arg& arg, std::string_view typed) {
 
 namespace detail {
 
-std::uint64_t most_counted(const Arg& arg) {
-  constexpr std::uint64_t room = std::numeric_limits<std::uint32_t>::max();
-  return arg.type->bounded ? std::min(arg.type->maximum, room) : room;
-}
-
 // "(line 3, column 7)", or nothing for a place not known.
 std::string position_text(std::uint32_t line, std::uint32_t column) {
   if (line == 0) return {};
@@ -67,18 +62,6 @@ std::string place_text(std::string_view file, std::string_view key, std::uint32_
                        std::uint32_t column) {
   return text::concat(
       {"'", text::shown(file), "', key '", text::shown(key), "'", position_text(line, column)});
-}
-
-std::string in_quotes(std::string_view word) { return text::concat({"'", text::shown(word), "'"}); }
-
-// What a value of `arg` must be, as failures say it after "expected".
-std::string value_expected(const Arg& arg) {
-  if (arg.kind == ArgKind::flag) {
-    if (!arg.counted) return "true or false";
-    return "a whole decimal number from 0 to " + std::to_string(most_counted(arg));
-  }
-  const ValueType& type = *arg.type;
-  return std::string(type.description.empty() ? type.name : type.description);
 }
 
 std::optional<Error> refuse_file_word(const Arg& arg, std::string_view word,

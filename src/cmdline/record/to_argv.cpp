@@ -1,4 +1,6 @@
-#include "cmdline/record/record.hpp"
+// The canonical command line of a record: the words of each level, and
+// why a record no command line gives is refused.
+#include "cmdline/record/to_argv.hpp"
 
 #include <algorithm>
 
@@ -6,27 +8,6 @@
 #include "cmdline/rules/rules.hpp"
 
 namespace cmdline {
-
-Error conversion_error(const ConversionStop& stop) {
-  switch (stop.why) {
-    case ConversionStop::Why::missing_argument:
-      return Error{.kind = ErrorKind::RequiredArgumentMissing,
-                   .message = text::concat(
-                       {"the following required argument was not provided: ", stop.name}),
-                   .arg = std::string(stop.name)};
-    case ConversionStop::Why::unknown_subcommand:
-      return Error{.kind = ErrorKind::UnknownCommand,
-                   .message = text::concat({"the subcommand '", stop.name, "' wasn't recognized"}),
-                   .word = std::string(stop.name)};
-    case ConversionStop::Why::no_subcommand:
-    case ConversionStop::Why::none:
-      break;
-  }
-  return Error{.kind = ErrorKind::CommandMissing,
-               .message = "a subcommand is required but one was not provided"};
-}
-
-// ---- the canonical command line --------------------------------------------------
 
 namespace detail {
 
