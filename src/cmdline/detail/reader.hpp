@@ -152,8 +152,9 @@ inline bool is_known_spelling(const Command& command, std::string_view word) {
 // the first failure. Completing reads the words before the cursor and keeps
 // going where it can, as the parse would if the line were mended there, to
 // record where it stands (`stand`); each failure's comment says what it
-// does then.
-template <bool completing>
+// does then. A reader that `reads_file` takes values from a configuration
+// file; one that does not has none of that code.
+template <bool completing, bool reads_file = false>
 class Reader {
  public:
   Reader(std::span<const std::string> words, std::string_view argv0, MatchSet& matches,
@@ -402,9 +403,9 @@ class Reader {
 
 // ---- reading -------------------------------------------------------------------
 
-template <bool completing>
-CMDLINE_HOT bool Reader<completing>::store(Frame& frame, std::size_t index, std::size_t at,
-                                           std::size_t offset) {
+template <bool completing, bool reads_file>
+CMDLINE_HOT bool Reader<completing, reads_file>::store(Frame& frame, std::size_t index,
+                                                       std::size_t at, std::size_t offset) {
   const Arg& arg = frame.command->args[index];
   const std::string& whole = words_[at];
   const std::string_view word(whole.data() + offset, whole.size() - offset);
@@ -426,9 +427,9 @@ CMDLINE_HOT bool Reader<completing>::store(Frame& frame, std::size_t index, std:
   return true;
 }
 
-template <bool completing>
-bool Reader<completing>::store_pieces(Frame& frame, std::size_t index, std::size_t at,
-                                      std::size_t offset) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::store_pieces(Frame& frame, std::size_t index, std::size_t at,
+                                                  std::size_t offset) {
   const Arg& arg = frame.command->args[index];
   std::string_view rest = std::string_view(words_[at]).substr(offset);
   // Each piece between delimiters is a value of its own.
@@ -453,9 +454,10 @@ bool Reader<completing>::store_pieces(Frame& frame, std::size_t index, std::size
   return true;
 }
 
-template <bool completing>
-CMDLINE_HOT bool Reader<completing>::read_option(Frame& frame, std::size_t index,
-                                                 std::string_view spelled, std::size_t attached) {
+template <bool completing, bool reads_file>
+CMDLINE_HOT bool Reader<completing, reads_file>::read_option(Frame& frame, std::size_t index,
+                                                             std::string_view spelled,
+                                                             std::size_t attached) {
   const Arg& arg = frame.command->args[index];
   const std::size_t at = pos_ - 1;  // the word that spelled the option
   // Completing: an option given again is read again, and a repeatable one
@@ -479,9 +481,9 @@ CMDLINE_HOT bool Reader<completing>::read_option(Frame& frame, std::size_t index
   return store(frame, index, pos_++, 0);
 }
 
-template <bool completing>
-bool Reader<completing>::take_special(Frame& frame, std::size_t index, std::string_view spelled,
-                                      std::size_t attached) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::take_special(Frame& frame, std::size_t index,
+                                                  std::string_view spelled, std::size_t attached) {
   const Arg& arg = frame.command->args[index];
   const std::size_t at = pos_ - 1;
   // Given bare before (`--color --color=never`): given again.
@@ -526,9 +528,9 @@ bool Reader<completing>::take_special(Frame& frame, std::size_t index, std::stri
   return true;
 }
 
-template <bool completing>
-bool Reader<completing>::again(Frame& frame, std::size_t index, std::string_view spelled,
-                               std::size_t attached) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::again(Frame& frame, std::size_t index,
+                                           std::string_view spelled, std::size_t attached) {
   const Arg& arg = frame.command->args[index];
   MatchSet::Value& value = matches_.value(frame.level, index);
   if (arg.repeatable) {
@@ -551,9 +553,9 @@ bool Reader<completing>::again(Frame& frame, std::size_t index, std::string_view
   return fail_twice(frame, arg, spelled, pos_ - 1);
 }
 
-template <bool completing>
-bool Reader<completing>::count(Frame& frame, std::size_t index, std::string_view spelled,
-                               std::size_t attached) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::count(Frame& frame, std::size_t index,
+                                           std::string_view spelled, std::size_t attached) {
   const Arg& arg = frame.command->args[index];
   const std::size_t at = pos_ - 1;
   if (attached != no_value) {
@@ -571,8 +573,8 @@ bool Reader<completing>::count(Frame& frame, std::size_t index, std::string_view
   return true;
 }
 
-template <bool completing>
-bool Reader<completing>::read_trailing(Frame& frame, std::size_t index) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::read_trailing(Frame& frame, std::size_t index) {
   for (std::size_t i = pos_; i < words_.size(); ++i) {
     if (!is_valid_utf8(words_[i])) {
       return fail_invalid_text(frame, frame.command->args[index], words_[i]);
@@ -585,8 +587,8 @@ bool Reader<completing>::read_trailing(Frame& frame, std::size_t index) {
   return true;
 }
 
-template <bool completing>
-CMDLINE_HOT bool Reader<completing>::finish(std::size_t level) {
+template <bool completing, bool reads_file>
+CMDLINE_HOT bool Reader<completing, reads_file>::finish(std::size_t level) {
   const Command& command = matches_.command_at(level);
   const ArgMasks& masks = command.args.masks();
   const std::uint64_t given = matches_.given_at(level);
@@ -611,8 +613,8 @@ CMDLINE_HOT bool Reader<completing>::finish(std::size_t level) {
 // The end of a command with more to see to: arguments required unless
 // another is given, groups, fallbacks on the environment, flags on by
 // default.
-template <bool completing>
-bool Reader<completing>::finish_more(const Frame& frame) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::finish_more(const Frame& frame) {
   const ArgMasks& masks = frame.command->args.masks();
   const std::uint64_t given = frame.given;
   const std::uint64_t grouped = given & masks.grouped;
@@ -668,13 +670,13 @@ bool Reader<completing>::finish_more(const Frame& frame) {
   return true;
 }
 
-template <bool completing>
-bool Reader<completing>::finish_configured(std::size_t level) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::finish_configured(std::size_t level) {
   return fail_checks(Frame{&matches_.command_at(level), level, matches_.given_at(level)});
 }
 
-template <bool completing>
-void Reader<completing>::choose_default(Frame& frame) {
+template <bool completing, bool reads_file>
+void Reader<completing, reads_file>::choose_default(Frame& frame) {
   while (!frame.command->default_subcommand.empty() && !matches_.has_chosen(frame.level)) {
     const int position = frame.command->subcommand_position(frame.command->default_subcommand);
     if (position < 0) return;
@@ -684,8 +686,8 @@ void Reader<completing>::choose_default(Frame& frame) {
   }
 }
 
-template <bool completing>
-bool Reader<completing>::from_environment(const Frame& frame, std::size_t index) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::from_environment(const Frame& frame, std::size_t index) {
   const Arg& arg = frame.command->args[index];
   MatchSet::Value& value = matches_.value(frame.level, index);
   if (arg.env.empty() || value.source != MatchSet::Source::absent || environment_ == nullptr) {
@@ -706,8 +708,8 @@ bool Reader<completing>::from_environment(const Frame& frame, std::size_t index)
   return true;
 }
 
-template <bool completing>
-bool Reader<completing>::from_configuration(const Frame& frame, std::size_t index) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::from_configuration(const Frame& frame, std::size_t index) {
   const Arg& arg = frame.command->args[index];
   MatchSet::Value& value = matches_.value(frame.level, index);
   if (value.source != MatchSet::Source::absent || arg.is_positional()) return true;
@@ -744,9 +746,9 @@ bool Reader<completing>::from_configuration(const Frame& frame, std::size_t inde
   return true;
 }
 
-template <bool completing>
-const Configuration::Setting* Reader<completing>::file_setting(const Frame& frame,
-                                                               const Arg& arg) const {
+template <bool completing, bool reads_file>
+const Configuration::Setting* Reader<completing, reads_file>::file_setting(const Frame& frame,
+                                                                           const Arg& arg) const {
   const Configuration::Setting* setting = nullptr;
   for (const Configuration::Setting& candidate : configuration_->settings()) {
     if (candidate.id != arg.id || candidate.path.size() != frame.level) continue;
@@ -759,9 +761,10 @@ const Configuration::Setting* Reader<completing>::file_setting(const Frame& fram
   return setting;
 }
 
-template <bool completing>
-const Configuration::Setting* Reader<completing>::setting_of(const Frame& frame,
-                                                             std::size_t index) const {
+template <bool completing, bool reads_file>
+const Configuration::Setting* Reader<completing, reads_file>::setting_of(const Frame& frame,
+                                                                         std::size_t index) const {
+  if constexpr (!reads_file) return nullptr;
   const MatchSet::Source source = matches_.value(frame.level, index).source;
   if (configuration_ == nullptr ||
       (source != MatchSet::Source::file && source != MatchSet::Source::file_on)) {
@@ -770,9 +773,9 @@ const Configuration::Setting* Reader<completing>::setting_of(const Frame& frame,
   return file_setting(frame, frame.command->args[index]);
 }
 
-template <bool completing>
-bool Reader<completing>::gives_way(const Frame& frame, std::size_t index,
-                                   bool or_environment) const {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::gives_way(const Frame& frame, std::size_t index,
+                                               bool or_environment) const {
   return detail::rules::excluded(frame.command->args, index, [&](std::size_t other) {
     const MatchSet::Source source = matches_.value(frame.level, other).source;
     return (given(frame, other) || (or_environment && source == MatchSet::Source::environment)) &&
@@ -780,9 +783,9 @@ bool Reader<completing>::gives_way(const Frame& frame, std::size_t index,
   });
 }
 
-template <bool completing>
+template <bool completing, bool reads_file>
 template <bool configured>
-bool Reader<completing>::read(const Command& root) {
+bool Reader<completing, reads_file>::read(const Command& root) {
   Frame frame{&root, 0};
   const ArgList* args = &root.args;
   std::size_t next_positional = 0;  // index into args where the search for the next one starts
@@ -907,8 +910,8 @@ bool Reader<completing>::read(const Command& root) {
 // After a failure of the checks of `level`: a conflict among the arguments
 // of a command above it outranks what that level lacks, as a conflict does
 // within one level. Always false.
-template <bool completing>
-bool Reader<completing>::conflict_above(std::size_t level) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::conflict_above(std::size_t level) {
   if (!error_ || error_->kind == ErrorKind::ConflictingArguments ||
       error_->kind == ErrorKind::HelpWhenEmpty || is_informational(error_->kind)) {
     return false;
@@ -920,9 +923,10 @@ bool Reader<completing>::conflict_above(std::size_t level) {
   return false;
 }
 
-template <bool completing>
-CMDLINE_HOT bool Reader<completing>::read_option_word(Frame& frame, std::string_view word,
-                                                      std::size_t next_positional) {
+template <bool completing, bool reads_file>
+CMDLINE_HOT bool Reader<completing, reads_file>::read_option_word(Frame& frame,
+                                                                  std::string_view word,
+                                                                  std::size_t next_positional) {
   const Command& command = *frame.command;
   std::string_view spelled;
   std::size_t attached = no_value;  // offset of a value joined to the spelling
@@ -950,10 +954,12 @@ CMDLINE_HOT bool Reader<completing>::read_option_word(Frame& frame, std::string_
   return read_found(frame, found, word, spelled, attached, next_positional);
 }
 
-template <bool completing>
-CMDLINE_HOT bool Reader<completing>::read_found(Frame& frame, int found, std::string_view word,
-                                                std::string_view spelled, std::size_t attached,
-                                                std::size_t next_positional) {
+template <bool completing, bool reads_file>
+CMDLINE_HOT bool Reader<completing, reads_file>::read_found(Frame& frame, int found,
+                                                            std::string_view word,
+                                                            std::string_view spelled,
+                                                            std::size_t attached,
+                                                            std::size_t next_positional) {
   if (found >= special_target) {
     return special_spelling(frame, found, word, spelled, attached, next_positional);
   }
@@ -970,10 +976,12 @@ CMDLINE_HOT bool Reader<completing>::read_found(Frame& frame, int found, std::st
   return read_option(frame, index, spelled, attached);
 }
 
-template <bool completing>
-bool Reader<completing>::special_spelling(Frame& frame, int found, std::string_view word,
-                                          std::string_view spelled, std::size_t attached,
-                                          std::size_t next_positional) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::special_spelling(Frame& frame, int found,
+                                                      std::string_view word,
+                                                      std::string_view spelled,
+                                                      std::size_t attached,
+                                                      std::size_t next_positional) {
   if (found == help_target) {
     if (word[1] == '-' ? attached == no_value : word.size() == 2) {
       // `-h` asks for the short texts, `--help` for the long ones.
@@ -1003,10 +1011,10 @@ bool Reader<completing>::special_spelling(Frame& frame, int found, std::string_v
   return true;
 }
 
-template <bool completing>
-bool Reader<completing>::unknown_option(Frame& frame, std::string_view word,
-                                        std::string_view spelled, std::size_t attached,
-                                        std::size_t next_positional) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::unknown_option(Frame& frame, std::string_view word,
+                                                    std::string_view spelled, std::size_t attached,
+                                                    std::size_t next_positional) {
   // A global argument of a command above this one.
   Frame owner = frame;
   const int found = find_global(frame, spelled, owner);
@@ -1024,8 +1032,9 @@ bool Reader<completing>::unknown_option(Frame& frame, std::string_view word,
   return fail_unknown_option(frame, word, spelled, next_positional);
 }
 
-template <bool completing>
-int Reader<completing>::find_global(const Frame& frame, std::string_view spelled, Frame& owner) {
+template <bool completing, bool reads_file>
+int Reader<completing, reads_file>::find_global(const Frame& frame, std::string_view spelled,
+                                                Frame& owner) {
   for (std::size_t level = frame.level; level-- > 0;) {
     const Command& command = matches_.command_at(level);
     const int found = command.find_spelling(spelled);
@@ -1038,8 +1047,8 @@ int Reader<completing>::find_global(const Frame& frame, std::string_view spelled
   return -1;
 }
 
-template <bool completing>
-bool Reader<completing>::short_flags(const Frame& frame) const {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::short_flags(const Frame& frame) const {
   const auto lettered = [](const Arg& arg) {
     return arg.kind == ArgKind::flag && arg.short_name != '\0';
   };
@@ -1053,9 +1062,10 @@ bool Reader<completing>::short_flags(const Frame& frame) const {
   return false;
 }
 
-template <bool completing>
-bool Reader<completing>::cluster(Frame& frame, std::string_view word, std::size_t next_positional,
-                                 const Frame* global, int global_found) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::cluster(Frame& frame, std::string_view word,
+                                             std::size_t next_positional, const Frame* global,
+                                             int global_found) {
   // Where no flag has a letter, no word is a cluster: `-hV` is then an
   // option the command does not have. (A word that begins with a flag's
   // letter is one.)
@@ -1116,8 +1126,8 @@ bool Reader<completing>::cluster(Frame& frame, std::string_view word, std::size_
 
 // ---- failures ------------------------------------------------------------------
 
-template <bool completing>
-std::string Reader<completing>::shown_path(const Frame& frame) const {
+template <bool completing, bool reads_file>
+std::string Reader<completing, reads_file>::shown_path(const Frame& frame) const {
   std::string at = path(frame);
   const std::string_view program = program_name(argv0_, matches_.command_at(0).name);
   std::string shown = text::shown(program);
@@ -1125,8 +1135,8 @@ std::string Reader<completing>::shown_path(const Frame& frame) const {
   return shown + at.substr(program.size());
 }
 
-template <bool completing>
-std::string Reader<completing>::path(const Frame& frame) const {
+template <bool completing, bool reads_file>
+std::string Reader<completing, reads_file>::path(const Frame& frame) const {
   std::string out(program_name(argv0_, matches_.command_at(0).name));
   for (std::size_t level = 1; level <= frame.level; ++level) {
     out += ' ';
@@ -1139,9 +1149,10 @@ std::string Reader<completing>::path(const Frame& frame) const {
   return out;
 }
 
-template <bool completing>
-Error& Reader<completing>::error(const Frame& frame, ErrorKind kind, std::string message,
-                                 std::string_view word, std::string_view arg) {
+template <bool completing, bool reads_file>
+Error& Reader<completing, reads_file>::error(const Frame& frame, ErrorKind kind,
+                                             std::string message, std::string_view word,
+                                             std::string_view arg) {
   Error& made = error_.emplace();
   made.kind = kind;
   made.message = std::move(message);
@@ -1151,16 +1162,17 @@ Error& Reader<completing>::error(const Frame& frame, ErrorKind kind, std::string
   return made;
 }
 
-template <bool completing>
-bool Reader<completing>::fail(const Frame& frame, ErrorKind kind, std::string message,
-                              std::string_view word, std::string_view arg) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::fail(const Frame& frame, ErrorKind kind, std::string message,
+                                          std::string_view word, std::string_view arg) {
   error(frame, kind, std::move(message), word, arg);
   return false;
 }
 
-template <bool completing>
-bool Reader<completing>::fail_value(const Frame& frame, const Arg& arg, std::string_view word,
-                                    ValueCheck check, std::string_view variable) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::fail_value(const Frame& frame, const Arg& arg,
+                                                std::string_view word, ValueCheck check,
+                                                std::string_view variable) {
   const std::string from = variable.empty() ? std::string() : text::concat({" in ", variable});
   switch (check) {
     case ValueCheck::invalid_text:
@@ -1182,17 +1194,19 @@ bool Reader<completing>::fail_value(const Frame& frame, const Arg& arg, std::str
       word, arg.id);
 }
 
-template <bool completing>
-bool Reader<completing>::fail_invalid_text(const Frame& frame, const Arg& arg,
-                                           std::string_view word, std::string_view variable) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::fail_invalid_text(const Frame& frame, const Arg& arg,
+                                                       std::string_view word,
+                                                       std::string_view variable) {
   Error& made = error_.emplace(invalid_text_error(arg, word, variable));
   complete_failure(made, *frame.command, path(frame), &matches_.command_at(0));
   return false;
 }
 
-template <bool completing>
-bool Reader<completing>::fail_not_possible(const Frame& frame, const Arg& arg,
-                                           std::string_view word, std::string_view variable) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::fail_not_possible(const Frame& frame, const Arg& arg,
+                                                       std::string_view word,
+                                                       std::string_view variable) {
   const std::string from = variable.empty() ? std::string() : text::concat({" in ", variable});
   Error& failure =
       error(frame, ErrorKind::BadValue,
@@ -1206,9 +1220,9 @@ bool Reader<completing>::fail_not_possible(const Frame& frame, const Arg& arg,
   return false;
 }
 
-template <bool completing>
-bool Reader<completing>::fail_twice(const Frame& frame, const Arg& arg, std::string_view spelled,
-                                    std::size_t at) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::fail_twice(const Frame& frame, const Arg& arg,
+                                                std::string_view spelled, std::size_t at) {
   // Named as typed: an old spelling by itself, and said to be old.
   const bool old = !arg.deprecated.empty() && spelled == arg.deprecated;
   std::string label = argument_label(arg);
@@ -1225,26 +1239,28 @@ bool Reader<completing>::fail_twice(const Frame& frame, const Arg& arg, std::str
   return false;
 }
 
-template <bool completing>
-bool Reader<completing>::fail_counted_too_often(const Frame& frame, const Arg& arg,
-                                                std::uint64_t most) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::fail_counted_too_often(const Frame& frame, const Arg& arg,
+                                                            std::uint64_t most) {
   return fail(frame, ErrorKind::ValueCountMismatch,
               text::concat({"the argument '", argument_label(arg), "' cannot be given more than ",
                             std::to_string(most), " times"}),
               words_[pos_ - 1], arg.id);
 }
 
-template <bool completing>
-bool Reader<completing>::fail_extra_value(const Frame& frame, std::string_view spelled,
-                                          std::string_view extra, std::string_view arg) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::fail_extra_value(const Frame& frame, std::string_view spelled,
+                                                      std::string_view extra,
+                                                      std::string_view arg) {
   return fail(frame, ErrorKind::ExtraValues,
               text::concat({"unexpected value ", in_quotes(extra), " for '", spelled,
                             "' found; no more were expected"}),
               extra, arg);
 }
 
-template <bool completing>
-bool Reader<completing>::fail_fewer_values(const Frame& frame, const Arg& arg, std::size_t given) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::fail_fewer_values(const Frame& frame, const Arg& arg,
+                                                       std::size_t given) {
   return fail(
       frame, ErrorKind::MissingValues,
       text::concat({std::to_string(arg.value_count()), " values required by '", argument_label(arg),
@@ -1252,16 +1268,18 @@ bool Reader<completing>::fail_fewer_values(const Frame& frame, const Arg& arg, s
       pos_ < words_.size() ? std::string_view(words_[pos_]) : std::string_view{}, arg.id);
 }
 
-template <bool completing>
-bool Reader<completing>::fail_equals(const Frame& frame, const Arg& arg, std::size_t at) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::fail_equals(const Frame& frame, const Arg& arg,
+                                                 std::size_t at) {
   return fail(frame, ErrorKind::EqualsRequired,
               text::concat({"equal sign is needed when assigning values to '", arg.long_name, "=<",
                             arg.value_name, ">'"}),
               words_[at], arg.id);
 }
 
-template <bool completing>
-bool Reader<completing>::dash_value(Frame& frame, std::size_t index, std::string_view spelled) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::dash_value(Frame& frame, std::size_t index,
+                                                std::string_view spelled) {
   const Arg& arg = frame.command->args[index];
   // A type that reads negative numbers takes a word of that form as its
   // value, to judge it: one beyond its range fails as such.
@@ -1280,9 +1298,9 @@ bool Reader<completing>::dash_value(Frame& frame, std::size_t index, std::string
   return fail_missing_value(frame, arg, spelled);
 }
 
-template <bool completing>
-bool Reader<completing>::fail_missing_value(const Frame& frame, const Arg& arg,
-                                            std::string_view spelled) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::fail_missing_value(const Frame& frame, const Arg& arg,
+                                                        std::string_view spelled) {
   const bool next = pos_ < words_.size();
   Error& failure = error(
       frame, ErrorKind::BadValue,
@@ -1301,10 +1319,10 @@ bool Reader<completing>::fail_missing_value(const Frame& frame, const Arg& arg,
   return false;
 }
 
-template <bool completing>
-bool Reader<completing>::fail_unknown_option(const Frame& frame, std::string_view word,
-                                             std::string_view spelled,
-                                             std::size_t next_positional) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::fail_unknown_option(const Frame& frame, std::string_view word,
+                                                         std::string_view spelled,
+                                                         std::size_t next_positional) {
   const Command& command = *frame.command;
   Error& failure = error(frame, ErrorKind::UnexpectedArgument,
                          text::concat({"unexpected argument ", in_quotes(word), " found"}), word);
@@ -1339,20 +1357,22 @@ bool Reader<completing>::fail_unknown_option(const Frame& frame, std::string_vie
   return false;
 }
 
-template <bool completing>
-bool Reader<completing>::fail_unknown_subcommand(const Frame& frame, std::string_view word) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::fail_unknown_subcommand(const Frame& frame,
+                                                             std::string_view word) {
   error_ = unknown_subcommand(*frame.command, word, path(frame), &matches_.command_at(0));
   return false;
 }
 
-template <bool completing>
-bool Reader<completing>::fail_unexpected(const Frame& frame, std::string_view word) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::fail_unexpected(const Frame& frame, std::string_view word) {
   return fail(frame, ErrorKind::UnexpectedArgument,
               text::concat({"unexpected argument ", in_quotes(word), " found"}), word);
 }
 
-template <bool completing>
-bool Reader<completing>::show_help(const Frame& frame, ErrorKind kind, HelpDetail detail) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::show_help(const Frame& frame, ErrorKind kind,
+                                               HelpDetail detail) {
   std::string at = path(frame);
   const Command* root = &matches_.command_at(0);
   std::string help = render_help(*frame.command, at, {}, root, detail);
@@ -1364,16 +1384,16 @@ bool Reader<completing>::show_help(const Frame& frame, ErrorKind kind, HelpDetai
                       .help = detail});
 }
 
-template <bool completing>
-bool Reader<completing>::show_version(const Frame& frame) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::show_version(const Frame& frame) {
   return failed(Error{.kind = ErrorKind::VersionRequested,
                       .message = render_version(*frame.command),
                       .command = frame.command,
                       .path = path(frame)});
 }
 
-template <bool completing>
-bool Reader<completing>::help_subcommand(const Frame& frame) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::help_subcommand(const Frame& frame) {
   // The named commands, in a fixed room; deeper nesting than this is not
   // shown more precisely.
   std::array<const Command*, 8> chain{};
@@ -1430,16 +1450,16 @@ bool Reader<completing>::help_subcommand(const Frame& frame) {
   return show_help(at(), ErrorKind::HelpRequested, HelpDetail::full);
 }
 
-template <bool completing>
-bool Reader<completing>::given_wrongly(const Frame& frame) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::given_wrongly(const Frame& frame) {
   auto breach = detail::rules::given_wrongly(Looking(*this, frame));
   if (!breach) return false;
   error(frame, breach->kind, std::move(breach->message), {}, breach->arg);
   return true;
 }
 
-template <bool completing>
-bool Reader<completing>::conflict(const Frame& frame) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::conflict(const Frame& frame) {
   const auto pair = detail::rules::Conflicts::clash(Looking(*this, frame));
   if (!pair) return false;
   const ArgList& args = frame.command->args;
@@ -1449,8 +1469,8 @@ bool Reader<completing>::conflict(const Frame& frame) {
   return true;
 }
 
-template <bool completing>
-bool Reader<completing>::holds(const Frame& frame, std::size_t index) const {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::holds(const Frame& frame, std::size_t index) const {
   using enum MatchSet::Source;
   const MatchSet::Source source = matches_.value(frame.level, index).source;
   if (source == absent || source == defaulted || source == on || source == conditional_default) {
@@ -1466,8 +1486,9 @@ bool Reader<completing>::holds(const Frame& frame, std::size_t index) const {
          (source == environment && matches_.word_at(frame.level, index) != "0");
 }
 
-template <bool completing>
-MatchSet::Source Reader<completing>::default_source(const Frame& frame, std::size_t index) const {
+template <bool completing, bool reads_file>
+MatchSet::Source Reader<completing, reads_file>::default_source(const Frame& frame,
+                                                                std::size_t index) const {
   const Arg& arg = frame.command->args[index];
   if (detail::rules::DefaultIf::applies(Looking(*this, frame), index)) {
     return MatchSet::Source::conditional_default;
@@ -1477,9 +1498,9 @@ MatchSet::Source Reader<completing>::default_source(const Frame& frame, std::siz
              : MatchSet::Source::defaulted;
 }
 
-template <bool completing>
-std::optional<std::string_view> Reader<completing>::effective_word(const Frame& frame,
-                                                                   std::size_t index) const {
+template <bool completing, bool reads_file>
+std::optional<std::string_view> Reader<completing, reads_file>::effective_word(
+    const Frame& frame, std::size_t index) const {
   using enum MatchSet::Source;
   const MatchSet::Source source = matches_.value(frame.level, index).source;
   if (source == absent) {
@@ -1497,8 +1518,8 @@ std::optional<std::string_view> Reader<completing>::effective_word(const Frame& 
   return matches_.word_at(frame.level, index);
 }
 
-template <bool completing>
-bool Reader<completing>::rules_broken(const Frame& frame) const {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::rules_broken(const Frame& frame) const {
   // The arguments with rules: a list read here has 64 at most (a longer one
   // is checked the long way, by `missing`).
   const Looking view(*this, frame);
@@ -1510,8 +1531,8 @@ bool Reader<completing>::rules_broken(const Frame& frame) const {
   return false;
 }
 
-template <bool completing>
-bool Reader<completing>::missing(const Frame& frame) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::missing(const Frame& frame) {
   const auto& args = frame.command->args;
   const Looking view(*this, frame);
   std::string missing;
@@ -1527,9 +1548,12 @@ bool Reader<completing>::missing(const Frame& frame) {
       missing += "\n  ";
       missing += argument_label(arg);
       // Set off by the file: which setting, as its other failures place one.
-      if (const Configuration::Setting* setting = need.by ? setting_of(frame, *need.by) : nullptr) {
-        missing += ", required by ";
-        missing += configuration_->place(*setting);
+      if constexpr (reads_file) {
+        if (const Configuration::Setting* setting =
+                need.by ? setting_of(frame, *need.by) : nullptr) {
+          missing += ", required by ";
+          missing += configuration_->place(*setting);
+        }
       }
     }
   }
@@ -1541,8 +1565,8 @@ bool Reader<completing>::missing(const Frame& frame) {
 
 // The checks at the end of a command, in their order, when a quick look
 // found something to report (or a list too wide for the quick look).
-template <bool completing>
-bool Reader<completing>::fail_checks(const Frame& frame) {
+template <bool completing, bool reads_file>
+bool Reader<completing, reads_file>::fail_checks(const Frame& frame) {
   const Command& command = *frame.command;
   const bool has_subcommand = matches_.has_chosen(frame.level);
   if (command.help_when_empty && !matches_.any_given_at(frame.level) && !has_subcommand) {
@@ -1553,15 +1577,19 @@ bool Reader<completing>::fail_checks(const Frame& frame) {
     Frame chosen = frame;
     choose_default(chosen);
     for (std::size_t level = chosen.level + 1; level-- > frame.level + 1;) {
-      if (!(configuration_ != nullptr ? finish_configured(level) : finish(level))) return false;
+      if (!(reads_file && configuration_ != nullptr ? finish_configured(level) : finish(level))) {
+        return false;
+      }
     }
   }
   for (std::size_t i = 0; i < command.args.size(); ++i) {
     if (!from_environment(frame, i)) return false;
   }
-  if (configuration_ != nullptr) {
-    for (std::size_t i = 0; i < command.args.size(); ++i) {
-      if (!from_configuration(frame, i)) return false;
+  if constexpr (reads_file) {
+    if (configuration_ != nullptr) {
+      for (std::size_t i = 0; i < command.args.size(); ++i) {
+        if (!from_configuration(frame, i)) return false;
+      }
     }
   }
   // What was given wrongly first, then what is lacking.
@@ -1593,7 +1621,7 @@ template <bool configured>
   const auto words = args.empty() ? args : args.subspan(1);
   MatchSet& matches = std::get<0>(result);
   matches.start(root, words);
-  Reader<false> reader(words, argv0, matches, environment, configuration);
+  Reader<false, configured> reader(words, argv0, matches, environment, configuration);
   if (!reader.template read<configured>(root)) result.emplace<1>(reader.take_error());
   return result;
 }
