@@ -1,3 +1,6 @@
+// The model of a command that help and the documents are written from.
+// Described for help and failures, once in a process: its entry points are
+// compiled for size ([[gnu::cold]]).
 #include "cmdline/output/doc.hpp"
 
 #include <algorithm>
@@ -178,7 +181,7 @@ std::string plain(const Pieces& pieces) {
   return out;
 }
 
-ArgumentDoc describe_argument(const Command& command, const Arg& arg) {
+[[gnu::cold]] ArgumentDoc describe_argument(const Command& command, const Arg& arg) {
   ArgumentDoc doc{.arg = &arg,
                   .help = std::string(arg.help),
                   .long_help = std::string(arg.long_help),
@@ -266,8 +269,8 @@ Pieces synopsis_of(const Command& command, std::string_view path, const Command*
   return synopsis;
 }
 
-std::string synopsis_text(const Command& command, std::string_view path, const Command* root,
-                          bool as_given) {
+[[gnu::cold]] std::string synopsis_text(const Command& command, std::string_view path,
+                                        const Command* root, bool as_given) {
   std::string text;
   text.reserve(path.size() + 16 + 16 * command.args.size());
   write_synopsis(ToText{text}, command, path, root, as_given);
@@ -303,7 +306,8 @@ std::string argument_label(const Arg& arg) {
   return text;
 }
 
-CommandDoc describe(const Command& command, std::string_view path, const Command* root) {
+[[gnu::cold]] CommandDoc describe(const Command& command, std::string_view path,
+                                  const Command* root) {
   CommandDoc doc{
       .command = &command, .path = std::string(path), .synopsis = synopsis_of(command, path, root)};
 

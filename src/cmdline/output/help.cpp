@@ -1,4 +1,6 @@
 // Help, usage and version texts, rendered from the model of a command.
+// Help and failures are shown once in a process, never while a command
+// line is read: their entry points are compiled for size ([[gnu::cold]]).
 #include "cmdline/output/help.hpp"
 
 #include <algorithm>
@@ -170,8 +172,8 @@ Section& section_for(std::vector<Section>& sections, std::string_view heading,
 
 }  // namespace
 
-std::string render_usage(const Command& command, std::string_view path, const Style& style,
-                         const Command* root) {
+[[gnu::cold]] std::string render_usage(const Command& command, std::string_view path,
+                                       const Style& style, const Command* root) {
   if (style.literal.empty()) return synopsis_text(command, path, root);
   Writer writer(style);
   writer.pieces(synopsis_of(command, path, root));
@@ -185,8 +187,9 @@ std::string render_version(const Command& command) {
   return out;
 }
 
-std::string render_help(const Command& command, std::string_view path, const Layout& layout,
-                        const Command* root, HelpDetail detail) {
+[[gnu::cold]] std::string render_help(const Command& command, std::string_view path,
+                                      const Layout& layout, const Command* root,
+                                      HelpDetail detail) {
   const CommandDoc doc = describe(command, path, root);
   const bool full = detail == HelpDetail::full;
   // Whether `-h` leaves out what `--help` shows: the built-in option says so.
@@ -338,7 +341,7 @@ bool is_plain(const Layout& layout) {
 
 }  // namespace
 
-std::string display(const Error& error, const Layout& layout) {
+[[gnu::cold]] std::string display(const Error& error, const Layout& layout) {
   const bool plain = is_plain(layout);
   if (shows_text(error.kind)) {
     const bool help = error.kind != ErrorKind::VersionRequested;
