@@ -21,15 +21,19 @@ import sys
 GROUP = 16
 
 
+def records(count):
+    """The record of each command, the same in both libraries."""
+    return [f"struct C{i} {{ std::optional<std::string> input; bool all = false; "
+            f"bool brief = false; bool dry_run = false; std::optional<std::uint32_t> jobs; "
+            f"std::optional<std::uint32_t> depth; std::optional<std::string> name; "
+            f"std::optional<std::string> tag; }};" for i in range(count)]
+
+
 def engine(shape, count):
     out = ["#include <cstdint>", "#include <cstdio>", "#include <optional>",
            "#include \"cmdline.hpp\"", "#include <string>", "#include <variant>",
            "#include <vector>", ""]
-    for i in range(count):
-        out.append(f"struct C{i} {{ std::optional<std::string> input; bool all = false; "
-                   f"bool brief = false; bool dry_run = false; std::optional<std::uint32_t> "
-                   f"jobs; std::optional<std::uint32_t> depth; std::optional<std::string> "
-                   f"name; std::optional<std::string> tag; }};")
+    out += records(count)
     out.append("")
     for i in range(count):
         out.append(
@@ -85,11 +89,7 @@ int main(int argc, char** argv) {
 def cli11(shape, count):
     out = ["#include <CLI/CLI.hpp>", "#include <cstdint>", "#include <cstdio>",
            "#include <optional>", "#include <string>", "#include <variant>", ""]
-    for i in range(count):
-        out.append(f"struct C{i} {{ std::optional<std::string> input; bool all = false; "
-                   f"bool brief = false; bool dry_run = false; std::optional<std::uint32_t> "
-                   f"jobs; std::optional<std::uint32_t> depth; std::optional<std::string> "
-                   f"name; std::optional<std::string> tag; }};")
+    out += records(count)
     out.append("")
     for i in range(count):
         out.append(f"""static CLI::App* add_c{i}(CLI::App& parent, C{i}& r) {{

@@ -155,9 +155,10 @@ struct kept_item<Bound<Record, Member, Tag>> {
   }
 };
 
-// The items of a command's declaration, each a base found by its place
-// alone: reaching one does not walk those before it, as a recursive tuple's
-// look-up would.
+// A list of values, each a base found by its place alone: reaching one
+// does not walk those before it, as a recursive tuple's look-up would, nor
+// nests as deep as the list is long. The items of a command's declaration,
+// and the commands of a list of subcommands.
 template <std::size_t K, class Item>
 struct ItemAt {
   Item item;
@@ -462,24 +463,6 @@ struct record_type_of<Def> {
   using type = typename Def::record_type;
 };
 
-// One command of a list, by its place: the bases of `CommandsAt`, each found
-// by its place alone, so that reaching one does not walk those before it (a
-// recursive tuple would, and nest as deep as the list is long).
-template <std::size_t I, class Def>
-struct CommandAt {
-  const Def* def = nullptr;
-};
-template <class Places, class... Defs>
-struct CommandsAt;
-template <std::size_t... I, class... Defs>
-struct CommandsAt<std::index_sequence<I...>, Defs...> : CommandAt<I, Defs>... {
-  constexpr explicit CommandsAt(const Defs*... defs) : CommandAt<I, Defs>{defs}... {}
-};
-template <std::size_t I, class Def>
-constexpr const Def& command_at(const CommandAt<I, Def>& at) {
-  return *at.def;
-}
-
 }  // namespace detail
 
 // The subcommands of a command, each declared with its record, in the order
@@ -516,7 +499,7 @@ class SubcommandsOf {
   // The declaration of subcommand `I`, with its record.
   template <std::size_t I>
   [[nodiscard]] constexpr const auto& def() const {
-    return detail::command_at<I>(defs_);
+    return *detail::item_at<I>(defs_);
   }
 
   std::array<Command, count> list{};
@@ -524,7 +507,7 @@ class SubcommandsOf {
   std::uint64_t seed = 0;
 
  private:
-  detail::CommandsAt<std::index_sequence_for<Commands...>, Commands...> defs_;
+  detail::ItemsAt<std::index_sequence_for<Commands...>, const Commands*...> defs_;
 };
 
 template <class... Commands>
