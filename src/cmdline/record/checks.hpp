@@ -127,13 +127,15 @@ constexpr std::vector<std::size_t> earlier_fillers() {
   return earlier;
 }
 
-// The first mismatch between the record of `Def` and its arguments, and
-// then in its subcommands; `where` is set to where the declaration it is
-// about is written.
+// The first mismatch between the record of `Def` and its arguments (its
+// subcommands are checked as commands of their own); `where` is set to
+// where the declaration it is about is written. A command deeper than the
+// checks follow is left to the rules every grammar keeps, which say so.
 template <const auto& Def>
 constexpr Problem check_command_record(CommandPath path, Location& where) {
   using Record = record_of<Def>;
   const Command& command = Def.node;
+  if (path.size == CommandPath::depth) return {};
   path.names[path.size++] = command.name;
   where = Def.where;
   Problem problem;
@@ -228,12 +230,10 @@ struct Found {
 // themselves.
 template <const auto& Def, const auto&... Parents>
 constexpr Found own_mistake() {
+  // The names that lead to it, as far as the checks follow a tree.
   CommandPath path;
-  if constexpr (sizeof...(Parents) < CommandPath::depth) {
-    ((path.names[path.size++] = Parents.node.name), ...);
-  } else {
-    path.size = CommandPath::depth;
-  }
+  ((path.size < CommandPath::depth ? (void)(path.names[path.size++] = Parents.node.name) : (void)0),
+   ...);
   Found found;
   found.problem = check_command_record<Def>(path, found.where);
   if (!found.problem.ok()) return found;
